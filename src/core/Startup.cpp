@@ -3,7 +3,9 @@
 #include "core/Globals.h"
 #include "core/Routines.h"
 #include "core/SchemaUpgrade.h"
+#include "core/Settings.h"
 #include "core/Tables.h"
+#include "platform/text/FileFailure.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtTextsJa.h"
@@ -14,6 +16,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +39,58 @@ void exclamation(const QString &text)
 bool isNetworkPath(const QString &path)
 {
     return path.startsWith(QLatin1String("//")) || path.startsWith(QLatin1String("\\\\"));
+}
+
+// 0 when this process may write to the file or folder, else why not
+// (EROFS for a read-only disk, EACCES for one the user may only read).
+int writeRefusal(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// The program still runs where it cannot save: what it cannot keep is said
+// once, now, and not first when the user has done the work. Reading and
+// printing need no writes.
+void noticeWhatCannotBeSaved()
+{
+    const QString dataPlaces[] = {QFileInfo(gstrDatabasePath).absolutePath(),
+                                  gstrDatabasePath,
+                                  gstrTsukiSeikyushoFolder,
+                                  gstrDenpyoKensakuFilterFolder,
+                                  gstrCustomerKensakuFilterFolder,
+                                  gstrShohinKensakuFilterFolder,
+                                  gstrDenpyoPrintFormFolder,
+                                  gstrDenpyoListPrintFormFolder,
+                                  gstrTsukiSeikyushoPrintFormFolder,
+                                  gstrCustomerPrintFormFolder,
+                                  gstrCustomerListPrintFormFolder,
+                                  gstrShohinPrintFormFolder,
+                                  gstrShohinListPrintFormFolder};
+    QString refused;
+    int why = 0;
+    for (const QString &place : dataPlaces) {
+        if ((why = writeRefusal(place)) != 0) {
+            refused = place;
+            break;
+        }
+    }
+    const bool dataRefused = why != 0;
+    // The settings live in the start-up folder, often the same one.
+    const int settingsWhy = writeRefusal(gstrStartupDir);
+    if (!dataRefused && settingsWhy) {
+        refused = gstrStartupDir;
+        why = settingsWhy;
+    }
+    if (why) {
+        const QString what = QFileInfo(refused).isDir() ? QStringLiteral("フォルダー") : QStringLiteral("ファイル");
+        const QString lost = !dataRefused ? QStringLiteral("画面の位置や大きさなどの設定は保存されません。")
+                             : settingsWhy ? QStringLiteral("伝票や設定などは保存できません。表示と印刷はできます。")
+                                           : QStringLiteral("伝票や検索フィルターなどは保存できません。表示と印刷はできます。");
+        exclamation(QStringLiteral("%1(%2)に書き込めません。").arg(what, QDir::cleanPath(refused))
+                    + text::failureReason(why, refused) + QLatin1Char('\n') + lost);
+    }
+    if (const QString problem = settingsFileNameProblem(); !problem.isEmpty())
+        exclamation(problem);
 }
 
 } // namespace
@@ -114,6 +172,7 @@ bool fnStartup()
             return false;
         if (!fnCheckFolders())
             return false;
+        noticeWhatCannotBeSaved();
         InitDenpyoListColumns();
         InitDenpyoKensakuItems();
         InitCustomerKensakuItems();
@@ -133,12 +192,23 @@ bool fnStartup()
 
 bool fnOpenDatabase()
 {
+    // A folder or a pipe in the file's place is named as what it is; a pipe
+    // is never opened, which would wait for a writer.
+    if (const QString kind = text::nonFileKind(gstrDatabasePath); !kind.isEmpty()) {
+        exclamation(QStringLiteral("データベース(%1)はファイルではなく%2です。").arg(gstrDatabasePath, kind));
+        return false;
+    }
     if (!QFileInfo(gstrDatabasePath).isFile()) {
         exclamation(QStringLiteral("データベース(%1)が存在しません。").arg(gstrDatabasePath));
         return false;
     }
     try {
         gConnection = db::Connection::open(gstrDatabasePath);
+        if (!isProgramDatabase(*gConnection)) {
+            gConnection.reset();
+            exclamation(QStringLiteral("ファイル(%1)はこのプログラムのデータベースではありません。").arg(gstrDatabasePath));
+            return false;
+        }
         BasicInfo info;
         info.Initialize();
         info.Load(QStringLiteral("DatabaseVersion"));
