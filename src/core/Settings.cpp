@@ -146,9 +146,12 @@ void SaveTextSetting(const QString &line, const QString &path)
     if (!old) {
         const int error = errno;
         // A file that exists but cannot be read is not replaced by one line.
+        // One past the limit refuses every write alike, which is said.
+        const QString message = QStringLiteral("ファイル(%1)を読み込めません。").arg(path) + text::readFailureReason(error, path);
+        if (error == EFBIG)
+            throw SettingsFileFull(message);
         if (QFileInfo::exists(path))
-            throw text::TextFileError(QStringLiteral("ファイル(%1)を読み込めません。").arg(path)
-                                      + text::readFailureReason(error));
+            throw text::TextFileError(message);
         text::writeBytes(path, encoded + "\r\n");
         return;
     }

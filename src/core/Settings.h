@@ -25,13 +25,13 @@ QString fnReadSetting(const QString &file, const QString &section, const QString
                       const QVariant &defaultValue = QVariant());
 // Writes never throw: a file that cannot be written leaves the old one whole
 // and returns false. A write refused because the file would pass its size
-// limit is said once per file and run: every later write to it would be
-// refused alike.
+// limit, or has passed it, is said once per file and run: every later write
+// to it would be refused alike.
 bool fnWriteSetting(const QString &file, const QString &section, const QString &key,
                     const QVariant &value);
 QString fnGetTextSetting(const QString &path, const QString &section, const QString &key);
 // Sets the line's section and key to its value; a file whose bytes would
 // not change is not written again. Throws text::TextFileError when the file
 // cannot be written, SettingsFileFull (and writes nothing) when it would
-// grow past the size up to which it can still be read.
+// grow past the size up to which it can still be read, or already has.
 void SaveTextSetting(const QString &line, const QString &path);

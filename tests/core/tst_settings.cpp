@@ -204,16 +204,25 @@ private slots:
 
     // A settings file far longer than any the program writes (a damaged
     // one, a huge sparse one) gives the defaults and is left as it is; the
-    // program starts all the same.
+    // program starts all the same, and the first refused write says why.
     void hugeFileGivesDefaultsAndStays()
     {
         put("S,K,OLD\r\n");
         const off_t size = off_t(100) << 30;
         QCOMPARE(::truncate(QFile::encodeName(path()).constData(), size), 0);
         QCOMPARE(fnReadSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 7), QStringLiteral("7"));
+        QStringList messages;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            messages << r.text;
+            return ui::Answer::Ok;
+        });
         bool ok = true;
         QVERIFY_THROWS_NO_EXCEPTION(ok = fnWriteSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 1));
         QVERIFY(!ok);
+        QVERIFY_THROWS_NO_EXCEPTION(ok = fnWriteSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 2));
+        ui::setMessageResponder({});
+        QVERIFY(!ok);
+        QCOMPARE(messages, QStringList{QStringLiteral("ファイル(%1)を読み込めません。ファイルが大きすぎます。").arg(path())});
         QCOMPARE(QFileInfo(path()).size(), qint64(size));
     }
 
