@@ -233,26 +233,35 @@ bool fnCheckFolders()
 {
     const struct {
         const QString &path;
-        QString message;
+        QString name;
+        bool pathInMessage;
     } folders[] = {
-        {gstrDenpyoKensakuFilterFolder,
-         QStringLiteral("伝票検索フィルターフォルダー(%1)が存在しません。").arg(gstrDenpyoKensakuFilterFolder)},
-        {gstrCustomerKensakuFilterFolder, QStringLiteral("顧客検索フィルターフォルダーが存在しません。")},
-        {gstrShohinKensakuFilterFolder, QStringLiteral("商品検索フィルターフォルダーが存在しません。")},
-        {gstrDenpyoPrintFormFolder, QStringLiteral("伝票印刷フォームフォルダーが存在しません。")},
-        {gstrDenpyoListPrintFormFolder, QStringLiteral("伝票リスト印刷フォームフォルダーが存在しません。")},
-        {gstrTsukiSeikyushoPrintFormFolder, QStringLiteral("月締め請求書印刷フォームフォルダーが存在しません。")},
-        {gstrCustomerPrintFormFolder, QStringLiteral("顧客印刷フォームフォルダーが存在しません。")},
-        {gstrCustomerListPrintFormFolder, QStringLiteral("顧客リスト印刷フォームフォルダーが存在しません。")},
-        {gstrShohinPrintFormFolder, QStringLiteral("商品印刷フォームフォルダーが存在しません。")},
-        {gstrShohinListPrintFormFolder, QStringLiteral("商品リスト印刷フォームフォルダーが存在しません。")},
-        {gstrTsukiSeikyushoFolder, QStringLiteral("月締め請求書フォルダーが存在しません。")},
+        {gstrDenpyoKensakuFilterFolder, QStringLiteral("伝票検索フィルターフォルダー"), true},
+        {gstrCustomerKensakuFilterFolder, QStringLiteral("顧客検索フィルターフォルダー"), false},
+        {gstrShohinKensakuFilterFolder, QStringLiteral("商品検索フィルターフォルダー"), false},
+        {gstrDenpyoPrintFormFolder, QStringLiteral("伝票印刷フォームフォルダー"), false},
+        {gstrDenpyoListPrintFormFolder, QStringLiteral("伝票リスト印刷フォームフォルダー"), false},
+        {gstrTsukiSeikyushoPrintFormFolder, QStringLiteral("月締め請求書印刷フォームフォルダー"), false},
+        {gstrCustomerPrintFormFolder, QStringLiteral("顧客印刷フォームフォルダー"), false},
+        {gstrCustomerListPrintFormFolder, QStringLiteral("顧客リスト印刷フォームフォルダー"), false},
+        {gstrShohinPrintFormFolder, QStringLiteral("商品印刷フォームフォルダー"), false},
+        {gstrShohinListPrintFormFolder, QStringLiteral("商品リスト印刷フォームフォルダー"), false},
+        {gstrTsukiSeikyushoFolder, QStringLiteral("月締め請求書フォルダー"), false},
     };
     for (const auto &f : folders) {
-        if (!fnFolderExists(f.path)) {
-            exclamation(f.message);
-            return false;
+        if (fnFolderExists(f.path))
+            continue;
+        // Something else in the folder's place is named as what it is.
+        const QString place = QDir::cleanPath(f.path);
+        if (QFileInfo::exists(place)) {
+            const QString kind = text::nonFileKind(place);
+            exclamation(QStringLiteral("%1(%2)はフォルダーではなく%3です。")
+                            .arg(f.name, place, kind.isEmpty() ? QStringLiteral("ファイル") : kind));
+        } else {
+            exclamation(f.name + (f.pathInMessage ? QStringLiteral("(%1)").arg(f.path) : QString())
+                        + QStringLiteral("が存在しません。"));
         }
+        return false;
     }
     return true;
 }

@@ -466,6 +466,39 @@ private slots:
         QVERIFY(garrDenpyoListColumns.isEmpty());
     }
 
+    // A file or a pipe where a data folder should be is named as what it
+    // is, with its place, and left there.
+    void somethingElseWhereAFolderShouldBe_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file as the filter folder")
+            << "Define/CustomerKensakuFilter" << "file" << "顧客検索フィルターフォルダー(%1)はフォルダーではなくファイルです。";
+        QTest::newRow("pipe as the archive")
+            << "DATABASE/TsukiSeikyusho" << "fifo" << "月締め請求書フォルダー(%1)はフォルダーではなく名前付きパイプ(FIFO)です。";
+    }
+    void somethingElseWhereAFolderShouldBe()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        testsupport::ProgramFolder program;
+        const QString place = program.path() + QLatin1Char('/') + folder;
+        QVERIFY(QDir(place).removeRecursively());
+        if (kind == QLatin1String("file")) {
+            QFile file(place);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(place).constData(), 0644), 0);
+        }
+        const QStringList before = snapshot(program.path());
+        QVERIFY(!start(program.path()));
+        expectOneMessage(message.arg(place), Icon::Exclamation);
+        QCOMPARE(snapshot(program.path()), before);
+    }
+
     void folderGlobalsForTests()
     {
         SetFolderGlobals(QStringLiteral("/opt/q/"));

@@ -280,6 +280,9 @@ private slots:
                                                "(全角文字は85文字)までです。");
         QTest::newRow("name of 256 ASCII bytes") << "name:" + QString(256, QLatin1Char('a')) << tooLong;
         QTest::newRow("name of 256 bytes, Japanese") << "name:" + QString(85, QChar(u'あ')) + QLatin1Char('a') << tooLong;
+        QTest::newRow("path past 4096 bytes, each name short")
+            << "name:" + (QString(200, QLatin1Char('d')) + QLatin1Char('/')).repeated(21) + QStringLiteral("a.txt")
+            << "保存先のフォルダーの場所が深すぎます。もっと浅いフォルダーを選んでください。";
     }
     void failureSaysWhy()
     {
