@@ -5,6 +5,8 @@
 
 #include "platform/text/LineFile.h"
 
+// A settings file that takes no more writes: one more line would take it
+// past the size up to which it can be read, or it is past it already.
 class SettingsFileFull : public text::TextFileError {
 public:
     using text::TextFileError::TextFileError;

@@ -41,6 +41,31 @@ bool isNetworkPath(const QString &path)
     return path.startsWith(QLatin1String("//")) || path.startsWith(QLatin1String("\\\\"));
 }
 
+// The folders of the program's data, in the order they are checked at
+// start-up; the first one's message names its path.
+struct DataFolder {
+    const QString &path;
+    QString name;
+    bool pathInMessage;
+};
+
+QList<DataFolder> dataFolders()
+{
+    return {
+        {gstrDenpyoKensakuFilterFolder, QStringLiteral("伝票検索フィルターフォルダー"), true},
+        {gstrCustomerKensakuFilterFolder, QStringLiteral("顧客検索フィルターフォルダー"), false},
+        {gstrShohinKensakuFilterFolder, QStringLiteral("商品検索フィルターフォルダー"), false},
+        {gstrDenpyoPrintFormFolder, QStringLiteral("伝票印刷フォームフォルダー"), false},
+        {gstrDenpyoListPrintFormFolder, QStringLiteral("伝票リスト印刷フォームフォルダー"), false},
+        {gstrTsukiSeikyushoPrintFormFolder, QStringLiteral("月締め請求書印刷フォームフォルダー"), false},
+        {gstrCustomerPrintFormFolder, QStringLiteral("顧客印刷フォームフォルダー"), false},
+        {gstrCustomerListPrintFormFolder, QStringLiteral("顧客リスト印刷フォームフォルダー"), false},
+        {gstrShohinPrintFormFolder, QStringLiteral("商品印刷フォームフォルダー"), false},
+        {gstrShohinListPrintFormFolder, QStringLiteral("商品リスト印刷フォームフォルダー"), false},
+        {gstrTsukiSeikyushoFolder, QStringLiteral("月締め請求書フォルダー"), false},
+    };
+}
+
 // 0 when this process may write to the file or folder, else why not
 // (EROFS for a read-only disk, EACCES for one the user may only read).
 int writeRefusal(const QString &path)
@@ -53,19 +78,9 @@ int writeRefusal(const QString &path)
 // printing need no writes.
 void noticeWhatCannotBeSaved()
 {
-    const QString dataPlaces[] = {QFileInfo(gstrDatabasePath).absolutePath(),
-                                  gstrDatabasePath,
-                                  gstrTsukiSeikyushoFolder,
-                                  gstrDenpyoKensakuFilterFolder,
-                                  gstrCustomerKensakuFilterFolder,
-                                  gstrShohinKensakuFilterFolder,
-                                  gstrDenpyoPrintFormFolder,
-                                  gstrDenpyoListPrintFormFolder,
-                                  gstrTsukiSeikyushoPrintFormFolder,
-                                  gstrCustomerPrintFormFolder,
-                                  gstrCustomerListPrintFormFolder,
-                                  gstrShohinPrintFormFolder,
-                                  gstrShohinListPrintFormFolder};
+    QStringList dataPlaces{QFileInfo(gstrDatabasePath).absolutePath(), gstrDatabasePath};
+    for (const DataFolder &f : dataFolders())
+        dataPlaces << f.path;
     QString refused;
     int why = 0;
     for (const QString &place : dataPlaces) {
@@ -231,24 +246,7 @@ bool fnOpenDatabase()
 
 bool fnCheckFolders()
 {
-    const struct {
-        const QString &path;
-        QString name;
-        bool pathInMessage;
-    } folders[] = {
-        {gstrDenpyoKensakuFilterFolder, QStringLiteral("伝票検索フィルターフォルダー"), true},
-        {gstrCustomerKensakuFilterFolder, QStringLiteral("顧客検索フィルターフォルダー"), false},
-        {gstrShohinKensakuFilterFolder, QStringLiteral("商品検索フィルターフォルダー"), false},
-        {gstrDenpyoPrintFormFolder, QStringLiteral("伝票印刷フォームフォルダー"), false},
-        {gstrDenpyoListPrintFormFolder, QStringLiteral("伝票リスト印刷フォームフォルダー"), false},
-        {gstrTsukiSeikyushoPrintFormFolder, QStringLiteral("月締め請求書印刷フォームフォルダー"), false},
-        {gstrCustomerPrintFormFolder, QStringLiteral("顧客印刷フォームフォルダー"), false},
-        {gstrCustomerListPrintFormFolder, QStringLiteral("顧客リスト印刷フォームフォルダー"), false},
-        {gstrShohinPrintFormFolder, QStringLiteral("商品印刷フォームフォルダー"), false},
-        {gstrShohinListPrintFormFolder, QStringLiteral("商品リスト印刷フォームフォルダー"), false},
-        {gstrTsukiSeikyushoFolder, QStringLiteral("月締め請求書フォルダー"), false},
-    };
-    for (const auto &f : folders) {
+    for (const DataFolder &f : dataFolders()) {
         if (fnFolderExists(f.path))
             continue;
         // Something else in the folder's place is named as what it is.
