@@ -297,6 +297,17 @@ bool fnIsValidFileName(const QString &name)
     return true;
 }
 
+QString fnFileNameRefusal(const QString &what, const QString &name)
+{
+    // A name starting with "." makes a hidden file, which no list shows
+    // again: saved, it would be lost to the user.
+    if (name.startsWith(QLatin1Char('.')))
+        return what + QStringLiteral("の先頭に「.」は使えません。");
+    if (!fnIsValidFileName(name))
+        return what + QStringLiteral("には次の文字は使えません。\r\n\t\\/:*?<>|");
+    return QString();
+}
+
 QDateTime fnGetNextMonthFirstDay(const QDateTime &date)
 {
     const QDate first(date.date().year(), date.date().month(), 1);
@@ -321,7 +332,7 @@ void CreateSubFolder(const QString &parent, const QString &name)
     errno = 0;
     if (!dir.mkdir(name))
         throw FolderError(kPermissionDenied, QStringLiteral("フォルダー(%1)を作成できません。").arg(dir.filePath(name))
-                                                 + text::failureReason(errno));
+                                                 + text::failureReason(errno, dir.filePath(name)));
 }
 
 bool fnFolderExists(const QString &path)

@@ -40,6 +40,10 @@ QString fnDashToBlank(const QString &text);
 // Lines separated by CR LF, then one empty element.
 QStringList fnSplitLines(const QString &text);
 bool fnIsValidFileName(const QString &name);
+// Why a name typed for a saved object (a filter, a print form) cannot be
+// its file's name, as the message to show: `what` is the word for the name
+// ("フィルター名"). Empty for a name that can be one.
+QString fnFileNameRefusal(const QString &what, const QString &name);
 QDateTime fnGetNextMonthFirstDay(const QDateTime &date);
 
 // Folder routines; errors reach the caller as FolderError.

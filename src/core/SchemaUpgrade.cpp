@@ -25,6 +25,20 @@ bool isCurrent(db::Connection &c, const IndexDefinition &index)
 
 } // namespace
 
+bool isProgramDatabase(db::Connection &connection)
+{
+    static const char16_t *const tables[] = {u"基本情報テーブル", u"伝票テーブル", u"明細テーブル", u"顧客テーブル",
+                                             u"商品テーブル"};
+    db::Statement st = connection.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    for (const char16_t *table : tables) {
+        st.reset();
+        st.bindText(1, QString::fromUtf16(table));
+        if (!st.step())
+            return false;
+    }
+    return true;
+}
+
 void UpgradeSchema(db::Connection &connection)
 {
     QList<const IndexDefinition *> stale;

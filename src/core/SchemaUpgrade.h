@@ -11,3 +11,7 @@ class Connection;
 // rebuilt on SQLite's substr(). A current database is left untouched.
 // Throws db::DbError; nothing is changed then.
 void UpgradeSchema(db::Connection &connection);
+// Whether the open file holds the tables of this program: an empty file or
+// another program's SQLite database opens as well as ours, and must be
+// recognised before anything is read from it or written to it.
+bool isProgramDatabase(db::Connection &connection);

@@ -4,18 +4,30 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/FileFailure.h"
 #include "platform/text/LineFile.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <QSet>
 
 #include <cerrno>
 
 namespace {
 
 // A settings file holds a few lines per window; one far longer is damaged
-// (or no settings file at all) and is neither read nor replaced.
+// (or no settings file at all) and is neither read nor replaced. No write
+// takes a file past it: the file would no longer read.
 constexpr qint64 kMaxSettingsFileSize = 1 << 20;
+
+// The suffixes of the program's settings files (settingsFileName).
+const QString kSettingsSuffixes[] = {QString(), QStringLiteral("Size"), QStringLiteral("Ini")};
+
+QString fileOf(const QString &file)
+{
+    return file.toUpper() + QStringLiteral(".txt");
+}
 
 // Settings files have no folder part: they live in the start-up directory.
 QString resolve(const QString &file)
@@ -62,11 +74,24 @@ QString settingsFileName(const QString &suffix)
     return (exe + QLatin1Char('5') + suffix).toUpper();
 }
 
+QString settingsFileNameProblem()
+{
+    for (const QString &suffix : kSettingsSuffixes) {
+        const QString path = resolve(fileOf(settingsFileName(suffix)));
+        const QFileInfo info(path);
+        if (QFile::encodeName(info.fileName()).size() > text::longestName(info.absolutePath()))
+            return QStringLiteral("設定ファイル(%1)を保存できません。").arg(path)
+                   + text::failureReason(ENAMETOOLONG, path)
+                   + QStringLiteral("\n画面の位置や大きさなどの設定は保存されません。プログラムのファイル名を短くしてください。");
+    }
+    return QString();
+}
+
 QString fnReadSetting(const QString &file, const QString &section, const QString &key,
                       const QVariant &defaultValue)
 {
     const QString fallback = valueText(defaultValue);
-    const QString value = fnTrimBlanks(fnGetTextSetting(resolve(file.toUpper() + QStringLiteral(".txt")),
+    const QString value = fnTrimBlanks(fnGetTextSetting(resolve(fileOf(file)),
                                                         section.toUpper(), key.toUpper()));
     return value.isEmpty() ? fallback : value;
 }
@@ -76,9 +101,17 @@ bool fnWriteSetting(const QString &file, const QString &section, const QString &
 {
     const QString line = oneLine(section.toUpper()) + QLatin1Char(',') + oneLine(key.toUpper())
                          + QLatin1Char(',') + oneLine(valueText(value).toUpper());
+    const QString path = resolve(fileOf(file));
     try {
-        SaveTextSetting(line, resolve(file.toUpper() + QStringLiteral(".txt")));
+        SaveTextSetting(line, path);
         return true;
+    } catch (const SettingsFileFull &full) {
+        static QSet<QString> told;
+        if (!told.contains(path)) {
+            told.insert(path);
+            ui::showMessage(full.message(), ui::Icon::Exclamation);
+        }
+        return false;
     } catch (const std::exception &) {
         // A settings file that cannot be written must not keep a window from
         // opening or closing; the old file stays whole.
@@ -113,9 +146,12 @@ void SaveTextSetting(const QString &line, const QString &path)
     if (!old) {
         const int error = errno;
         // A file that exists but cannot be read is not replaced by one line.
+        // One past the limit refuses every write alike, which is said.
+        const QString message = QStringLiteral("ファイル(%1)を読み込めません。").arg(path) + text::readFailureReason(error, path);
+        if (error == EFBIG)
+            throw SettingsFileFull(message);
         if (QFileInfo::exists(path))
-            throw text::TextFileError(QStringLiteral("ファイル(%1)を読み込めません。").arg(path)
-                                      + text::readFailureReason(error));
+            throw text::TextFileError(message);
         text::writeBytes(path, encoded + "\r\n");
         return;
     }
@@ -142,5 +178,7 @@ void SaveTextSetting(const QString &line, const QString &path)
     // close where they opened, and a rewrite would wait for two syncs.
     if (bytes == *old)
         return;
+    if (bytes.size() > kMaxSettingsFileSize)
+        throw SettingsFileFull(QStringLiteral("ファイル(%1)に書き込めません。設定ファイルが上限の1MBを超えます。").arg(path));
     text::writeBytes(path, bytes);
 }

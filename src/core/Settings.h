@@ -3,21 +3,37 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/text/LineFile.h"
+
+// A settings file that takes no more writes: one more line would take it
+// past the size up to which it can be read, or it is past it already.
+class SettingsFileFull : public text::TextFileError {
+public:
+    using text::TextFileError::TextFileError;
+};
+
 // Small settings in CP932 text files "SECTION,KEY,VALUE" (CR LF) in the
 // start-up directory. `file` is given without ".txt"; see settingsFileName().
 
 // The settings file name for a suffix ("Size", "Ini" or ""): the executable's
 // name in upper case, "5" and the suffix, e.g. "QUORVEX5SIZE".
 QString settingsFileName(const QString &suffix);
+// What keeps the settings from being saved at all, for one notice at
+// start-up: a settings file name (from a long program name) longer than the
+// start-up folder takes. Empty when every name fits.
+QString settingsFileNameProblem();
 
 QString fnReadSetting(const QString &file, const QString &section, const QString &key,
                       const QVariant &defaultValue = QVariant());
 // Writes never throw: a file that cannot be written leaves the old one whole
-// and returns false.
+// and returns false. A write refused because the file would pass its size
+// limit, or has passed it, is said once per file and run: every later write
+// to it would be refused alike.
 bool fnWriteSetting(const QString &file, const QString &section, const QString &key,
                     const QVariant &value);
 QString fnGetTextSetting(const QString &path, const QString &section, const QString &key);
 // Sets the line's section and key to its value; a file whose bytes would
 // not change is not written again. Throws text::TextFileError when the file
-// cannot be written.
+// cannot be written, SettingsFileFull (and writes nothing) when it would
+// grow past the size up to which it can still be read, or already has.
 void SaveTextSetting(const QString &line, const QString &path);

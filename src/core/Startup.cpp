@@ -3,7 +3,9 @@
 #include "core/Globals.h"
 #include "core/Routines.h"
 #include "core/SchemaUpgrade.h"
+#include "core/Settings.h"
 #include "core/Tables.h"
+#include "platform/text/FileFailure.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtTextsJa.h"
@@ -14,6 +16,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +39,73 @@ void exclamation(const QString &text)
 bool isNetworkPath(const QString &path)
 {
     return path.startsWith(QLatin1String("//")) || path.startsWith(QLatin1String("\\\\"));
+}
+
+// The folders of the program's data, in the order they are checked at
+// start-up; the first one's message names its path.
+struct DataFolder {
+    const QString &path;
+    QString name;
+    bool pathInMessage;
+};
+
+QList<DataFolder> dataFolders()
+{
+    return {
+        {gstrDenpyoKensakuFilterFolder, QStringLiteral("伝票検索フィルターフォルダー"), true},
+        {gstrCustomerKensakuFilterFolder, QStringLiteral("顧客検索フィルターフォルダー"), false},
+        {gstrShohinKensakuFilterFolder, QStringLiteral("商品検索フィルターフォルダー"), false},
+        {gstrDenpyoPrintFormFolder, QStringLiteral("伝票印刷フォームフォルダー"), false},
+        {gstrDenpyoListPrintFormFolder, QStringLiteral("伝票リスト印刷フォームフォルダー"), false},
+        {gstrTsukiSeikyushoPrintFormFolder, QStringLiteral("月締め請求書印刷フォームフォルダー"), false},
+        {gstrCustomerPrintFormFolder, QStringLiteral("顧客印刷フォームフォルダー"), false},
+        {gstrCustomerListPrintFormFolder, QStringLiteral("顧客リスト印刷フォームフォルダー"), false},
+        {gstrShohinPrintFormFolder, QStringLiteral("商品印刷フォームフォルダー"), false},
+        {gstrShohinListPrintFormFolder, QStringLiteral("商品リスト印刷フォームフォルダー"), false},
+        {gstrTsukiSeikyushoFolder, QStringLiteral("月締め請求書フォルダー"), false},
+    };
+}
+
+// 0 when this process may write to the file or folder, else why not
+// (EROFS for a read-only disk, EACCES for one the user may only read).
+int writeRefusal(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// The program still runs where it cannot save: what it cannot keep is said
+// once, now, and not first when the user has done the work. Reading and
+// printing need no writes.
+void noticeWhatCannotBeSaved()
+{
+    QStringList dataPlaces{QFileInfo(gstrDatabasePath).absolutePath(), gstrDatabasePath};
+    for (const DataFolder &f : dataFolders())
+        dataPlaces << f.path;
+    QString refused;
+    int why = 0;
+    for (const QString &place : dataPlaces) {
+        if ((why = writeRefusal(place)) != 0) {
+            refused = place;
+            break;
+        }
+    }
+    const bool dataRefused = why != 0;
+    // The settings live in the start-up folder, often the same one.
+    const int settingsWhy = writeRefusal(gstrStartupDir);
+    if (!dataRefused && settingsWhy) {
+        refused = gstrStartupDir;
+        why = settingsWhy;
+    }
+    if (why) {
+        const QString what = QFileInfo(refused).isDir() ? QStringLiteral("フォルダー") : QStringLiteral("ファイル");
+        const QString lost = !dataRefused ? QStringLiteral("画面の位置や大きさなどの設定は保存されません。")
+                             : settingsWhy ? QStringLiteral("伝票や設定などは保存できません。表示と印刷はできます。")
+                                           : QStringLiteral("伝票や検索フィルターなどは保存できません。表示と印刷はできます。");
+        exclamation(QStringLiteral("%1(%2)に書き込めません。").arg(what, QDir::cleanPath(refused))
+                    + text::failureReason(why, refused) + QLatin1Char('\n') + lost);
+    }
+    if (const QString problem = settingsFileNameProblem(); !problem.isEmpty())
+        exclamation(problem);
 }
 
 } // namespace
@@ -114,6 +187,7 @@ bool fnStartup()
             return false;
         if (!fnCheckFolders())
             return false;
+        noticeWhatCannotBeSaved();
         InitDenpyoListColumns();
         InitDenpyoKensakuItems();
         InitCustomerKensakuItems();
@@ -133,12 +207,23 @@ bool fnStartup()
 
 bool fnOpenDatabase()
 {
+    // A folder or a pipe in the file's place is named as what it is; a pipe
+    // is never opened, which would wait for a writer.
+    if (const QString kind = text::nonFileKind(gstrDatabasePath); !kind.isEmpty()) {
+        exclamation(QStringLiteral("データベース(%1)はファイルではなく%2です。").arg(gstrDatabasePath, kind));
+        return false;
+    }
     if (!QFileInfo(gstrDatabasePath).isFile()) {
         exclamation(QStringLiteral("データベース(%1)が存在しません。").arg(gstrDatabasePath));
         return false;
     }
     try {
         gConnection = db::Connection::open(gstrDatabasePath);
+        if (!isProgramDatabase(*gConnection)) {
+            gConnection.reset();
+            exclamation(QStringLiteral("ファイル(%1)はこのプログラムのデータベースではありません。").arg(gstrDatabasePath));
+            return false;
+        }
         BasicInfo info;
         info.Initialize();
         info.Load(QStringLiteral("DatabaseVersion"));
@@ -161,28 +246,20 @@ bool fnOpenDatabase()
 
 bool fnCheckFolders()
 {
-    const struct {
-        const QString &path;
-        QString message;
-    } folders[] = {
-        {gstrDenpyoKensakuFilterFolder,
-         QStringLiteral("伝票検索フィルターフォルダー(%1)が存在しません。").arg(gstrDenpyoKensakuFilterFolder)},
-        {gstrCustomerKensakuFilterFolder, QStringLiteral("顧客検索フィルターフォルダーが存在しません。")},
-        {gstrShohinKensakuFilterFolder, QStringLiteral("商品検索フィルターフォルダーが存在しません。")},
-        {gstrDenpyoPrintFormFolder, QStringLiteral("伝票印刷フォームフォルダーが存在しません。")},
-        {gstrDenpyoListPrintFormFolder, QStringLiteral("伝票リスト印刷フォームフォルダーが存在しません。")},
-        {gstrTsukiSeikyushoPrintFormFolder, QStringLiteral("月締め請求書印刷フォームフォルダーが存在しません。")},
-        {gstrCustomerPrintFormFolder, QStringLiteral("顧客印刷フォームフォルダーが存在しません。")},
-        {gstrCustomerListPrintFormFolder, QStringLiteral("顧客リスト印刷フォームフォルダーが存在しません。")},
-        {gstrShohinPrintFormFolder, QStringLiteral("商品印刷フォームフォルダーが存在しません。")},
-        {gstrShohinListPrintFormFolder, QStringLiteral("商品リスト印刷フォームフォルダーが存在しません。")},
-        {gstrTsukiSeikyushoFolder, QStringLiteral("月締め請求書フォルダーが存在しません。")},
-    };
-    for (const auto &f : folders) {
-        if (!fnFolderExists(f.path)) {
-            exclamation(f.message);
-            return false;
+    for (const DataFolder &f : dataFolders()) {
+        if (fnFolderExists(f.path))
+            continue;
+        // Something else in the folder's place is named as what it is.
+        const QString place = QDir::cleanPath(f.path);
+        if (QFileInfo::exists(place)) {
+            const QString kind = text::nonFileKind(place);
+            exclamation(QStringLiteral("%1(%2)はフォルダーではなく%3です。")
+                            .arg(f.name, place, kind.isEmpty() ? QStringLiteral("ファイル") : kind));
+        } else {
+            exclamation(f.name + (f.pathInMessage ? QStringLiteral("(%1)").arg(f.path) : QString())
+                        + QStringLiteral("が存在しません。"));
         }
+        return false;
     }
     return true;
 }

@@ -587,8 +587,8 @@ void frmFind::FilterSave(bool temporary)
         return;
     }
     txtName->setText(fnRemoveCrLf(txtName->TextBox()->text()));
-    if (!fnIsValidFileName(FindName)) {
-        message(QStringLiteral("フィルター名には次の文字は使えません。\r\n\t\\/:*?<>|"), ui::Icon::Exclamation, this);
+    if (const QString refusal = fnFileNameRefusal(QStringLiteral("フィルター名"), FindName); !refusal.isEmpty()) {
+        message(refusal, ui::Icon::Exclamation, this);
         return;
     }
     if (flgNewFilter && searchfilter::isReservedName(FindName)) {

@@ -252,7 +252,7 @@ std::optional<SearchFilterFile> readFilter(SearchFilterKind kind, const QString 
         return file;
     case SearchFilterFile::Status::Missing:
         // It exists but cannot be opened, e.g. locked by another program.
-        ui::showMessage(QStringLiteral("ファイル(%1)を読み込めません。").arg(path) + text::readFailureReason(errno),
+        ui::showMessage(QStringLiteral("ファイル(%1)を読み込めません。").arg(path) + text::readFailureReason(errno, path),
                         ui::Icon::Exclamation, ui::Buttons::Ok);
         return std::nullopt;
     case SearchFilterFile::Status::Invalid:

@@ -42,9 +42,12 @@ SearchFilterFile::Status SearchFilterFile::read(const QString &path)
 {
     const auto lines = text::readLines(path, kMaxFilterFileSize);
     if (!lines) {
-        const bool tooLong = errno == EFBIG;
+        // A file far too long, or one with NUL bytes (binary, UTF-16), was
+        // read and is no filter; only a file that could not be read at all
+        // is a failure of the disk.
+        const bool readButNoFilter = errno == EFBIG || errno == EILSEQ;
         fields.clear();
-        return tooLong ? Status::Invalid : Status::Missing;
+        return readButNoFilter ? Status::Invalid : Status::Missing;
     }
     return parse(*lines) ? Status::Ok : Status::Invalid;
 }

@@ -27,7 +27,8 @@ public:
 
     QVector<SearchFilterField> fields;
 
-    // Reads a file. Missing: it cannot be opened (errno says why). Invalid: a line that is
+    // Reads a file. Missing: it cannot be opened (errno says why). Invalid:
+    // a file of more than 16 MiB or holding a NUL byte; a line that is
     // not a quote, "P" or "C", its content and a closing quote, or that
     // holds bytes that are not CP932; a record
     // whose two lines differ in kind; an unpaired last line; a condition

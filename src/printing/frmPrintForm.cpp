@@ -36,7 +36,7 @@ namespace {
 
 const QString kTabChosen = QStringLiteral("background-color: rgb(192, 192, 192);");
 const QString kNoName = QStringLiteral("印刷フォーム名を入力してください。");
-const QString kBadName = QStringLiteral("印刷フォーム名には次の文字は使えません。");
+const QString kFormName = QStringLiteral("印刷フォーム名");
 const QString kTaken = QStringLiteral("このフォーム名は既に登録されています。");
 const QString kFaulty = QStringLiteral("定義内容に間違いがあります。");
 const QString kChanged = QStringLiteral("レイアウトが変更されています。保存しますか？");
@@ -383,9 +383,8 @@ bool frmPrintForm::fnRegistForm(bool hasErrors, bool confirm)
     }
     txtName->setText(fnRemoveCrLf(txtName->TextBox()->text()));
     const QString name = txtName->TextBox()->text();
-    if (!fnIsValidFileName(name)) {
-        ui::showMessage(kBadName + QStringLiteral("\r\n\t\\/:*?<>|"), ui::Icon::Exclamation, ui::Buttons::Ok,
-                        ui::Answer::Ok, QString(), this);
+    if (const QString refusal = fnFileNameRefusal(kFormName, name); !refusal.isEmpty()) {
+        ui::showMessage(refusal, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
         return false;
     }
     const QString folder = formFolder();

@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "platform/text/LineFile.h"
+#include "platform/ui/MessageBox.h"
 
 #include "FullFileSystem.h"
 
@@ -203,17 +204,78 @@ private slots:
 
     // A settings file far longer than any the program writes (a damaged
     // one, a huge sparse one) gives the defaults and is left as it is; the
-    // program starts all the same.
+    // program starts all the same, and the first refused write says why.
     void hugeFileGivesDefaultsAndStays()
     {
         put("S,K,OLD\r\n");
         const off_t size = off_t(100) << 30;
         QCOMPARE(::truncate(QFile::encodeName(path()).constData(), size), 0);
         QCOMPARE(fnReadSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 7), QStringLiteral("7"));
+        QStringList messages;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            messages << r.text;
+            return ui::Answer::Ok;
+        });
         bool ok = true;
         QVERIFY_THROWS_NO_EXCEPTION(ok = fnWriteSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 1));
         QVERIFY(!ok);
+        QVERIFY_THROWS_NO_EXCEPTION(ok = fnWriteSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 2));
+        ui::setMessageResponder({});
+        QVERIFY(!ok);
+        QCOMPARE(messages, QStringList{QStringLiteral("ファイル(%1)を読み込めません。ファイルが大きすぎます。").arg(path())});
         QCOMPARE(QFileInfo(path()).size(), qint64(size));
+    }
+
+    // A file near its size limit takes a write that fits; one that would
+    // take it past the limit (after which it would no longer read) is
+    // refused, said once, and the file stays as it was, readable.
+    void writePastTheLimitIsRefused_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<bool>("written");
+        // "S,K,1" and CR LF take 7 bytes.
+        QTest::newRow("fits to the last byte") << 7 << true;
+        QTest::newRow("one byte over") << 6 << false;
+        QTest::newRow("far over") << 0 << false;
+    }
+    void writePastTheLimitIsRefused()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, written);
+        // Lines of 64 bytes, then one that leaves `room` bytes below 1 MiB.
+        const QByteArray line = "WINDOW POSITIONS,FRM" + QByteArray(40, 'X') + ",1\r\n";
+        QCOMPARE(line.size(), 64);
+        QByteArray old;
+        const int limit = 1 << 20;
+        while (old.size() + 2 * line.size() <= limit - room)
+            old += line;
+        const int valueSize = limit - room - int(old.size()) - 6;
+        old += "A,B," + QByteArray(valueSize, 'v') + "\r\n";
+        QCOMPARE(old.size(), limit - room);
+        // A file of its own per row: the refusal is said once per file.
+        const QString file = QStringLiteral("Limit%1T5Ini").arg(room);
+        const QString limited = m_dir.filePath(file.toUpper() + QStringLiteral(".txt"));
+        text::writeBytes(limited, old);
+        QStringList messages;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            messages << r.text;
+            return ui::Answer::Ok;
+        });
+        bool first = false, second = false;
+        QVERIFY_THROWS_NO_EXCEPTION(first = fnWriteSetting(file, QStringLiteral("S"), QStringLiteral("K"), 1));
+        QVERIFY_THROWS_NO_EXCEPTION(second = fnWriteSetting(file, QStringLiteral("S"), QStringLiteral("K"), 1));
+        ui::setMessageResponder({});
+        QCOMPARE(first, written);
+        QCOMPARE(second, written);
+        if (written) {
+            QCOMPARE(testsupport::FullFileSystem::contents(limited), old + "S,K,1\r\n");
+            QVERIFY(messages.isEmpty());
+        } else {
+            QCOMPARE(testsupport::FullFileSystem::contents(limited), old);
+            QCOMPARE(messages, QStringList{QStringLiteral("ファイル(%1)に書き込めません。設定ファイルが上限の1MBを超えます。")
+                                               .arg(limited)});
+        }
+        QCOMPARE(fnReadSetting(file, QStringLiteral("A"), QStringLiteral("B")).size(), valueSize);
     }
 
     // A full disk: the write reports failure and the file keeps every line.

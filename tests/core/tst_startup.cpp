@@ -4,7 +4,10 @@
 #include "FullFileSystem.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +16,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using ui::Icon;
 using ui::MessageRequest;
@@ -33,6 +41,25 @@ private:
     {
         setProgramFolder(folder);
         return fnStartup();
+    }
+    // Every file and folder under `folder` with its size, time and bytes
+    // (a pipe is not read).
+    static QStringList snapshot(const QString &folder)
+    {
+        QStringList state;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry = it.nextFileInfo();
+            const QByteArray bytes = entry.isFile() ? testsupport::FullFileSystem::contents(entry.filePath()) : QByteArray();
+            state << QStringLiteral("%1 %2 %3 %4")
+                         .arg(entry.filePath())
+                         .arg(entry.size())
+                         .arg(entry.lastModified().toString(Qt::ISODateWithMs),
+                              QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        }
+        state.sort();
+        return state;
     }
     void expectOneMessage(const QString &text, Icon icon)
     {
@@ -236,7 +263,8 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no settings table") << "DROP TABLE 基本情報テーブル" << "no such table: 基本情報テーブル";
+        QTest::newRow("no settings table") << "DROP TABLE 基本情報テーブル"
+                                           << "ファイル(%1)はこのプログラムのデータベースではありません。";
         QTest::newRow("version is no number")
             << "UPDATE 基本情報テーブル SET 数値型データ = 'five' WHERE 基本情報ID = 'DatabaseVersion'"
             << "基本情報(DatabaseVersion)の数値型データ(five)を整数にできません。";
@@ -248,7 +276,166 @@ private slots:
         testsupport::ProgramFolder folder;
         change(folder, sql);
         QVERIFY(!start(folder.path()));
-        expectOneMessage(message, Icon::Exclamation);
+        expectOneMessage(message.contains(QStringLiteral("%1")) ? message.arg(folder.databasePath()) : message,
+                         Icon::Exclamation);
+    }
+
+    // What stands where the database should be and is not this program's
+    // database is named, with its path, and left exactly as it was: no
+    // table made, no journal left beside it, and a pipe never waited on.
+    void databaseOfAnotherKindIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString notOurs = QStringLiteral("ファイル(%1)はこのプログラムのデータベースではありません。");
+        QTest::newRow("zero bytes") << "empty" << notOurs;
+        QTest::newRow("another program's SQLite") << "foreign" << notOurs;
+        QTest::newRow("folder") << "folder" << "データベース(%1)はファイルではなくフォルダーです。";
+        QTest::newRow("FIFO") << "fifo" << "データベース(%1)はファイルではなく名前付きパイプ(FIFO)です。";
+    }
+    void databaseOfAnotherKindIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        testsupport::ProgramFolder folder;
+        const QString path = folder.databasePath();
+        QVERIFY(QFile::remove(path));
+        if (kind == QLatin1String("empty")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("foreign")) {
+            db::Connection::create(path)->execScript(
+                QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x');"));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        const QStringList before = snapshot(folder.path());
+        QVERIFY(!start(folder.path()));
+        expectOneMessage(message.arg(path), Icon::Exclamation);
+        QVERIFY(!gConnection);
+        QCOMPARE(snapshot(folder.path()), before);
+    }
+
+    // A program folder the program may only read: it starts, says once
+    // what cannot be saved there and why, reads its data, and leaves every
+    // file as it was.
+    void readOnlyProgramFolder_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only bind mount") << "mount" << "保存先は読み取り専用です。";
+        QTest::newRow("0500 folders, started as nobody") << "nobody" << "保存先に書き込む権限がありません。";
+    }
+    void readOnlyProgramFolder()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        if (::geteuid() != 0)
+            QSKIP("needs root to mount, or to start as another user");
+        testsupport::ProgramFolder folder;
+        const QByteArray where = QFile::encodeName(folder.path());
+        const QStringList before = snapshot(folder.path());
+        const QString expected = QStringLiteral("フォルダー(%1/DATABASE)に書き込めません。").arg(folder.path()) + reason
+                                 + QStringLiteral("\n伝票や設定などは保存できません。表示と印刷はできます。");
+        // The program is started from its folder, where it keeps its settings.
+        QDir::setCurrent(folder.path());
+        if (how == QLatin1String("mount")) {
+            QCOMPARE(::mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr), 0);
+            const bool readOnly =
+                ::mount(nullptr, where.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+            if (readOnly) {
+                const bool started = start(folder.path());
+                const bool reads = started && gConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル")).isValid();
+                CloseDatabase();
+                QDir::setCurrent(m_current.path());
+                QCOMPARE(::umount2(where.constData(), MNT_DETACH), 0);
+                QVERIFY(started);
+                QVERIFY(reads);
+                expectOneMessage(expected, Icon::Exclamation);
+            } else {
+                ::umount2(where.constData(), MNT_DETACH);
+                QFAIL("cannot make the bind mount read-only");
+            }
+        } else {
+            // Folders 0500 and files 0400 of nobody, started as nobody in a
+            // child process; it reports what it was told through a pipe.
+            QDirIterator it(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QStringList all{folder.path()};
+            while (it.hasNext())
+                all << it.next();
+            for (const QString &path : all) {
+                const QByteArray name = QFile::encodeName(path);
+                QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+                QCOMPARE(::chmod(name.constData(), QFileInfo(path).isDir() ? 0500 : 0400), 0);
+            }
+            int pipe[2];
+            QCOMPARE(::pipe(pipe), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ::close(pipe[0]);
+                bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+                ok = ok && start(folder.path());
+                ok = ok && gConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル")).isValid();
+                QByteArray report = ok ? "started\n" : "failed\n";
+                for (const MessageRequest &m : m_messages)
+                    report += m.text.toUtf8() + '\0';
+                ::_exit(::write(pipe[1], report.constData(), size_t(report.size())) == report.size() ? 0 : 1);
+            }
+            ::close(pipe[1]);
+            QByteArray report;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+                report.append(buffer, n);
+            ::close(pipe[0]);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QDir::setCurrent(m_current.path());
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            QVERIFY2(report.startsWith("started\n"), report.constData());
+            QCOMPARE(QString::fromUtf8(report.mid(8)), expected + QChar(0));
+        }
+        QCOMPARE(snapshot(folder.path()), before);
+    }
+
+    // A program name so long that a settings file name passes the 255
+    // bytes the folder takes: the program starts and says so once. The test
+    // program runs again under such a name.
+    void longProgramNameIsToldOnce()
+    {
+        if (qEnvironmentVariableIsSet("QVX_LONG_NAME_CHILD")) {
+            // Temporary folders are named after the program too.
+            QCoreApplication::setApplicationName(QStringLiteral("tst_startup"));
+            testsupport::ProgramFolder folder;
+            QDir::setCurrent(folder.path());
+            QVERIFY(start(folder.path()));
+            const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper();
+            const QString size = folder.path() + QLatin1Char('/') + exe + QStringLiteral("5SIZE.txt");
+            expectOneMessage(QStringLiteral("設定ファイル(%1)を保存できません。").arg(size)
+                                 + QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で255文字"
+                                                  "(全角文字は85文字)までです。\n"
+                                                  "画面の位置や大きさなどの設定は保存されません。プログラムのファイル名を短くしてください。"),
+                             Icon::Exclamation);
+            QDir::setCurrent(m_current.path());
+            return;
+        }
+        QTemporaryDir dir;
+        // "…5.txt" takes 255 bytes and fits; "…5SIZE.txt" takes 259.
+        const QString copy = dir.filePath(QStringLiteral("tst_startup_") + QString(238, QLatin1Char('x')));
+        QCOMPARE(QFile::encodeName(QFileInfo(copy).fileName()).size(), 250);
+        const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+        if (::link(self.constData(), QFile::encodeName(copy).constData()) != 0)
+            QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QVX_LONG_NAME_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(copy, {QStringLiteral("longProgramNameIsToldOnce")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
     }
 
     void missingFolders_data()
@@ -277,6 +464,39 @@ private slots:
         expectOneMessage(message.contains(QStringLiteral("%1")) ? message.arg(folder.path()) : message,
                          Icon::Exclamation);
         QVERIFY(garrDenpyoListColumns.isEmpty());
+    }
+
+    // A file or a pipe where a data folder should be is named as what it
+    // is, with its place, and left there.
+    void somethingElseWhereAFolderShouldBe_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file as the filter folder")
+            << "Define/CustomerKensakuFilter" << "file" << "顧客検索フィルターフォルダー(%1)はフォルダーではなくファイルです。";
+        QTest::newRow("pipe as the archive")
+            << "DATABASE/TsukiSeikyusho" << "fifo" << "月締め請求書フォルダー(%1)はフォルダーではなく名前付きパイプ(FIFO)です。";
+    }
+    void somethingElseWhereAFolderShouldBe()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        testsupport::ProgramFolder program;
+        const QString place = program.path() + QLatin1Char('/') + folder;
+        QVERIFY(QDir(place).removeRecursively());
+        if (kind == QLatin1String("file")) {
+            QFile file(place);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(place).constData(), 0644), 0);
+        }
+        const QStringList before = snapshot(program.path());
+        QVERIFY(!start(program.path()));
+        expectOneMessage(message.arg(place), Icon::Exclamation);
+        QCOMPARE(snapshot(program.path()), before);
     }
 
     void folderGlobalsForTests()

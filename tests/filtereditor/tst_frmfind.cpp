@@ -331,6 +331,8 @@ private slots:
         QTest::newRow("empty") << "" << "検索フィルター名を入力してください。" << "";
         QTest::newRow("blanks") << "   " << "検索フィルター名を入力してください。" << "   ";
         QTest::newRow("separator") << " a/b " << "フィルター名には次の文字は使えません。\r\n\t\\/:*?<>|" << "a/b";
+        QTest::newRow("hidden") << ".隠しフィルター" << "フィルター名の先頭に「.」は使えません。" << ".隠しフィルター";
+        QTest::newRow("hidden after blanks") << "  .x" << "フィルター名の先頭に「.」は使えません。" << ".x";
         QTest::newRow("taken") << "大口" << "この検索フィルター名は既に登録されています。" << "大口";
         QTest::newRow("all") << "全件" << "この名前は検索フィルター名には使えません。" << "全件";
         QTest::newRow("folder") << "検索フィルター" << "この名前は検索フィルター名には使えません。" << "検索フィルター";

@@ -1,3 +1,4 @@
+#include "FullFileSystem.h"
 #include "TestSupport.h"
 #include "core/DateValue.h"
 #include "core/Globals.h"
@@ -507,6 +508,8 @@ private slots:
         QTest::newRow("short line") << "short-line.dkj" << QStringList{};
         QTest::newRow("field twice") << "duplicate-field.dkj" << QStringList{};
         QTest::newRow("unknown period keyword") << "unknown-period.dkj" << QStringList{};
+        QTest::newRow("binary file") << "binary.dkj" << QStringList{};
+        QTest::newRow("UTF-16 with BOM") << "utf16-bom.dkj" << QStringList{};
         const QString f = QStringLiteral("Prt0D"), l = QStringLiteral("P伝票番号");
         QTest::newRow("no @") << "" << QStringList{f, l, rawKey("N00伝票番号000000001000000002"), "C1～2"};
         QTest::newRow("@ inside the stamp")
@@ -535,11 +538,13 @@ private slots:
             QVERIFY(QFile::copy(QStringLiteral(QVX_FIXTURES "/filters/") + fixture, path));
         else
             writeRaw(SearchFilterKind::Denpyo, name, contents);
+        const QByteArray before = testsupport::FullFileSystem::contents(path);
         QString where = QStringLiteral("w");
         QString lines = QStringLiteral("m");
         QVERIFY(!fnMakeDenpyoSQLWHERE(name, where, lines));
         QCOMPARE(where, QStringLiteral("w"));
         QCOMPARE(lines, QStringLiteral("m"));
+        QCOMPARE(testsupport::FullFileSystem::contents(path), before);
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text, QStringLiteral("伝票検索フィルター 壊れが不正です。"));
         QCOMPARE(m_messages[0].icon, ui::Icon::Exclamation);

@@ -139,6 +139,8 @@ private slots:
         QTest::newRow("line shorter than three characters") << "short-line.dkj";
         QTest::newRow("field key twice") << "duplicate-field.dkj";
         QTest::newRow("condition key twice") << "duplicate-condition.dkj";
+        QTest::newRow("binary file") << "binary.dkj";
+        QTest::newRow("UTF-16 with BOM") << "utf16-bom.dkj";
     }
 
     // Each line of a good file, broken in the ways a file is damaged by

@@ -276,6 +276,13 @@ private slots:
         QTest::newRow("disk full") << "disk full" << "ディスクの空き容量が足りません。";
         QTest::newRow("I/O error") << "I/O error" << "ディスクの読み書きでエラーが発生しました。";
         QTest::newRow("anything else") << "too many files" << "ファイルシステムでエラーが発生しました(エラー番号 24)。";
+        const QString tooLong = QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で255文字"
+                                               "(全角文字は85文字)までです。");
+        QTest::newRow("name of 256 ASCII bytes") << "name:" + QString(256, QLatin1Char('a')) << tooLong;
+        QTest::newRow("name of 256 bytes, Japanese") << "name:" + QString(85, QChar(u'あ')) + QLatin1Char('a') << tooLong;
+        QTest::newRow("path past 4096 bytes, each name short")
+            << "name:" + (QString(200, QLatin1Char('d')) + QLatin1Char('/')).repeated(21) + QStringLiteral("a.txt")
+            << "保存先のフォルダーの場所が深すぎます。もっと浅いフォルダーを選んでください。";
     }
     void failureSaysWhy()
     {
@@ -292,7 +299,9 @@ private slots:
             }
             return QString();
         };
-        if (cause == QLatin1String("missing folder")) {
+        if (cause.startsWith(QLatin1String("name:"))) {
+            path = dir.filePath(cause.mid(5));
+        } else if (cause == QLatin1String("missing folder")) {
             path = dir.filePath(QStringLiteral("none/a.txt"));
         } else if (cause == QLatin1String("file as folder")) {
             touch(dir.filePath(QStringLiteral("f")));
@@ -327,6 +336,8 @@ private slots:
         const QString shown = message();
         text::setFaultHook({});
         QCOMPARE(shown, QStringLiteral("ファイル(%1)に書き込めません。").arg(path) + reason);
+        if (cause.startsWith(QLatin1String("name:")))
+            QCOMPARE(entries(dir.path()), QStringList{});
     }
 
     // A rename never replaces what holds the new name, and a refused one

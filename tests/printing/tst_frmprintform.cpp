@@ -490,10 +490,13 @@ private slots:
         QVERIFY(!w.Regist());
         w.txtName->setText(QStringLiteral("a/b"));
         QVERIFY(!w.Regist());
+        w.txtName->setText(QStringLiteral(".隠しフォーム"));
+        QVERIFY(!w.Regist());
         w.txtName->setText(QStringLiteral("ABC"));
         QVERIFY(!w.Regist());
         QCOMPARE(d.texts(), (QStringList{QStringLiteral("印刷フォーム名を入力してください。"),
                                          QStringLiteral("印刷フォーム名には次の文字は使えません。\r\n\t\\/:*?<>|"),
+                                         QStringLiteral("印刷フォーム名の先頭に「.」は使えません。"),
                                          QStringLiteral("このフォーム名は既に登録されています。")}));
         QCOMPARE(QDir(gstrDenpyoPrintFormFolder).entryList(QDir::Files), before);
         QVERIFY(w.isVisible());

@@ -74,6 +74,11 @@ void TestFrmNameInput::confirmingChecksName_data()
     QTest::newRow("slash") << " a/b " << false << "" << "a/b" << bad << int(Icon::Exclamation);
     QTest::newRow("backslash") << "a\\b" << false << "" << "a\\b" << bad << int(Icon::Exclamation);
     QTest::newRow("each refused character") << "x:*?<>|" << false << "" << "x:*?<>|" << bad << int(Icon::Exclamation);
+    const QString hidden = QStringLiteral("フォーム名の先頭に「.」は使えません。");
+    QTest::newRow("leading dot") << ".隠しフォーム" << false << "" << ".隠しフォーム" << hidden << int(Icon::Exclamation);
+    QTest::newRow("leading dot after blanks") << "  .x" << false << "" << ".x" << hidden << int(Icon::Exclamation);
+    QTest::newRow("dot") << "." << false << "" << "." << hidden << int(Icon::Exclamation);
+    QTest::newRow("dot inside") << "v1.2" << true << "v1.2" << "v1.2" << QString() << 0;
 }
 
 void TestFrmNameInput::confirmingChecksName()

@@ -1,3 +1,4 @@
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileBox.h"
 
 #include <QApplication>
@@ -51,6 +52,66 @@ private slots:
         QCOMPARE(shownFilter, QStringLiteral("ＣＳＶファイル (*.csv)"));
         QFETCH(QString, chosen);
         QCOMPARE(QFileInfo(path).absoluteFilePath(), QDir(dir.path()).absoluteFilePath(chosen));
+    }
+
+    // A name is as long as its bytes, and a kana or kanji takes three: a
+    // name of up to 255 bytes is chosen, a longer one is refused at once in
+    // Japanese with the longest the folder takes, the box staying open with
+    // the name as typed (Qt's own box greys out its button for the one and
+    // lets the other through to fail on saving).
+    void namesAtTheFolderLimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("chosen");
+        const QString ascii255 = QString(251, QLatin1Char('a')) + QStringLiteral(".csv");
+        QTest::newRow("ASCII, 255 bytes") << ascii255 << true;
+        QTest::newRow("ASCII, 256 bytes") << QLatin1Char('a') + ascii255 << false;
+        QTest::newRow("Japanese, 255 bytes") << QString(83, QChar(u'あ')) + QStringLiteral("xx.csv") << true;
+        QTest::newRow("Japanese, 256 bytes") << QString(84, QChar(u'あ')) + QStringLiteral(".csv") << false;
+        QTest::newRow("Japanese, 256 bytes with the extension added")
+            << QString(84, QChar(u'あ')) << false;
+    }
+    void namesAtTheFolderLimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, chosen);
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QStringList messages;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            messages << r.text;
+            return ui::Answer::Ok;
+        });
+        bool stayedOpen = false;
+        QString nameAfter;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = box->isVisible();
+            nameAfter = name->text();
+            if (stayedOpen)
+                box->reject();
+        });
+        const QString path =
+            ui::chooseSaveFile({{QStringLiteral("ＣＳＶファイル (*.csv)")}, QStringLiteral("x"), QStringLiteral("csv")});
+        ui::setMessageResponder({});
+        QDir::setCurrent(before);
+        if (chosen) {
+            QCOMPARE(QFileInfo(path).fileName(), typed);
+            QVERIFY(messages.isEmpty());
+        } else {
+            QVERIFY(stayedOpen);
+            QCOMPARE(nameAfter, typed);
+            QVERIFY(path.isEmpty());
+            QCOMPARE(messages, QStringList{QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で255文字"
+                                                          "(全角文字は85文字)までです。")});
+        }
+        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 
     void cancelGivesNothing()

@@ -18,8 +18,6 @@ namespace {
 const QString kCaptionEnd = QStringLiteral("名入力");
 const QString kPromptEnd = QStringLiteral("名を入力してください。");
 const QString kEmptyName = QStringLiteral("名前を入力してください。");
-const QString kBadCharacters = QStringLiteral("名には次の文字は使えません。");
-const QString kRefusedList = QStringLiteral("\\/:*?<>|");
 } // namespace
 
 frmNameInput::frmNameInput(QWidget *parent)
@@ -107,9 +105,9 @@ void frmNameInput::InputOK()
     }
     const QString cleaned = fnRemoveCrLf(txtString->TextBox()->text());
     txtString->setText(cleaned);
-    if (!fnIsValidFileName(cleaned)) {
-        ui::showMessage(m_title + kBadCharacters + QStringLiteral("\r\n\t") + kRefusedList,
-                        ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
+    if (const QString refusal = fnFileNameRefusal(m_title + QStringLiteral("名"), txtString->Text());
+        !refusal.isEmpty()) {
+        ui::showMessage(refusal, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
         return;
     }
     m_result = txtString->Text();

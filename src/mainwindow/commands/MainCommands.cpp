@@ -376,7 +376,7 @@ void MainCommands::RegClearCommand()
     const QString path = dir.filePath(settingsFileName(QStringLiteral("Size")).toUpper() + QStringLiteral(".txt"));
     // A file that stays would bring the old sizes back: that is no reset.
     if (QFile::exists(path) && !QFile::remove(path)) {
-        ui::showMessage(QStringLiteral("画面サイズ等を初期値に戻せませんでした。") + text::failureReason(errno)
+        ui::showMessage(QStringLiteral("画面サイズ等を初期値に戻せませんでした。") + text::failureReason(errno, path)
                             + QStringLiteral("\r\n") + QDir::toNativeSeparators(path),
                         ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), m_form);
         return;

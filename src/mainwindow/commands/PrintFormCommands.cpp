@@ -175,9 +175,9 @@ bool RenamePrintForm(frmMainForm &form, const QString &kindName, const QString &
                         ui::Answer::Ok, QString(), &form);
         return false;
     }
-    if (text::moveWithoutReplacing(printFormPath(folder, formName), printFormPath(folder, newName))
-        != text::MoveResult::Moved) {
-        ui::showMessage(QStringLiteral("印刷フォームの名前を変更できませんでした。") + text::failureReason(errno)
+    const QString newPath = printFormPath(folder, newName);
+    if (text::moveWithoutReplacing(printFormPath(folder, formName), newPath) != text::MoveResult::Moved) {
+        ui::showMessage(QStringLiteral("印刷フォームの名前を変更できませんでした。") + text::failureReason(errno, newPath)
                             + QStringLiteral("\r\n") + formName,
                         ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), &form);
         return false;

@@ -95,6 +95,6 @@ bool RenameFilter(frmMainForm &form, const QString &kind, const QString &name)
     case searchfilter::RenameResult::Failed:
         break;
     }
-    exclamation(QStringLiteral("フィルター名の変更に失敗しました。") + (error ? text::failureReason(error) : QString()), &form);
+    exclamation(QStringLiteral("フィルター名の変更に失敗しました。") + (error ? text::failureReason(error, searchfilter::filePath(*k, result)) : QString()), &form);
     return false;
 }

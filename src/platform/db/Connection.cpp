@@ -120,7 +120,7 @@ std::unique_ptr<Connection> Connection::openWith(const QString &path, int flags)
         const bool creating = flags & SQLITE_OPEN_CREATE;
         const QString msg = !error ? engineMessage(raw, rc, path)
                             : QStringLiteral("データベースファイル(%1)を開けません。").arg(path)
-                                  + (creating ? text::failureReason(error) : text::readFailureReason(error));
+                                  + (creating ? text::failureReason(error, path) : text::readFailureReason(error, path));
         sqlite3_close_v2(raw);
         throw DbError(rc, msg);
     }
@@ -131,6 +131,8 @@ std::unique_ptr<Connection> Connection::openWith(const QString &path, int flags)
 
 std::unique_ptr<Connection> Connection::open(const QString &path)
 {
+    if (const QString kind = text::nonFileKind(path); !kind.isEmpty())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("データベースファイル(%1)はファイルではなく%2です。").arg(path, kind));
     if (!QFileInfo(path).isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("データベースファイル(%1)が見つかりません。").arg(path));
     return openWith(path, SQLITE_OPEN_READWRITE);
@@ -161,7 +163,7 @@ bool Connection::createFile(const QString &path, const QString &script)
         if (moved == text::MoveResult::Exists)
             return false;
         throw DbError(SQLITE_CANTOPEN,
-                      QStringLiteral("データベースファイル(%1)を作成できません。").arg(path) + text::failureReason(error));
+                      QStringLiteral("データベースファイル(%1)を作成できません。").arg(path) + text::failureReason(error, path));
     }
     return true;
 }
@@ -188,8 +190,8 @@ QString Connection::failureText(int rc) const
     if (!error)
         return engineMessage(m_db, rc, m_path);
     if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
-        return QStringLiteral("データベースファイル(%1)を読み込めません。").arg(m_path) + text::readFailureReason(error);
-    return QStringLiteral("データベースファイル(%1)に書き込めません。").arg(m_path) + text::failureReason(error);
+        return QStringLiteral("データベースファイル(%1)を読み込めません。").arg(m_path) + text::readFailureReason(error, m_path);
+    return QStringLiteral("データベースファイル(%1)に書き込めません。").arg(m_path) + text::failureReason(error, m_path);
 }
 
 Statement Connection::prepare(const QString &sql)

@@ -263,7 +263,7 @@ QByteArray readLayoutFile(const QString &path)
 {
     const auto bytes = text::readBytes(path);
     if (!bytes)
-        throw LayoutError(QStringLiteral("ファイルを開けません: %1\r\n").arg(path) + text::readFailureReason(errno));
+        throw LayoutError(QStringLiteral("ファイルを開けません: %1\r\n").arg(path) + text::readFailureReason(errno, path));
     return std::move(*bytes);
 }
 

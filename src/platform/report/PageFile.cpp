@@ -128,7 +128,7 @@ namespace {
 // `error`: the errno of the failed read.
 PageFileError cannotOpen(const QString &path, int error)
 {
-    return PageFileError(QStringLiteral("ファイルを開けません: %1\r\n").arg(path) + text::readFailureReason(error));
+    return PageFileError(QStringLiteral("ファイルを開けません: %1\r\n").arg(path) + text::readFailureReason(error, path));
 }
 
 Page parseFile(const QString &path, const QByteArray &bytes)

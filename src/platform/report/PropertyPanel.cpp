@@ -230,7 +230,7 @@ void PropertyPanel::choosePicture()
         return;
     const auto read = text::readBytes(path, kPictureLimit);
     // Only a file that could not be read has a reason to tell.
-    const QString why = read ? QString() : text::readFailureReason(errno);
+    const QString why = read ? QString() : text::readFailureReason(errno, path);
     const QByteArray bytes = read.value_or(QByteArray());
     QImage image;
     if (bytes.isEmpty() || !image.loadFromData(bytes)) {

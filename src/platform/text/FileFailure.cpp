@@ -1,10 +1,70 @@
 #include "platform/text/FileFailure.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace text {
 
-QString failureReason(int error)
+namespace {
+
+// The folder a path names its file in, or the nearest one above it that
+// exists: a name refused for its length may be that of a folder the save
+// would have made.
+QString existingFolder(const QString &path)
+{
+    QString folder = QFileInfo(path).absolutePath();
+    while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
+        folder = QFileInfo(folder).absolutePath();
+    return folder;
+}
+
+QString nameTooLong(const QString &path)
+{
+    const long longest = path.isEmpty() ? NAME_MAX : longestName(existingFolder(path));
+    // Each component fits: the whole path is what is too long.
+    if (!path.isEmpty()) {
+        bool componentTooLong = false;
+        for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+            componentTooLong = componentTooLong || QFile::encodeName(part).size() > longest;
+        if (!componentTooLong)
+            return QStringLiteral("保存先のフォルダーの場所が深すぎます。もっと浅いフォルダーを選んでください。");
+    }
+    // A file name is stored in UTF-8: a kana or kanji takes three bytes.
+    return QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で%1文字"
+                          "(全角文字は%2文字)までです。")
+        .arg(longest)
+        .arg(longest / 3);
+}
+
+} // namespace
+
+long longestName(const QString &folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+QString nonFileKind(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return QString();
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("フォルダー");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("名前付きパイプ(FIFO)");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("ソケット");
+    return QStringLiteral("デバイス");
+}
+
+QString failureReason(int error, const QString &path)
 {
     switch (error) {
     case ENOENT:
@@ -24,13 +84,15 @@ QString failureReason(int error)
         return QStringLiteral("同じ名前のフォルダーがあります。");
     case EBUSY:
         return QStringLiteral("ほかのプログラムが使用しています。");
+    case ENAMETOOLONG:
+        return nameTooLong(path);
     default:
         // The number lets whoever looks into it find the cause.
         return QStringLiteral("ファイルシステムでエラーが発生しました(エラー番号 %1)。").arg(error);
     }
 }
 
-QString readFailureReason(int error)
+QString readFailureReason(int error, const QString &path)
 {
     switch (error) {
     case ENOENT:
@@ -43,8 +105,13 @@ QString readFailureReason(int error)
         return QStringLiteral("ファイルではなくフォルダーです。");
     case EFBIG:
         return QStringLiteral("ファイルが大きすぎます。");
+    case EINVAL:
+        // The readers refuse what is no plain file with EINVAL.
+        if (const QString kind = nonFileKind(path); !kind.isEmpty())
+            return QStringLiteral("ファイルではなく%1です。").arg(kind);
+        return failureReason(error, path);
     default:
-        return failureReason(error);
+        return failureReason(error, path);
     }
 }
 

@@ -40,9 +40,9 @@ QString cannotWrite(const QString &path, const QString &why)
     return QStringLiteral("ファイル(%1)に書き込めません。%2").arg(path, why);
 }
 
-QString systemMessage(int error)
+QString systemMessage(int error, const QString &path)
 {
-    return failureReason(error);
+    return failureReason(error, path);
 }
 
 // A replaced symbolic link would lose its target; the target is replaced.
@@ -342,13 +342,13 @@ void writePieces(const QString &path, WriteMode mode, const std::function<void(c
     int held = -1;
     int fd = createBeside(target, &temporary, &held);
     if (fd < 0)
-        throw TextFileError(cannotWrite(path, systemMessage(errno)));
+        throw TextFileError(cannotWrite(path, systemMessage(errno, path)));
     const auto fail = [&](int error) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.constData());
         ::close(held);
-        throw TextFileError(cannotWrite(path, systemMessage(error)));
+        throw TextFileError(cannotWrite(path, systemMessage(error, path)));
     };
     if (const int error = injected(FileStep::Write, target))
         fail(error);
@@ -358,7 +358,7 @@ void writePieces(const QString &path, WriteMode mode, const std::function<void(c
     try {
         produce([&](const QByteArray &piece) {
             if (pieceError)
-                throw TextFileError(cannotWrite(path, systemMessage(pieceError)));
+                throw TextFileError(cannotWrite(path, systemMessage(pieceError, path)));
             if (!writeAll(fd, piece)) {
                 pieceError = errno;
                 fail(pieceError);
@@ -376,7 +376,7 @@ void writePieces(const QString &path, WriteMode mode, const std::function<void(c
         throw;
     }
     if (pieceError)
-        throw TextFileError(cannotWrite(path, systemMessage(pieceError)));
+        throw TextFileError(cannotWrite(path, systemMessage(pieceError, path)));
     // A delayed write error (space that the file system only finds short
     // when the data leaves the cache) shows here or at close.
     if (const int error = injected(FileStep::SyncFile, target))
@@ -395,7 +395,7 @@ void writePieces(const QString &path, WriteMode mode, const std::function<void(c
     if (mode == WriteMode::IntoNewFolder)
         return;
     if (const int error = folderSyncError(QFileInfo(target).absolutePath()))
-        throw TextFileError(cannotWrite(path, systemMessage(error)));
+        throw TextFileError(cannotWrite(path, systemMessage(error, path)));
 }
 
 } // namespace
@@ -513,7 +513,7 @@ bool noLocks(int error)
 void syncFolder(const QString &folder)
 {
     if (const int error = folderSyncError(folder))
-        throw TextFileError(cannotWrite(folder, systemMessage(error)));
+        throw TextFileError(cannotWrite(folder, systemMessage(error, folder)));
 }
 
 MoveResult moveWithoutReplacing(const QString &from, const QString &to)

@@ -1,10 +1,18 @@
 #include "platform/ui/SaveFileBox.h"
 
+#include "platform/text/FileFailure.h"
 #include "platform/ui/KeyboardReturn.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cerrno>
 
 namespace ui {
 namespace {
@@ -14,6 +22,67 @@ SaveFileResponder &responder()
     static SaveFileResponder r;
     return r;
 }
+
+// Qt's own save box greys out its save button, without a word, for a new
+// name of more characters than the folder takes bytes, and lets a shorter
+// name of more bytes (kana and kanji take three) through to fail on saving.
+// Here the button stays usable and a name too long is answered at once, in
+// Japanese, with the typed name kept in the box.
+class SaveBox : public QFileDialog {
+public:
+    explicit SaveBox(QWidget *parent) : QFileDialog(parent)
+    {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty() && tooLong(chosen.first())) {
+            showMessage(text::failureReason(ENAMETOOLONG, chosen.first()), Icon::Exclamation, Buttons::Ok, Answer::Ok,
+                        QString(), this);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+protected:
+    // The box's widgets (none for the platform's own box) exist once it is
+    // shown; connected after Qt's own, these run after them.
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        if (m_watching)
+            return;
+        m_watching = true;
+        if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            connect(name, &QLineEdit::textChanged, this, &SaveBox::keepSaveUsable);
+        connect(this, &QFileDialog::directoryEntered, this, &SaveBox::keepSaveUsable);
+        connect(this, &QFileDialog::currentChanged, this, &SaveBox::keepSaveUsable);
+        keepSaveUsable();
+    }
+
+private:
+    static bool tooLong(const QString &path)
+    {
+        const QFileInfo info(path);
+        return !info.exists() && QFile::encodeName(info.fileName()).size() > text::longestName(info.absolutePath());
+    }
+
+    // Runs after Qt's own update of the button (connected later), and undoes
+    // only the greying that a long name caused.
+    void keepSaveUsable()
+    {
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QPushButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        const QStringList chosen = selectedFiles();
+        if (save && !save->isEnabled() && !chosen.isEmpty() && tooLong(chosen.first()))
+            save->setEnabled(true);
+    }
+
+    bool m_watching = false;
+};
 
 } // namespace
 
@@ -27,9 +96,7 @@ QString chooseSaveFile(const SaveFileRequest &request, QWidget *parent)
     if (responder())
         return responder()(request);
 
-    QFileDialog box(parent ? parent : currentOpener());
-    box.setAcceptMode(QFileDialog::AcceptSave);
-    box.setFileMode(QFileDialog::AnyFile);
+    SaveBox box(parent ? parent : currentOpener());
     box.setNameFilters(request.filters);
     if (!request.filters.isEmpty())
         box.selectNameFilter(request.filters.first());

@@ -19,7 +19,8 @@ struct SaveFileRequest {
 };
 
 // Shows the platform's modal save box; the chosen file's full path, or the
-// empty text when the user cancels.
+// empty text when the user cancels. A new name longer than its folder takes
+// is refused in the box with a message, the box staying open.
 QString chooseSaveFile(const SaveFileRequest &request, QWidget *parent = nullptr);
 
 // Tests answer save boxes through a responder instead of showing them.
