@@ -17,6 +17,10 @@ class QMouseEvent;
 // The calendar opens from the keyboard with Alt+Down or F4, changing
 // nothing; in it the arrows move the day, Enter picks it, and Esc closes it.
 // Only a picked day changes the date.
+//
+// A typist with the input method on types the full-width forms of digits
+// and separators ("２０２６／１２／０１"): typed, committed by the input
+// method or pasted, they count as the half-width ones.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
@@ -31,12 +35,15 @@ public:
     // has the focus already (no focus event comes then).
     void takeFocus();
 
+    QValidator::State validate(QString &input, int &pos) const override;
+
 signals:
     // The calendar closed: a day was picked (also the day already shown) or
     // it closed without a pick.
     void calendarDone();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

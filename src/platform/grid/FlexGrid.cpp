@@ -1,5 +1,6 @@
 #include "platform/grid/FlexGrid.h"
 
+#include "platform/text/TypedText.h"
 #include "platform/ui/EntryRule.h"
 
 #include <QAbstractTableModel>
@@ -93,6 +94,7 @@ public:
         m_headings.resize(m_cols);
         m_alignments.resize(m_cols);
         m_editable.resize(m_cols);
+        m_halfWidth.resize(m_cols);
         endResetModel();
     }
 
@@ -153,6 +155,7 @@ public:
     QVector<QString> m_headings;
     QVector<Qt::Alignment> m_alignments;
     QVector<bool> m_editable;
+    QVector<bool> m_halfWidth;
     QBrush m_foreground;
 
 private:
@@ -170,7 +173,7 @@ public:
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
         // A cell holds one line of text, as a field keeps it.
-        editor->setValidator(new ui::EntryRule(editor));
+        editor->setValidator(new ui::EntryRule(editor, m_grid->m_model->m_halfWidth.value(index.column())));
         editor->setAlignment(m_grid->m_model->alignment(index) & Qt::AlignHorizontal_Mask);
         m_grid->editorCreated(editor, index);
         return editor;
@@ -243,6 +246,12 @@ void FlexGrid::setColumnEditable(int col, bool editable)
 {
     if (col >= 0 && col < Cols())
         m_model->m_editable[col] = editable;
+}
+
+void FlexGrid::setColumnHalfWidth(int col, bool halfWidth)
+{
+    if (col >= 0 && col < Cols())
+        m_model->m_halfWidth[col] = halfWidth;
 }
 
 int FlexGrid::Rows() const { return m_model->rowCount() + 1; }
@@ -530,7 +539,7 @@ bool FlexGrid::editorKey(QKeyEvent *event)
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).isPrint()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        QChar c = text.at(0);
+        QChar c = m_model->m_halfWidth.value(col) ? text::halfWidthForm(text.at(0)) : text.at(0);
         emit editorKeyPress(row, col, c);
         if (c.isNull())
             return true;

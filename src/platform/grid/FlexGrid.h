@@ -30,6 +30,10 @@ public:
     void setColumnAlignment(int col, Qt::Alignment alignment);
     // Columns whose cells the editor may be opened on.
     void setColumnEditable(int col, bool editable);
+    // Columns that take half-width text: full-width letters, digits and
+    // signs and the ideographic space typed, pasted or committed by the
+    // input method come in as their half-width forms, before editorKeyPress.
+    void setColumnHalfWidth(int col, bool halfWidth);
 
     // Rows including the heading row. Fewer drops rows from the end, more
     // appends blank rows.
