@@ -189,8 +189,8 @@ private slots:
 
     // A half-width column takes full-width letters, digits, signs and the
     // ideographic space as their half-width forms, by every route, and the
-    // owner's key handler sees the half-width character; other columns keep
-    // what was typed.
+    // owner's handler of typed characters sees the half-width character;
+    // other columns keep what was typed.
     void halfWidthColumnTakesFullWidthAsHalfWidth_data()
     {
         QTest::addColumn<QString>("route");
@@ -238,8 +238,9 @@ private slots:
             QApplication::sendEvent(editor, &event);
         }
         g.commitEdit();
-        // Only typed keys pass the owner's handler.
-        QCOMPARE(g.TextMatrix(1, col), route == "keys" ? stored : stored.replace(QLatin1Char('P'), QLatin1Char('p')));
+        // Keys and the input method's commits pass the owner's handler, a
+        // paste does not.
+        QCOMPARE(g.TextMatrix(1, col), route != "pasted" ? stored : stored.replace(QLatin1Char('P'), QLatin1Char('p')));
     }
 
     // Whatever reached the editor (keys, a paste, the input method) is

@@ -1215,7 +1215,7 @@ private slots:
         QCOMPARE(label(&dlg, "txtCustomerName"), QStringLiteral("山田商店"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,1*"));
         // A known product goes on to the quantity.
-        enterCell(QStringLiteral("Ｐ１"), commits);
+        enterCell(QStringLiteral("ｐ１"), commits);
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,5*"));
         enterCell(QStringLiteral("２"), commits);
         enterCell(QString(), commits);

@@ -6,8 +6,10 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <charconv>
 #include <cmath>
@@ -539,8 +541,7 @@ bool FlexGrid::editorKey(QKeyEvent *event)
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).isPrint()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        QChar c = m_model->m_halfWidth.value(col) ? text::halfWidthForm(text.at(0)) : text.at(0);
-        emit editorKeyPress(row, col, c);
+        const QChar c = typedCharacter(row, col, text.at(0));
         if (c.isNull())
             return true;
         if (c != text.at(0)) {
@@ -552,10 +553,44 @@ bool FlexGrid::editorKey(QKeyEvent *event)
     return false;
 }
 
+QChar FlexGrid::typedCharacter(int row, int col, QChar c)
+{
+    if (m_model->m_halfWidth.value(col))
+        c = text::halfWidthForm(c);
+    emit editorKeyPress(row, col, c);
+    return c;
+}
+
+bool FlexGrid::editorCommit(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || m_passingCommit)
+        return false;
+    // What the input method commits is typed: each character goes as a key
+    // would, so the owner's rules for typed characters hold for it too.
+    const int row = editRow();
+    const int col = editCol();
+    QString kept;
+    for (const QChar typed : commit) {
+        const QChar c = typedCharacter(row, col, typed);
+        if (!c.isNull())
+            kept += c;
+    }
+    if (kept == commit || !m_editor)
+        return false;
+    QInputMethodEvent taken(event->preeditString(), event->attributes());
+    taken.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    const QScopedValueRollback passing(m_passingCommit, true);
+    QApplication::sendEvent(m_editor, &taken);
+    return true;
+}
+
 bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress)
         return editorKey(static_cast<QKeyEvent *>(event));
+    if (watched == m_editor && event->type() == QEvent::InputMethod)
+        return editorCommit(static_cast<QInputMethodEvent *>(event));
     if (watched == horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_headerPressed = true;

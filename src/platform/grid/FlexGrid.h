@@ -6,6 +6,8 @@
 #include <QVector>
 
 
+class QInputMethodEvent;
+
 namespace grid {
 
 class GridModel;
@@ -86,7 +88,8 @@ signals:
     void keyDown(int &key, Qt::KeyboardModifiers modifiers);
     // A key on the cell editor, before the editor handles it.
     void editorKeyDown(int row, int col, int &key, Qt::KeyboardModifiers modifiers);
-    // A character typed into the cell editor; the handler may replace it.
+    // A character typed into the cell editor, or committed into it by the
+    // input method; the handler may replace it (a null QChar drops it).
     void editorKeyPress(int row, int col, QChar &character);
     // The user dragged a column's edge.
     void columnResized(int col);
@@ -106,6 +109,9 @@ private:
     friend class GridDelegate;
     void editorCreated(QLineEdit *editor, const QModelIndex &index);
     bool editorKey(QKeyEvent *event);
+    bool editorCommit(QInputMethodEvent *event);
+    // The character as the editor of a column takes it from the keyboard.
+    QChar typedCharacter(int row, int col, QChar c);
     void currentMoved(const QModelIndex &current, const QModelIndex &previous);
 
     GridModel *m_model;
@@ -114,6 +120,7 @@ private:
     QPersistentModelIndex m_editIndex;
     bool m_committing = false;
     bool m_closingEditor = false;
+    bool m_passingCommit = false;
     bool m_headerPressed = false;
     int m_resizedColumn = -1;
 };
