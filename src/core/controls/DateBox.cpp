@@ -38,7 +38,7 @@ int keyOfCharacter(QChar c)
 
 } // namespace
 
-DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
+DateBox::DateBox(QWidget *parent) : HalfWidthBox(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     // The calendar is made when it is first about to open: making one costs
@@ -97,13 +97,6 @@ void DateBox::selectSection(int index)
 {
     setCurrentSectionIndex(index);
     setSelectedSection(currentSection());
-}
-
-QValidator::State DateBox::validate(QString &input, int &pos) const
-{
-    // Pasted text and the input method's commits reach the box's text here.
-    input = text::halfWidthForm(input);
-    return QDateEdit::validate(input, pos);
 }
 
 bool DateBox::event(QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/HalfWidthBox.h"
+
 #include <QDateEdit>
 
 class QFocusEvent;
@@ -20,8 +22,9 @@ class QMouseEvent;
 //
 // A typist with the input method on types the full-width forms of digits
 // and separators ("２０２６／１２／０１"): typed, committed by the input
-// method or pasted, they count as the half-width ones.
-class DateBox : public QDateEdit {
+// method or pasted, they count as the half-width ones, and a commit walks
+// the date's parts as the typed keys would.
+class DateBox : public ui::HalfWidthBox<QDateEdit> {
     Q_OBJECT
 public:
     explicit DateBox(QWidget *parent = nullptr);
@@ -34,8 +37,6 @@ public:
     // Gives the box the focus for a date typed from its year, also when it
     // has the focus already (no focus event comes then).
     void takeFocus();
-
-    QValidator::State validate(QString &input, int &pos) const override;
 
 signals:
     // The calendar closed: a day was picked (also the day already shown) or
