@@ -5,8 +5,8 @@
 #include "filters/ConditionValue.h"
 #include "filters/PeriodKeywords.h"
 #include "filters/SearchConditionKey.h"
+#include "platform/ui/OptionGroup.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,11 +34,11 @@ frmDateFromTo::frmDateFromTo(QWidget *parent)
     setWindowTitle(QStringLiteral(" 日付入力"));
     cmbSelect->setObjectName(QStringLiteral("cmbSelect"));
     cmbSelect->setEditable(false);
-    group = new QButtonGroup(this);
+    group = new ui::OptionGroup(this);
     for (int i = 0; i < 2; ++i) {
         optSwitch[i] = new QRadioButton(this);
         optSwitch[i]->setObjectName(QStringLiteral("optSwitch%1").arg(i));
-        group->addButton(optSwitch[i], i);
+        group->addOption(optSwitch[i], i);
     }
     connect(group, &QButtonGroup::idClicked, this, &frmDateFromTo::DateModeSet);
     // Arrow keys move the choice within the group; the mode follows it.

@@ -2,10 +2,12 @@
 
 #include "filtereditor/ConditionDialog.h"
 
-class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QRadioButton;
+namespace ui {
+class OptionGroup;
+}
 
 // A period: one of the period keywords (preset mode) or a from and a to
 // date (range mode).
@@ -35,7 +37,7 @@ protected:
     QList<QWidget *> tabFields() const override;
 
 private:
-    QButtonGroup *group;
+    ui::OptionGroup *group;
     QString m_result;
     int m_mode = 0;
 };

@@ -1,18 +1,19 @@
 #include "filtereditor/frmYesNo.h"
 
-#include <QButtonGroup>
+#include "platform/ui/OptionGroup.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
 frmYesNo::frmYesNo(QWidget *parent) : ConditionDialog("frmYesNo", 370, parent)
 {
-    auto *group = new QButtonGroup(this);
+    auto *group = new ui::OptionGroup(this);
     auto *row = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         optSwitch[i] = new QRadioButton(this);
         optSwitch[i]->setObjectName(QStringLiteral("optSwitch%1").arg(i));
-        group->addButton(optSwitch[i], i);
+        group->addOption(optSwitch[i], i);
         row->addWidget(optSwitch[i]);
         setTargets(optSwitch[i], cmdOK, nullptr, nullptr, nullptr, nullptr);
     }
@@ -42,7 +43,7 @@ QWidget *frmYesNo::firstField() const
 
 QList<QWidget *> frmYesNo::tabFields() const
 {
-    // Tab visits the chosen option of the group.
+    // The group is one Tab stop, on the chosen option.
     return {optSwitch[0], optSwitch[1]};
 }
 

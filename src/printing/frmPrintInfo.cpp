@@ -12,10 +12,10 @@
 #include "platform/ui/KeyNavigator.h"
 #include "platform/ui/Teardown.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OptionGroup.h"
 #include "platform/ui/WaitCursor.h"
 #include "printing/OwnCompanyInfo.h"
 
-#include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -81,11 +81,11 @@ frmPrintInfo::frmPrintInfo(QWidget *parent)
         txtKozaShiten[k] = named<ucJaInput>(QStringLiteral("txtKoza%1Shiten").arg(n), page);
         txtKozaNumber[k] = named<ucTelInput>(QStringLiteral("txtKoza%1Number").arg(n), page);
         auto *types = new QHBoxLayout;
-        auto *group = new QButtonGroup(page);
+        auto *group = new ui::OptionGroup(page);
         for (int i = 0; i < 2; ++i) {
             optKozaShurui[k][i] = new QRadioButton(i == 0 ? QStringLiteral("当座") : QStringLiteral("普通"), page);
             optKozaShurui[k][i]->setObjectName(QStringLiteral("optKoza%1Shurui%2").arg(n).arg(i));
-            group->addButton(optKozaShurui[k][i], i);
+            group->addOption(optKozaShurui[k][i], i);
             types->addWidget(optKozaShurui[k][i]);
         }
         types->addStretch();
@@ -227,7 +227,8 @@ bool frmPrintInfo::focusNextPrevChild(bool next)
     const qsizetype count = m_tabStops.size();
     for (qsizetype step = 1; step < count; ++step) {
         QWidget *target = m_tabStops[(at + (next ? step : count - step)) % count];
-        if (!target->isEnabled())
+        // An account type's pair is one stop, on the chosen option.
+        if (!target->isEnabled() || !(target->focusPolicy() & Qt::TabFocus))
             continue;
         for (int page = 0; page < tabKoza->count(); ++page) {
             if (tabKoza->widget(page)->isAncestorOf(target)) {

@@ -38,6 +38,11 @@ bool isNumber(int col)
     return col == Tanka || col == Suryo;
 }
 
+bool isHalfWidth(int col)
+{
+    return col == ShohinID || isNumber(col);
+}
+
 QString cleanedText(int col, const QString &text)
 {
     if (isNumber(col))

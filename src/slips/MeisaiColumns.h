@@ -28,6 +28,8 @@ bool isEditable(int col);
 bool usesIme(int col);
 // Unit price and quantity.
 bool isNumber(int col);
+// Columns of half-width text: the product ID and the two numbers.
+bool isHalfWidth(int col);
 
 // The text a cell keeps after an edit: cut to the column's limit; a number
 // column keeps its number text ("12a3" -> "123") or nothing when it is no

@@ -140,6 +140,7 @@ void frmDenpyo::buildControls()
         VSFlexGrid1->setHeading(col, QString::fromUtf16(s.heading));
         VSFlexGrid1->setColumnAlignment(col, s.alignment);
         VSFlexGrid1->setColumnEditable(col, MeisaiColumns::isEditable(col));
+        VSFlexGrid1->setColumnHalfWidth(col, MeisaiColumns::isHalfWidth(col));
         VSFlexGrid1->setColWidth(col, ui::twipsToPixelsX(s.widthTwips, this));
     }
     placeTwips(VSFlexGrid1, 120, 240, 10610, 1635);

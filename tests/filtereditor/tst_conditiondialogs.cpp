@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("amounts") << true << "1000" << "2500" << "000001000000002500" << "1,000" << "2,500";
         QTest::newRow("amount reversed") << true << "300" << "20" << "" << "300" << "20";
         QTest::newRow("negative amount") << true << "-5" << "10" << "" << "-5" << "10";
+        // Typed with the input method on.
+        QTest::newRow("full-width numbers") << false << "５" << "１２" << "000000005000000012" << "5" << "12";
+        QTest::newRow("full-width amounts") << true << "１０００" << "２５００" << "000001000000002500" << "1,000" << "2,500";
     }
     void ranges()
     {
@@ -259,6 +262,9 @@ private slots:
         QVERIFY(!id.cmdSearch->isVisible());
         D::type(QStringLiteral("ab"));
         QCOMPARE(shown(&id, "txtString"), QStringLiteral("AB"));
+        // Typed with the input method on.
+        D::type(QStringLiteral("ｃ１"));
+        QCOMPARE(shown(&id, "txtString"), QStringLiteral("ABC1"));
         D::type(QStringLiteral("*"));
         // F11 without a picker does nothing.
         D::key(Qt::Key_F11);
@@ -266,7 +272,7 @@ private slots:
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
         D::key(Qt::Key_Return);
         QVERIFY(id.OK());
-        QCOMPARE(id.ResultString(), QStringLiteral("AB*"));
+        QCOMPARE(id.ResultString(), QStringLiteral("ABC1*"));
 
         frmStringInput empty;
         QVERIFY(D::open(&empty));
@@ -375,6 +381,74 @@ private slots:
         D::key(Qt::Key_Return);
         QVERIFY(dialog.OK());
         QCOMPARE(dialog.ResultValue(), chosen == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+    }
+
+    // Each option group is one Tab stop, on the chosen option; the arrows
+    // choose within the group, round it, and the value follows the choice.
+    void optionGroups_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("chosen");
+        const int tab = Qt::Key_Tab, backtab = Qt::Key_Backtab, left = Qt::Key_Left, right = Qt::Key_Right,
+                  up = Qt::Key_Up, down = Qt::Key_Down;
+        const QString first = QStringLiteral("optSwitch0"), second = QStringLiteral("optSwitch1");
+        QTest::newRow("yes/no: Tab leaves the group") << "yes/no" << "Y" << QList<int>{tab} << "cmdOK" << 0;
+        QTest::newRow("yes/no: Tab leaves from the second") << "yes/no" << "N" << QList<int>{tab} << "cmdOK" << 1;
+        QTest::newRow("yes/no: Shift+Tab comes back to the choice")
+            << "yes/no" << "N" << QList<int>{tab, backtab} << second << 1;
+        QTest::newRow("yes/no: Right") << "yes/no" << "Y" << QList<int>{right} << second << 1;
+        QTest::newRow("yes/no: Down") << "yes/no" << "Y" << QList<int>{down} << second << 1;
+        QTest::newRow("yes/no: Up") << "yes/no" << "N" << QList<int>{up} << first << 0;
+        QTest::newRow("yes/no: Left goes round") << "yes/no" << "Y" << QList<int>{left} << second << 1;
+        QTest::newRow("yes/no: Right goes round") << "yes/no" << "N" << QList<int>{right} << first << 0;
+        QTest::newRow("yes/no: Down, then Tab") << "yes/no" << "Y" << QList<int>{down, tab} << "cmdOK" << 1;
+        QTest::newRow("dates: Down") << "dates" << "" << QList<int>{down} << second << 1;
+        QTest::newRow("dates: Right") << "dates" << "" << QList<int>{right} << second << 1;
+        QTest::newRow("dates: Left goes round") << "dates" << "" << QList<int>{left} << second << 1;
+        QTest::newRow("dates: Up") << "dates" << "24/05/0124/05/02" << QList<int>{up} << first << 0;
+        QTest::newRow("dates: Shift+Tab from the second")
+            << "dates" << "24/05/0124/05/02" << QList<int>{backtab} << "cmdCancel" << 1;
+        QTest::newRow("dates: Down, then Shift+Tab") << "dates" << "" << QList<int>{down, backtab} << "cmdCancel" << 1;
+    }
+    void optionGroups()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, value);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focus);
+        QFETCH(int, chosen);
+        D d;
+        frmYesNo yesNo;
+        frmDateFromTo dates;
+        ConditionDialog *shown = &yesNo;
+        QRadioButton *const *options = yesNo.optSwitch;
+        if (dialog == QLatin1String("dates")) {
+            shown = &dates;
+            options = dates.optSwitch;
+        }
+        shown->ValueString = value;
+        QVERIFY(D::open(shown));
+        for (int i = 0; i < 2; ++i) {
+            if (options[i]->isChecked())
+                options[i]->setFocus(Qt::OtherFocusReason);
+        }
+        for (const int key : keys)
+            D::key(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(D::focusName(), focus);
+        QVERIFY(options[chosen]->isChecked());
+        if (dialog == QLatin1String("dates")) {
+            QCOMPARE(dates.dateMode(), chosen);
+            QCOMPARE(dates.dtpDateFrom->isEnabled(), chosen == 1);
+        }
+        D::key(Qt::Key_End);
+        D::key(Qt::Key_Return);
+        QVERIFY(shown->OK());
+        if (dialog == QLatin1String("yes/no"))
+            QCOMPARE(yesNo.ResultValue(), chosen == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+        QVERIFY(d.messages.isEmpty());
     }
 
     // Esc in any control closes the dialog without a value.

@@ -39,6 +39,13 @@ inline const QList<Case> &cases()
         {"Alt+Down, Down, Enter", "{Alt+Down}{Down}{Return}", "+7", false, false},
         {"a date typed after the calendar", "{F4}{Left}{Esc}2027/3/4", "2027/03/04", false, false},
         {"the calendar after a typed date", "2027/1/5{F4}{Left}{Esc}", "2027/01/05", false, false},
+        // With the input method on, digits and separators come full-width.
+        {"full-width date", "２０２６／１２／１０", "2026/12/10", false, false},
+        {"full-width digits only", "２０２６１２１０", "2026/12/10", false, false},
+        {"full-width dashes, one-digit parts", "２０２７－１－５", "2027/01/05", false, false},
+        {"full-width blank refused", "2027/1/5　", "2027/01/05", false, false},
+        {"input method commit", "{IME}２０２６／１２／１０", "2026/12/10", false, false},
+        {"input method commit of a part", "2027/{IME}１１{IME}／５", "2027/11/05", false, false},
     };
     return all;
 }
@@ -91,7 +98,7 @@ inline void checkDateKeys(QWidget *window, QDateEdit *box, QWidget *next)
     QVERIFY(box->hasFocus());
     const QDate want = expectedDate(expected, box->date());
 
-    DialogDriver::press(window, keys, queuedRow());
+    DialogDriver::pressWithCommits(window, keys, queuedRow());
 
     const bool open = box->calendarWidget()->window()->isVisible();
     if (open)

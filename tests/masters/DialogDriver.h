@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QList>
 #include <QKeySequence>
 #include <QTimer>
@@ -130,6 +131,37 @@ public:
                 QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents();
+    }
+
+    // As press, where each "{IME}" makes the text up to the next one (or the
+    // end) one commit of the input method to the control holding the focus.
+    static void pressWithCommits(QWidget *window, const QString &keys, bool queued)
+    {
+        const QStringList parts = keys.split(QStringLiteral("{IME}"));
+        press(window, parts.first(), queued);
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            QInputMethodEvent commit;
+            commit.setCommitString(parts.at(i));
+            QApplication::sendEvent(focus(), &commit);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Rows for the two ways a typist with the input method on enters text:
+    // column "commits", false for keys, true for the input method's commits.
+    static void addEntryRoutes()
+    {
+        QTest::addColumn<bool>("commits");
+        QTest::newRow("keys") << false;
+        QTest::newRow("input method") << true;
+    }
+    // Enters text into the focused control as keys, or as one commit.
+    static void enter(const QString &text, bool commits)
+    {
+        if (commits && !text.isEmpty())
+            pressWithCommits(focus(), QStringLiteral("{IME}") + text, false);
+        else
+            type(text);
     }
 
     // The named controls the Tab key visits, the focused one first.

@@ -498,6 +498,45 @@ private slots:
         }
     }
 
+    // With the input method on, the ID, postcode, telephone and rate come
+    // full-width, as keys or as commits; the record stores them half-width.
+    void fullWidthTypingIsStoredHalfWidth_data() { D::addEntryRoutes(); }
+
+    void fullWidthTypingIsStoredHalfWidth()
+    {
+        QFETCH(bool, commits);
+        D d;
+        frmCustomer dlg;
+        dlg.Mode = QStringLiteral("New");
+        QVERIFY(D::open(&dlg));
+        D::enter(QStringLiteral("ｂ－２＠"), commits);
+        D::key(Qt::Key_Return);
+        QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNameKana"));
+        D::key(Qt::Key_Return);
+        D::enter(QStringLiteral("鈴木"), commits);
+        D::key(Qt::Key_Down);
+        D::key(Qt::Key_Return);
+        QCOMPARE(D::focusName(), QStringLiteral("txtCustomerPostNumber1"));
+        D::enter(QStringLiteral("９８７"), commits);
+        D::key(Qt::Key_Right);
+        D::enter(QStringLiteral("６５４３"), commits);
+        D::key(Qt::Key_Return);
+        D::key(Qt::Key_Return);
+        D::key(Qt::Key_Return);
+        QCOMPARE(D::focusName(), QStringLiteral("txtCustomerTelephone"));
+        D::enter(QStringLiteral("０６－１２３４"), commits);
+        D::key(Qt::Key_Return);
+        D::enter(QStringLiteral("０６－９９"), commits);
+        D::key(Qt::Key_Return);
+        QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNebikiRitsu"));
+        D::enter(QStringLiteral("１５"), commits);
+        D::key(Qt::Key_F12);
+        QCOMPARE(d.texts(), QStringList{QStringLiteral("顧客 B-2@ を登録しますか？")});
+        QCOMPARE(row(QStringLiteral("B-2@"), {"顧客名漢字", "郵便番号", "電話番号", "FAX番号", "値引率"}),
+                 QStringLiteral("顧客名漢字=鈴木;郵便番号=9876543;電話番号=06-1234;FAX番号=06-99;値引率=15"));
+        D::key(Qt::Key_Escape);
+    }
+
     void shortPostcodeIsSavedUnchanged()
     {
         connection().exec(QStringLiteral("UPDATE 顧客テーブル SET 郵便番号 = '12345';"));

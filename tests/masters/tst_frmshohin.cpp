@@ -79,6 +79,32 @@ private slots:
         QCOMPARE(text(&dlg, "txtShohinTanka"), QStringLiteral("0"));
     }
 
+    // The ID and the price typed full-width, as keys or as the input
+    // method's commits, are stored half-width.
+    void fullWidthTypingIsStoredHalfWidth_data() { D::addEntryRoutes(); }
+
+    void fullWidthTypingIsStoredHalfWidth()
+    {
+        QFETCH(bool, commits);
+        D d;
+        frmShohin dlg;
+        dlg.Mode = QStringLiteral("New");
+        QVERIFY(D::open(&dlg));
+        D::enter(QStringLiteral("ｐ００１"), commits);
+        D::key(Qt::Key_Return);
+        QCOMPARE(D::focusName(), QStringLiteral("txtShohinNumber"));
+        D::key(Qt::Key_Return);
+        D::key(Qt::Key_Down);
+        D::key(Qt::Key_Down);
+        QCOMPARE(D::focusName(), QStringLiteral("txtShohinTanka"));
+        D::enter(QStringLiteral("１２００．５"), commits);
+        D::key(Qt::Key_Return);
+        QCOMPARE(text(&dlg, "txtShohinTanka"), QStringLiteral("1,200.5"));
+        D::key(Qt::Key_F12);
+        QCOMPARE(d.texts(), QStringList{QStringLiteral("商品 P001 を登録しますか？")});
+        QCOMPARE(stored(QStringLiteral("P001"), QStringLiteral("単価")).toDouble(), 1200.5);
+    }
+
     void emptyIdIsRefusedCritically()
     {
         D d;

@@ -432,6 +432,28 @@ private slots:
         QCOMPARE(panel->nameEdit->text(), QStringLiteral("Field2"));
     }
 
+    // The number boxes read full-width digits, typed with the input method
+    // on, as the half-width ones.
+    void propertyNumbersTakeFullWidthDigits()
+    {
+        m_window = open("Denpyo", QString());
+        frmPrintForm &w = *m_window;
+        w.ard->setLayout(fourControls());
+        w.ard->setSelection({{0, 2}});
+        report::PropertyPanel *panel = w.ard->propertyPanel();
+        panel->leftBox->setFocus();
+        panel->leftBox->selectAll();
+        D::type(QStringLiteral("１２０"));
+        D::key(Qt::Key_Return);
+        panel->fontSizeBox->setFocus();
+        panel->fontSizeBox->selectAll();
+        D::type(QStringLiteral("１２．５"));
+        D::key(Qt::Key_Return);
+        const report::Control *c = w.ard->control({0, 2});
+        QCOMPARE(c->left, 120);
+        QCOMPARE(c->font.size, 12.5);
+    }
+
     // A property box takes pasted text by the rule of every entry field:
     // what it shows is what the control and its file keep.
     void propertyBoxesTakeWhatTheyKeep_data()

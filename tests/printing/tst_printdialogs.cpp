@@ -12,6 +12,7 @@
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewWidget.h"
 #include "printing/ListPrintSource.h"
+#include "printing/OwnCompanyInfo.h"
 #include "printing/frmItemPrint.h"
 #include "printing/frmListPrint.h"
 #include "printing/frmPrintInfo.h"
@@ -520,9 +521,10 @@ private slots:
         QVERIFY(D::open(&form));
         form.findChild<QWidget *>(QStringLiteral("txtTourokuBango"))->setFocus();
         QStringList expected{QStringLiteral("txtTourokuBango")};
+        // An account's type is one stop, on the chosen option.
         for (int k = 1; k <= 3; ++k) {
             expected << QStringLiteral("txtKoza%1Ginko").arg(k) << QStringLiteral("txtKoza%1Shiten").arg(k)
-                     << QStringLiteral("optKoza%1Shurui0").arg(k) << QStringLiteral("optKoza%1Shurui1").arg(k)
+                     << QStringLiteral("optKoza%1Shurui%2").arg(k).arg(form.optKozaShurui[k - 1][0]->isChecked() ? 0 : 1)
                      << QStringLiteral("txtKoza%1Number").arg(k);
         }
         expected << QStringLiteral("cmdOK") << QStringLiteral("cmdCancel");
@@ -534,7 +536,7 @@ private slots:
             D::key(Qt::Key_Tab);
         }
         QCOMPARE(visited, expected);
-        QCOMPARE(pages.mid(1, 15).join(QString()), QStringLiteral("000001111122222"));
+        QCOMPARE(pages.mid(1, 12).join(QString()), QStringLiteral("000011112222"));
 
 
         form.findChild<QWidget *>(QStringLiteral("txtKoza3Ginko"))->setFocus();
@@ -582,6 +584,50 @@ private slots:
         QCOMPARE(form.tabKoza->currentIndex(), 1);
         QVERIFY(d.messages.isEmpty());
         form.reject();
+    }
+
+    // The whole dialog typed through with Tab, each account's type chosen
+    // with the arrows, and F12 in the last field: every setting is stored
+    // as typed, one by one and with the keys waiting in the queue.
+    void printInfoTypedThroughByTab_data()
+    {
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("one by one") << false;
+        QTest::newRow("queued") << true;
+    }
+
+    void printInfoTypedThroughByTab()
+    {
+        QFETCH(bool, queued);
+        connection().exec(QStringLiteral("DELETE FROM 基本情報テーブル WHERE 基本情報ID LIKE 'My%';"));
+        D d;
+        frmPrintInfo form;
+        QVERIFY(D::open(&form));
+        QCOMPARE(D::focusName(), QStringLiteral("txtName"));
+        const QStringList company{"見本商会", "150-0002", "東京都渋谷区", "1-2-3", "03-1111-2222", "03-1111-3333",
+                                  "www.example.jp", "info@example.jp", "T1234567890123"};
+        // 普通 by Right; Down twice goes round to 当座; Left goes round to 普通.
+        const QStringList typeKeys{"{Right}", "{Down}{Down}", "{Left}"};
+        QString keys = company.join(QStringLiteral("{Tab}")) + QStringLiteral("{Tab}");
+        for (int k = 1; k <= 3; ++k) {
+            keys += QStringLiteral("銀行%1{Tab}支店%1{Tab}%2{Tab}%3").arg(k).arg(typeKeys[k - 1]).arg(1000000 + k);
+            keys += k < 3 ? QStringLiteral("{Tab}") : QStringLiteral("{F12}");
+        }
+        D::press(&form, keys, queued);
+        QTRY_VERIFY(!form.isVisible());
+        QCOMPARE(d.texts(), QStringList{"更新しますか？"});
+        QStringList stored;
+        BasicInfo info;
+        for (const OwnCompanyKey &key : kOwnCompanyKeys) {
+            info.Load(QString::fromLatin1(key.key));
+            stored << (key.accountType ? QString::number(info.LongValue()) : info.StringValue());
+        }
+        QStringList expected = company;
+        const QStringList types{"1", "0", "1"};
+        for (int k = 1; k <= 3; ++k)
+            expected << QStringLiteral("銀行%1").arg(k) << QStringLiteral("支店%1").arg(k) << types[k - 1]
+                     << QString::number(1000000 + k);
+        QCOMPARE(stored, expected);
     }
 };
 

@@ -1,6 +1,9 @@
 #include "platform/report/PreviewWidget.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -178,6 +181,40 @@ private slots:
     }
 
     // Pages set without a feed are all there is.
+    // The page box reads full-width digits, typed, committed by the input
+    // method or pasted, as the page number.
+    void pageBoxTakesFullWidthDigits_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("keys") << "keys";
+        QTest::newRow("input method") << "input method";
+        QTest::newRow("pasted") << "pasted";
+    }
+
+    void pageBoxTakesFullWidthDigits()
+    {
+        QFETCH(QString, route);
+        PreviewWidget w;
+        w.setPages({numberedPage(1), numberedPage(2), numberedPage(3)});
+        auto *box = w.findChild<QSpinBox *>();
+        QVERIFY(box);
+        box->selectAll();
+        const QString typed = QStringLiteral("３");
+        if (route == "keys") {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+            QApplication::sendEvent(box, &press);
+        } else if (route == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QApplication::sendEvent(box, &commit);
+        } else {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(box->value(), 3);
+        QCOMPARE(w.currentPage(), 2);
+    }
+
     void pagesWithoutFeed()
     {
         PreviewWidget w;

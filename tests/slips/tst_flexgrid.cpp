@@ -187,6 +187,62 @@ private slots:
         QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("line1line2x"));
     }
 
+    // A half-width column takes full-width letters, digits, signs and the
+    // ideographic space as their half-width forms, by every route, and the
+    // owner's handler of typed characters sees the half-width character;
+    // other columns keep what was typed.
+    void halfWidthColumnTakesFullWidthAsHalfWidth_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("stored");
+        for (const char *route : {"keys", "pasted", "input method"}) {
+            QTest::addRow("half-width column, %s", route) << route << 1 << "ｐ００１／　あ" << "P001/ あ";
+            QTest::addRow("other column, %s", route) << route << 2 << "ｐ００１　" << "ｐ００１　";
+        }
+    }
+
+    void halfWidthColumnTakesFullWidthAsHalfWidth()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, col);
+        QFETCH(QString, entered);
+        QFETCH(QString, stored);
+        grid::FlexGrid g;
+        fill(g, 1);
+        g.setColumnHalfWidth(1, true);
+        // The owner raises lower-case letters as it sees them typed.
+        connect(&g, &grid::FlexGrid::editorKeyPress, &g, [](int, int, QChar &c) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = c.toUpper();
+        });
+        g.show();
+        QApplication::setActiveWindow(&g);
+        QVERIFY(QTest::qWaitForWindowActive(&g));
+        g.setCurrentCell(1, col);
+        g.EditCell();
+        QLineEdit *editor = g.editor();
+        QVERIFY(editor);
+        if (route == "keys") {
+            for (const QChar c : entered) {
+                QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        } else if (route == "pasted") {
+            QGuiApplication::clipboard()->setText(entered);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(entered);
+            QApplication::sendEvent(editor, &event);
+        }
+        g.commitEdit();
+        // Keys and the input method's commits pass the owner's handler, a
+        // paste does not.
+        QCOMPARE(g.TextMatrix(1, col), route != "pasted" ? stored : stored.replace(QLatin1Char('P'), QLatin1Char('p')));
+    }
+
     // Whatever reached the editor (keys, a paste, the input method) is
     // stored as a CP932 file would give it back, without NUL characters.
     void editedTextTakesItsCp932Form()

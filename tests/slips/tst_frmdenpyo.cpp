@@ -95,11 +95,11 @@ class tst_frmDenpyo : public QObject {
             return D::focusName();
         return QStringLiteral("%1,%2%3").arg(g->Row()).arg(g->Col()).arg(g->isEditing() ? "*" : "");
     }
-    // Types into the open cell and presses Enter.
-    static void enterCell(const QString &text)
+    // Types into the open cell (or commits the text as the input method
+    // does) and presses Enter.
+    static void enterCell(const QString &text, bool commits = false)
     {
-        if (!text.isEmpty())
-            D::type(text);
+        D::enter(text, commits);
         D::key(Qt::Key_Return);
     }
 
@@ -1194,6 +1194,59 @@ private slots:
         QVERIFY(slip.Load(42));
         QCOMPARE(slip.CustomerID(), QStringLiteral("A1"));
         QCOMPARE(D::focusName(), QStringLiteral("datNouki"));
+    }
+
+    // A typist with the input method on types the date, the customer and
+    // product IDs and the numbers full-width, as keys or as the input
+    // method's commits: the slip stores them as their half-width forms.
+    void fullWidthTypingIsStoredHalfWidth_data() { D::addEntryRoutes(); }
+
+    void fullWidthTypingIsStoredHalfWidth()
+    {
+        QFETCH(bool, commits);
+        D d;
+        frmDenpyo dlg;
+        dlg.strMode = QStringLiteral("New");
+        QVERIFY(D::open(&dlg));
+        QCOMPARE(D::focusName(), QStringLiteral("datNouki"));
+        enterCell(QStringLiteral("２０２６／１２／０１"), commits);
+        QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
+        enterCell(QStringLiteral("ａ１"), commits);
+        QCOMPARE(label(&dlg, "txtCustomerName"), QStringLiteral("山田商店"));
+        QCOMPARE(focusCell(&dlg), QStringLiteral("1,1*"));
+        // A known product goes on to the quantity.
+        enterCell(QStringLiteral("ｐ１"), commits);
+        QCOMPARE(focusCell(&dlg), QStringLiteral("1,5*"));
+        enterCell(QStringLiteral("２"), commits);
+        enterCell(QString(), commits);
+        enterCell(QString(), commits);
+        QCOMPARE(focusCell(&dlg), QStringLiteral("2,1*"));
+        // An unknown one through its price.
+        enterCell(QStringLiteral("Ｘ９"), commits);
+        enterCell(QString(), commits);
+        enterCell(QString(), commits);
+        QCOMPARE(focusCell(&dlg), QStringLiteral("2,4*"));
+        enterCell(QStringLiteral("５００"), commits);
+        enterCell(QStringLiteral("３"), commits);
+        QCOMPARE(cell(&dlg, 2, 7), QStringLiteral("1,500"));
+        D::key(Qt::Key_F12);
+        QCOMPARE(d.texts(), QStringList{QStringLiteral("伝票 42 を登録しますか？")});
+
+        Denpyo stored;
+        QVERIFY(stored.Load(42));
+        QCOMPARE(stored.Nouki().date(), QDate(2026, 12, 1));
+        QCOMPARE(stored.CustomerID(), QStringLiteral("A1"));
+        QCOMPARE(stored.Meisais().Count(), 2);
+        const Meisai &first = stored.Meisais().Item(1);
+        QCOMPARE(first.ItemID(), QStringLiteral("P1"));
+        QCOMPARE(first.ItemSuryo(), 2.0);
+        QCOMPARE(first.ItemKingaku(), 2400);
+        const Meisai &second = stored.Meisais().Item(2);
+        QCOMPARE(second.ItemID(), QStringLiteral("X9"));
+        QCOMPARE(second.ItemTanka(), 500.0);
+        QCOMPARE(second.ItemSuryo(), 3.0);
+        QCOMPARE(second.ItemKingaku(), 1500);
+        D::key(Qt::Key_Escape);
     }
 
     // A line break pasted into a text cell is dropped as it comes in: the

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -72,6 +73,8 @@ private slots:
     void fieldsShowStoredSettings();
     void escClosesWithoutWriting();
     void saveWritesEveryField();
+    void fullWidthNumbersAreStored_data();
+    void fullWidthNumbersAreStored();
     void answeringNoKeepsDialogOpen();
     void missingRecordReportedOnOpenAndSave();
     void numberTooLargeRefusedBeforeWriting();
@@ -144,6 +147,40 @@ void TestFrmSystemInfo::saveWritesEveryField()
     QCOMPARE(log.shown[0].defaultAnswer, Answer::Yes);
     QVERIFY(!d.isVisible());
     QCOMPARE(stored(), (QList<qint64>{1000, 0, 123, 0, 0}));
+}
+
+// The numbers typed full-width with the input method on, as keys or as
+// its commits, are stored.
+void TestFrmSystemInfo::fullWidthNumbersAreStored_data()
+{
+    QTest::addColumn<bool>("commits");
+    QTest::newRow("keys") << false;
+    QTest::newRow("input method") << true;
+}
+
+void TestFrmSystemInfo::fullWidthNumbersAreStored()
+{
+    QFETCH(bool, commits);
+    MessageLog log;
+    frmSystemInfo d;
+    QVERIFY(showActive(&d));
+    const auto enter = [commits](ucTextInput *field, const QString &text) {
+        field->TextBox()->clear();
+        if (!commits) {
+            typeText(field->TextBox(), text);
+            return;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field->TextBox(), &commit);
+    };
+    enter(d.txtCurrentDenpyoID, QStringLiteral("１０００"));
+    enter(d.txtDenpyoListCheckCount, QStringLiteral("２０"));
+    enter(d.txtShouhizeiRitsu, QStringLiteral("８"));
+    d.cmdOK->setFocus();
+    QTest::keyClick(d.cmdOK, Qt::Key_Return);
+    QCOMPARE(log.texts(), QStringList{kAsk});
+    QCOMPARE(stored(), (QList<qint64>{1000, 20, 8, 1, 1}));
 }
 
 void TestFrmSystemInfo::answeringNoKeepsDialogOpen()

@@ -90,8 +90,8 @@ private slots:
     void pastedTextIsFilteredLikeTyping();
     void contextMenuPasteIsFiltered();
     void inputMethodCommitIsFiltered();
-    void enteredTextTakesItsCp932Form_data();
-    void enteredTextTakesItsCp932Form();
+    void enteredTextTakesTheFieldsForm_data();
+    void enteredTextTakesTheFieldsForm();
     void enterReachesWindowAndInsertsNothing();
     void keyDownHandlerCanKeepKeyFromBox();
     void maxLengthRange();
@@ -158,23 +158,36 @@ void TestInputControls::typedCharactersAreFiltered_data()
     QTest::newRow("id: lower case made capital") << "ucIDInput" << -2 << false << "ab-1" << "AB-1";
     QTest::newRow("id: plus and at sign") << "ucIDInput" << -2 << false << "x+y@z" << "X+Y@Z";
     QTest::newRow("id: quote, point, blank refused") << "ucIDInput" << -2 << false << "a'b.c d\"" << "ABCD";
-    QTest::newRow("id: full-width refused") << "ucIDInput" << -2 << false << "ＡＢ1" << "1";
+    QTest::newRow("id: full-width read as half-width") << "ucIDInput" << -2 << false << "ＡＢ1ｃ－" << "AB1C-";
+    QTest::newRow("id: no half-width form refused") << "ucIDInput" << -2 << false << "あＡ漢１" << "A1";
+    QTest::newRow("id: full-width blank refused") << "ucIDInput" << -2 << false << "Ａ　Ｂ" << "AB";
+    QTest::newRow("id: full-width asterisk for search only") << "ucIDInput" << -2 << false << "＊Ａ" << "A";
+    QTest::newRow("id: full-width asterisk for search") << "ucIDInput" << -2 << true << "＊Ａ" << "*A";
+    QTest::newRow("id: full-width counts to 14") << "ucIDInput" << -2 << false << "１２３４５６７８９０１２３４５" << "12345678901234";
     QTest::newRow("id: asterisk refused") << "ucIDInput" << -2 << false << "a*" << "A";
     QTest::newRow("id: asterisk for search") << "ucIDInput" << -2 << true << "*a*b" << "*A*B";
     QTest::newRow("id: stops at 14") << "ucIDInput" << -2 << false << "123456789012345" << "12345678901234";
     QTest::newRow("denpyo: digits only") << "ucDenpyoID" << -2 << false << "1a2-3.4" << "1234";
     QTest::newRow("denpyo: stops at 9") << "ucDenpyoID" << -2 << false << "1234567890" << "123456789";
+    QTest::newRow("denpyo: full-width digits") << "ucDenpyoID" << -2 << false << "１２３ａ" << "123";
     QTest::newRow("numleft: digits only") << "ucNumLeftInput" << -2 << false << "12-3.4x" << "1234";
     QTest::newRow("numleft: no limit") << "ucNumLeftInput" << -2 << false << QString(40, '7') << QString(40, '7');
     QTest::newRow("numright: digits only") << "ucNumRightInput" << -2 << false << "1 2,3" << "123";
     QTest::newRow("numright: limit 3") << "ucNumRightInput" << 3 << false << "1234" << "123";
     QTest::newRow("tel: digits and minus") << "ucTelInput" << -2 << false << "03(1234)5678-x" << "0312345678-";
+    QTest::newRow("tel: full-width digits and minus") << "ucTelInput" << -2 << false << "０３－１２３４（５）" << "03-12345";
     QTest::newRow("tel: stops at 15") << "ucTelInput" << -2 << false << "0123-4567-89012" "3" << "0123-4567-89012";
     QTest::newRow("kingaku: digits and minus") << "ucKingakuInput" << -2 << false << "-1.2,3" << "-123";
     QTest::newRow("kingaku: nine characters") << "ucKingakuInput" << -2 << false << "1234567890" << "123456789";
     QTest::newRow("kingaku: minus and eight") << "ucKingakuInput" << -2 << false << "-123456789" << "-12345678";
     QTest::newRow("kingaku: max length ignored") << "ucKingakuInput" << 20 << false << "1234567890" << "123456789";
     QTest::newRow("tanka: point accepted") << "ucTankaInput" << -2 << false << "12.5x" << "12.5";
+    QTest::newRow("tanka: full-width number") << "ucTankaInput" << -2 << false << "－１２．５" << "-12.5";
+    QTest::newRow("kingaku: full-width, nine characters") << "ucKingakuInput" << -2 << false << "１２３４５６７８９０" << "123456789";
+    QTest::newRow("numleft: full-width digits") << "ucNumLeftInput" << -2 << false << "１５０" << "150";
+    QTest::newRow("numright: full-width digits, limit 3") << "ucNumRightInput" << 3 << false << "１０５０" << "105";
+    QTest::newRow("ja: full-width kept") << "ucJaInput" << -2 << false << "ＡＢ１　" << "ＡＢ１　";
+    QTest::newRow("en: full-width kept") << "ucEnInput" << -2 << false << "ｗｗｗ．１" << "ｗｗｗ．１";
 }
 
 void TestInputControls::typedCharactersAreFiltered()
@@ -270,7 +283,7 @@ void TestInputControls::inputMethodCommitIsFiltered()
     QInputMethodEvent event;
     event.setCommitString(QStringLiteral("ab'ｃ1"));
     QApplication::sendEvent(c.TextBox(), &event);
-    QCOMPARE(c.TextBox()->text(), QString("AB1"));
+    QCOMPARE(c.TextBox()->text(), QString("ABC1"));
 
     ucJaInput ja;
     ja.setMaxLength(3);
@@ -280,9 +293,10 @@ void TestInputControls::inputMethodCommitIsFiltered()
     QCOMPARE(ja.TextBox()->text(), QString("日本語"));
 }
 
-// Characters a file would give back as other ones come in as those, by
-// every way text enters a field; a NUL never does.
-void TestInputControls::enteredTextTakesItsCp932Form_data()
+// Characters a file would give back as other ones come in as those, and a
+// half-width field takes full-width letters, digits and signs as half-width
+// ones, by every way text enters a field; a NUL never does.
+void TestInputControls::enteredTextTakesTheFieldsForm_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("route");
@@ -295,10 +309,15 @@ void TestInputControls::enteredTextTakesItsCp932Form_data()
         QTest::addRow("en, %s", qPrintable(route)) << "ucEnInput" << route << "1〜2" << "1～2";
         QTest::addRow("ja, NUL, %s", qPrintable(route)) << "ucJaInput" << route << QString("a") + QChar(0) + "b" << "ab";
         QTest::addRow("en, NUL, %s", qPrintable(route)) << "ucEnInput" << route << QString(QChar(0)) + "x" << "x";
+        // The half-width fields read full-width forms as half-width ones.
+        QTest::addRow("id, full-width, %s", qPrintable(route)) << "ucIDInput" << route << "ｐ００１－Ｘ　あ" << "P001-X";
+        QTest::addRow("tel, full-width, %s", qPrintable(route)) << "ucTelInput" << route << "０３－１２" << "03-12";
+        QTest::addRow("tanka, full-width, %s", qPrintable(route)) << "ucTankaInput" << route << "５００．５" << "500.5";
+        QTest::addRow("denpyo, full-width, %s", qPrintable(route)) << "ucDenpyoID" << route << "４２" << "42";
     }
 }
 
-void TestInputControls::enteredTextTakesItsCp932Form()
+void TestInputControls::enteredTextTakesTheFieldsForm()
 {
     QFETCH(QString, kind);
     QFETCH(QString, route);

@@ -1,9 +1,11 @@
 #include "core/controls/DateBox.h"
 
 #include "core/DateValue.h"
+#include "platform/text/TypedText.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -28,9 +30,15 @@ bool isDigit(const QKeyEvent *event)
     return text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
 }
 
+// The key code a keyboard gives a half-width character: its capital's code.
+int keyOfCharacter(QChar c)
+{
+    return c.unicode() < 0x80 ? int(c.toUpper().unicode()) : 0;
+}
+
 } // namespace
 
-DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
+DateBox::DateBox(QWidget *parent) : HalfWidthBox(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     // The calendar is made when it is first about to open: making one costs
@@ -91,8 +99,41 @@ void DateBox::selectSection(int index)
     setSelectedSection(currentSection());
 }
 
+bool DateBox::event(QEvent *event)
+{
+    // The box hands the input method's events to its line edit itself,
+    // past inputMethodEvent.
+    if (event->type() != QEvent::InputMethod)
+        return QDateEdit::event(event);
+    auto *input = static_cast<QInputMethodEvent *>(event);
+    const QString commit = input->commitString();
+    if (commit.isEmpty() || isReadOnly())
+        return QDateEdit::event(event);
+    // Committed characters walk the date's parts as typed keys do. What is
+    // left of the event goes first, and only when it brings a text being
+    // composed: an empty one would drop the selection of the part to type.
+    if (!input->preeditString().isEmpty()) {
+        QInputMethodEvent rest(input->preeditString(), input->attributes());
+        QDateEdit::event(&rest);
+    }
+    for (const QChar c : commit) {
+        QKeyEvent key(QEvent::KeyPress, keyOfCharacter(text::halfWidthForm(c)), Qt::NoModifier, QString(c));
+        keyPressEvent(&key);
+    }
+    input->accept();
+    return true;
+}
+
 void DateBox::keyPressEvent(QKeyEvent *event)
 {
+    const QString half = text::halfWidthForm(event->text());
+    if (half != event->text()) {
+        QKeyEvent typed(event->type(), keyOfCharacter(half.isEmpty() ? QChar() : half.at(0)), event->modifiers(),
+                        half, event->isAutoRepeat(), event->count());
+        keyPressEvent(&typed);
+        event->setAccepted(typed.isAccepted());
+        return;
+    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool movedOn = m_movedOn;
     m_movedOn = false;

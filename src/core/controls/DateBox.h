@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/HalfWidthBox.h"
+
 #include <QDateEdit>
 
 class QFocusEvent;
@@ -17,7 +19,12 @@ class QMouseEvent;
 // The calendar opens from the keyboard with Alt+Down or F4, changing
 // nothing; in it the arrows move the day, Enter picks it, and Esc closes it.
 // Only a picked day changes the date.
-class DateBox : public QDateEdit {
+//
+// A typist with the input method on types the full-width forms of digits
+// and separators ("２０２６／１２／０１"): typed, committed by the input
+// method or pasted, they count as the half-width ones, and a commit walks
+// the date's parts as the typed keys would.
+class DateBox : public ui::HalfWidthBox<QDateEdit> {
     Q_OBJECT
 public:
     explicit DateBox(QWidget *parent = nullptr);
@@ -37,6 +44,7 @@ signals:
     void calendarDone();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

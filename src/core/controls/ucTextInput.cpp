@@ -158,7 +158,11 @@ QString ucTextInput::filterTyped(const QString &typed, int replaced) const
 {
     const int limit = typedLengthLimit();
     const qsizetype room = limit == kNoLimit ? -1 : qMax<qsizetype>(0, limit - (m_box->text().size() - replaced));
-    return text::enterableText(typed, room, [this](QChar c) { return filterChar(c); });
+    // The restricted fields take half-width characters only; a typist with
+    // the input method on types their full-width forms and means the same.
+    const bool halfWidth = !m_accepted.isEmpty();
+    return text::enterableText(typed, room,
+                               [this, halfWidth](QChar c) { return filterChar(halfWidth ? text::halfWidthForm(c) : c); });
 }
 
 bool ucTextInput::keyDown(int &keyCode, int &shift)

@@ -74,8 +74,11 @@ protected:
         Untouched, // left as the input method is
     };
 
-    // accepted: the characters that may be typed; empty = every character
-    // text::isEnterable allows (no line breaks or other controls).
+    // accepted: the characters that may be typed, all half-width: their
+    // full-width forms (and the ideographic space) typed, pasted or
+    // committed by the input method come in as them (text::halfWidthForm).
+    // Empty = every character text::isEnterable allows (no line breaks or
+    // other controls), full-width ones as they are.
     ucTextInput(const QString &accepted, int designedMaxLength, Qt::Alignment alignment,
                 ImeMode ime, QWidget *parent);
 

@@ -1,12 +1,15 @@
 #include "platform/grid/FlexGrid.h"
 
+#include "platform/text/TypedText.h"
 #include "platform/ui/EntryRule.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <charconv>
 #include <cmath>
@@ -93,6 +96,7 @@ public:
         m_headings.resize(m_cols);
         m_alignments.resize(m_cols);
         m_editable.resize(m_cols);
+        m_halfWidth.resize(m_cols);
         endResetModel();
     }
 
@@ -153,6 +157,7 @@ public:
     QVector<QString> m_headings;
     QVector<Qt::Alignment> m_alignments;
     QVector<bool> m_editable;
+    QVector<bool> m_halfWidth;
     QBrush m_foreground;
 
 private:
@@ -170,7 +175,7 @@ public:
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
         // A cell holds one line of text, as a field keeps it.
-        editor->setValidator(new ui::EntryRule(editor));
+        editor->setValidator(new ui::EntryRule(editor, m_grid->m_model->m_halfWidth.value(index.column())));
         editor->setAlignment(m_grid->m_model->alignment(index) & Qt::AlignHorizontal_Mask);
         m_grid->editorCreated(editor, index);
         return editor;
@@ -243,6 +248,12 @@ void FlexGrid::setColumnEditable(int col, bool editable)
 {
     if (col >= 0 && col < Cols())
         m_model->m_editable[col] = editable;
+}
+
+void FlexGrid::setColumnHalfWidth(int col, bool halfWidth)
+{
+    if (col >= 0 && col < Cols())
+        m_model->m_halfWidth[col] = halfWidth;
 }
 
 int FlexGrid::Rows() const { return m_model->rowCount() + 1; }
@@ -530,8 +541,7 @@ bool FlexGrid::editorKey(QKeyEvent *event)
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).isPrint()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        QChar c = text.at(0);
-        emit editorKeyPress(row, col, c);
+        const QChar c = typedCharacter(row, col, text.at(0));
         if (c.isNull())
             return true;
         if (c != text.at(0)) {
@@ -543,10 +553,44 @@ bool FlexGrid::editorKey(QKeyEvent *event)
     return false;
 }
 
+QChar FlexGrid::typedCharacter(int row, int col, QChar c)
+{
+    if (m_model->m_halfWidth.value(col))
+        c = text::halfWidthForm(c);
+    emit editorKeyPress(row, col, c);
+    return c;
+}
+
+bool FlexGrid::editorCommit(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || m_passingCommit)
+        return false;
+    // What the input method commits is typed: each character goes as a key
+    // would, so the owner's rules for typed characters hold for it too.
+    const int row = editRow();
+    const int col = editCol();
+    QString kept;
+    for (const QChar typed : commit) {
+        const QChar c = typedCharacter(row, col, typed);
+        if (!c.isNull())
+            kept += c;
+    }
+    if (kept == commit || !m_editor)
+        return false;
+    QInputMethodEvent taken(event->preeditString(), event->attributes());
+    taken.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    const QScopedValueRollback passing(m_passingCommit, true);
+    QApplication::sendEvent(m_editor, &taken);
+    return true;
+}
+
 bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress)
         return editorKey(static_cast<QKeyEvent *>(event));
+    if (watched == m_editor && event->type() == QEvent::InputMethod)
+        return editorCommit(static_cast<QInputMethodEvent *>(event));
     if (watched == horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_headerPressed = true;

@@ -6,6 +6,8 @@
 #include <QVector>
 
 
+class QInputMethodEvent;
+
 namespace grid {
 
 class GridModel;
@@ -30,6 +32,10 @@ public:
     void setColumnAlignment(int col, Qt::Alignment alignment);
     // Columns whose cells the editor may be opened on.
     void setColumnEditable(int col, bool editable);
+    // Columns that take half-width text: full-width letters, digits and
+    // signs and the ideographic space typed, pasted or committed by the
+    // input method come in as their half-width forms, before editorKeyPress.
+    void setColumnHalfWidth(int col, bool halfWidth);
 
     // Rows including the heading row. Fewer drops rows from the end, more
     // appends blank rows.
@@ -82,7 +88,8 @@ signals:
     void keyDown(int &key, Qt::KeyboardModifiers modifiers);
     // A key on the cell editor, before the editor handles it.
     void editorKeyDown(int row, int col, int &key, Qt::KeyboardModifiers modifiers);
-    // A character typed into the cell editor; the handler may replace it.
+    // A character typed into the cell editor, or committed into it by the
+    // input method; the handler may replace it (a null QChar drops it).
     void editorKeyPress(int row, int col, QChar &character);
     // The user dragged a column's edge.
     void columnResized(int col);
@@ -102,6 +109,9 @@ private:
     friend class GridDelegate;
     void editorCreated(QLineEdit *editor, const QModelIndex &index);
     bool editorKey(QKeyEvent *event);
+    bool editorCommit(QInputMethodEvent *event);
+    // The character as the editor of a column takes it from the keyboard.
+    QChar typedCharacter(int row, int col, QChar c);
     void currentMoved(const QModelIndex &current, const QModelIndex &previous);
 
     GridModel *m_model;
@@ -110,6 +120,7 @@ private:
     QPersistentModelIndex m_editIndex;
     bool m_committing = false;
     bool m_closingEditor = false;
+    bool m_passingCommit = false;
     bool m_headerPressed = false;
     int m_resizedColumn = -1;
 };

@@ -3,6 +3,7 @@
 #include "platform/report/PageOutput.h"
 #include "platform/report/PagePainter.h"
 #include "platform/text/LineFile.h"
+#include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
@@ -67,7 +68,7 @@ PreviewWidget::PreviewWidget(QWidget *parent) : QWidget(parent)
     m_last = toolButton(QStringLiteral("▶|"), QStringLiteral("最後のページ"), this);
     m_print = toolButton(QStringLiteral("印刷..."), QStringLiteral("印刷"), this);
     m_pdf = toolButton(QStringLiteral("PDF保存..."), QStringLiteral("PDFファイルに保存"), this);
-    m_pageBox = new QSpinBox(this);
+    m_pageBox = new ui::HalfWidthBox<QSpinBox>(this);
     m_pageBox->setMinimum(1);
     m_pageCountLabel = new QLabel(this);
     m_zoomBox = new QComboBox(this);

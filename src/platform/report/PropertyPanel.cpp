@@ -4,6 +4,7 @@
 #include "platform/text/FileFailure.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/EntryRule.h"
+#include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ namespace {
 
 QSpinBox *twipsBox(QWidget *parent, int minimum = -kMaxTwips)
 {
-    auto *box = new QSpinBox(parent);
+    auto *box = new ui::HalfWidthBox<QSpinBox>(parent);
     box->setRange(minimum, kMaxTwips);
     box->setSingleStep(15);
     box->setSuffix(QStringLiteral(" tw"));
@@ -106,7 +107,7 @@ QWidget *PropertyPanel::buildControlPage()
     fontBox->setEditable(true);
     fontBox->addItems({QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ Ｐ明朝"),
                        QStringLiteral("ＭＳ Ｐゴシック")});
-    fontSizeBox = new QDoubleSpinBox(page);
+    fontSizeBox = new ui::HalfWidthBox<QDoubleSpinBox>(page);
     fontSizeBox->setRange(1, 200);
     fontSizeBox->setDecimals(1);
     fontSizeBox->setSuffix(QStringLiteral(" pt"));

@@ -9,6 +9,24 @@ bool isEnterable(QChar c)
     return c.category() != QChar::Other_Control && !c.isNonCharacter();
 }
 
+QChar halfWidthForm(QChar c)
+{
+    constexpr char16_t kFirstFullWidth = 0xFF01, kLastFullWidth = 0xFF5E, kIdeographicSpace = 0x3000;
+    constexpr char16_t kFullWidthOffset = kFirstFullWidth - u'!';
+    const char16_t code = c.unicode();
+    if (code >= kFirstFullWidth && code <= kLastFullWidth)
+        return QChar(char16_t(code - kFullWidthOffset));
+    return code == kIdeographicSpace ? QChar(u' ') : c;
+}
+
+QString halfWidthForm(const QString &text)
+{
+    QString half = text;
+    for (QChar &c : half)
+        c = halfWidthForm(c);
+    return half;
+}
+
 QString enterableText(const QString &typed, qsizetype room, const std::function<QChar(QChar)> &accept)
 {
     const auto judged = [&accept](QChar c) { return accept ? accept(c) : (isEnterable(c) ? c : QChar()); };

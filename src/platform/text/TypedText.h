@@ -14,6 +14,13 @@ namespace text {
 // kin, which no file of ours can hold.
 bool isEnterable(QChar c);
 
+// The half-width form of a character that a typist with the input method
+// on types for it: the full-width ASCII forms U+FF01..U+FF5E ("２", "Ｐ",
+// "／") and the ideographic space U+3000 give "2", "P", "/" and " ".
+// Every other character stays as it is.
+QChar halfWidthForm(QChar c);
+QString halfWidthForm(const QString &text);
+
 // The part of `typed` a field inserts: each character in the form a CP932
 // file gives it back (toCp932Form), then judged by `accept`, which returns
 // the character to insert or a null QChar to drop it (without one,

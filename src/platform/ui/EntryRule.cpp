@@ -4,12 +4,22 @@
 
 namespace ui {
 
+QString EntryRule::kept(const QString &input) const
+{
+    if (!m_halfWidth)
+        return text::enterableText(input);
+    return text::enterableText(input, -1, [](QChar c) {
+        const QChar half = text::halfWidthForm(c);
+        return text::isEnterable(half) ? half : QChar();
+    });
+}
+
 QValidator::State EntryRule::validate(QString &input, int &pos) const
 {
-    const QString kept = text::enterableText(input);
-    if (kept != input) {
-        pos = int(text::enterableText(input.left(pos)).size());
-        input = kept;
+    const QString all = kept(input);
+    if (all != input) {
+        pos = int(kept(input.left(pos)).size());
+        input = all;
     }
     return Acceptable;
 }
