@@ -8,9 +8,11 @@ db::StoredValueError of(const db::StoredValueError &error, const QString &record
 {
     if (!error.record().isEmpty())
         return error;
-    return error.ofRecord(
-        record, QStringLiteral("この%1は読み込めません。データベースの値を直すか、この%1を削除して%2ください。")
-                    .arg(kind, again));
+    // A record the list itself cannot read is not shown there to be
+    // deleted: mending the value is the way that always works.
+    return error.ofRecord(record, QStringLiteral("この%1は読み込めません。データベースの値を直してください"
+                                                 "（一覧に表示されていれば、この%1を削除して%2こともできます）。")
+                                      .arg(kind, again));
 }
 
 } // namespace
@@ -32,17 +34,17 @@ QString productName(const QString &shohinID)
 
 db::StoredValueError ofSlip(const db::StoredValueError &error, qint64 denpyoID)
 {
-    return of(error, slipName(denpyoID), QStringLiteral("伝票"), QStringLiteral("作り直して"));
+    return of(error, slipName(denpyoID), QStringLiteral("伝票"), QStringLiteral("作り直す"));
 }
 
 db::StoredValueError ofCustomer(const db::StoredValueError &error, const QString &customerID)
 {
-    return of(error, customerName(customerID), QStringLiteral("顧客"), QStringLiteral("登録し直して"));
+    return of(error, customerName(customerID), QStringLiteral("顧客"), QStringLiteral("登録し直す"));
 }
 
 db::StoredValueError ofProduct(const db::StoredValueError &error, const QString &shohinID)
 {
-    return of(error, productName(shohinID), QStringLiteral("商品"), QStringLiteral("登録し直して"));
+    return of(error, productName(shohinID), QStringLiteral("商品"), QStringLiteral("登録し直す"));
 }
 
 } // namespace unreadable

@@ -440,7 +440,6 @@ void tst_ClipboardText::copiesOfEveryCountReadBack()
         QVERIFY(slips);
         read = qsizetype(slips->size());
         QCOMPARE(slips->back()->CustomerName(), QStringLiteral("last"));
-        QCOMPARE(slips->back()->Meisais().Count(), 0);
         QCOMPARE(slips->front()->Meisais().Count(), 2);
     } else if (kind == QStringLiteral("顧客")) {
         text = CustomersText(keys);

@@ -680,12 +680,17 @@ private slots:
         QTest::newRow("fractional amount, copy")
             << "de全件" << "UPDATE 伝票テーブル SET 消費税 = 10.5 WHERE 伝票番号 = 2" << false << "copy"
             << "伝票№ 000000002 の「消費税」に整数でない値「10.5」が保存されています。この伝票は読み込めません。"
-               "データベースの値を直すか、この伝票を削除して作り直してください。"
+               "データベースの値を直してください（一覧に表示されていれば、この伝票を削除して作り直すこともできます）。"
             << 3;
         QTest::newRow("text in a number column, copy")
-            << "cu全件" << "UPDATE 顧客テーブル SET 値引率 = 'なし' WHERE 顧客ID = 'C2'" << false << "copy"
+            << "de全件" << "UPDATE 伝票テーブル SET 合計 = '千円' WHERE 伝票番号 = 3" << false << "copy"
+            << "伝票№ 000000003 の「合計」に整数でない値「千円」が保存されています。この伝票は読み込めません。"
+               "データベースの値を直してください（一覧に表示されていれば、この伝票を削除して作り直すこともできます）。"
+            << 3;
+        QTest::newRow("text in a number column, customer list")
+            << "cu全件" << "UPDATE 顧客テーブル SET 値引率 = 'なし' WHERE 顧客ID = 'C2'" << false << "list"
             << "顧客「C2」の「値引率」に整数でない値「なし」が保存されています。この顧客は読み込めません。"
-               "データベースの値を直すか、この顧客を削除して登録し直してください。"
+               "データベースの値を直してください（一覧に表示されていれば、この顧客を削除して登録し直すこともできます）。"
             << 3;
         QTest::newRow("unreadable slip, delete")
             << "de全件" << "UPDATE 伝票テーブル SET 合計 = 'abc' WHERE 伝票番号 = 2" << false << "delete" << "" << 0;
@@ -720,26 +725,29 @@ private slots:
         if (!setup.isEmpty())
             QCOMPARE(sqlite3_exec(shell, setup.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         open();
-        m_form->SelectTreeNode(node);
-        QCOMPARE(listTexts().size(), 3);
-        QGuiApplication::clipboard()->clear();
-        if (action == QLatin1String("paste")) {
-            select({0});
-            QTest::keyClick(m_form->lvwList, Qt::Key_C, Qt::ControlModifier);
-            QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
-        } else {
-            select({0, 1, 2});
-        }
-        if (hold)
-            QCOMPARE(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         m_messages.clear();
-        m_answer = ui::Answer::Yes;
-        if (action == QLatin1String("copy"))
-            QTest::keyClick(m_form->lvwList, Qt::Key_C, Qt::ControlModifier);
-        else if (action == QLatin1String("paste"))
-            QTest::keyClick(m_form->lvwList, Qt::Key_V, Qt::ControlModifier);
-        else
-            QTest::keyClick(m_form->lvwList, Qt::Key_Delete);
+        m_form->SelectTreeNode(node);
+        QGuiApplication::clipboard()->clear();
+        if (action != QLatin1String("list")) {
+            QCOMPARE(listTexts().size(), 3);
+            if (action == QLatin1String("paste")) {
+                select({0});
+                m_form->mnuCopy->trigger();
+                QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+            } else {
+                select({0, 1, 2});
+            }
+            if (hold)
+                QCOMPARE(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            m_messages.clear();
+            m_answer = ui::Answer::Yes;
+            if (action == QLatin1String("copy"))
+                m_form->mnuCopy->trigger();
+            else if (action == QLatin1String("paste"))
+                m_form->mnuPaste->trigger();
+            else
+                QTest::keyClick(m_form->lvwList, Qt::Key_Delete);
+        }
         if (hold)
             sqlite3_exec(shell, "ROLLBACK", nullptr, nullptr, nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
+#include "core/Startup.h"
 #include "mainwindow/commands/DialogLaunchers.h"
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/commands/PopupMenus.h"
@@ -174,7 +175,8 @@ void tst_MainListPopup::menuBesideTheCurrentRow()
         makeCurrent(kSlips / 2, QItemSelectionModel::ClearAndSelect);
         list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtCenter);
     } else if (where == QLatin1String("end")) {
-        QTest::keyClick(list, Qt::Key_End);
+        makeCurrent(kSlips - 1, QItemSelectionModel::ClearAndSelect);
+        list->scrollToBottom();
     } else if (where == QLatin1String("scrolled")) {
         makeCurrent(2, QItemSelectionModel::ClearAndSelect);
         // The wheel moves the view, not the current row.
@@ -194,8 +196,10 @@ void tst_MainListPopup::menuBesideTheCurrentRow()
         QTest::keyClick(list, Qt::Key_Delete);
         QCOMPARE(list->rowCountShown(), kSlips - 4);
     } else if (where == QLatin1String("deleted at the end")) {
-        QTest::keyClick(list, Qt::Key_End);
-        QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+        makeCurrent(kSlips - 2, QItemSelectionModel::ClearAndSelect);
+        list->scrollToBottom();
+        QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(list->selectedRowNumbers(), (QList<int>{kSlips - 2, kSlips - 1}));
         QTest::keyClick(list, Qt::Key_Delete);
         QCOMPARE(list->rowCountShown(), kSlips - 2);
     } else if (where == QLatin1String("pasted")) {

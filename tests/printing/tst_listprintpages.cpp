@@ -294,8 +294,8 @@ private slots:
         QCOMPARE(messages,
                  QStringList{QStringLiteral("次の伝票は読み込めないため、印刷していません。ほかの伝票は印刷しました。\r\n\r\n"
                                             "伝票№ 000000002 の「%1」に%2が保存されています。"
-                                            "この伝票は読み込めません。データベースの値を直すか、"
-                                            "この伝票を削除して作り直してください。")
+                                            "この伝票は読み込めません。データベースの値を直してください"
+                                            "（一覧に表示されていれば、この伝票を削除して作り直すこともできます）。")
                                  .arg(column, found)});
         QList<int> printed;
         for (qsizetype i = 1; i < garrReportDetailData.size(); ++i) {

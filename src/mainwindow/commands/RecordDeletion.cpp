@@ -186,25 +186,18 @@ bool DeleteRecordsCommand(frmMainForm &form)
     const QString kind = form.CurrentLocation.value(0);
     if (form.CurrentLevel != 1 || form.CurrentLocation.value(1) == QStringLiteral("検索フィルター"))
         return false;
-    // The list shown again keeps the user where they were: on the next
-    // record that remains.
-    const QStringList near = form.lvwList->textsNearCurrent();
-    const auto relist = [&form, &near] {
-        form.RefreshView();
-        form.lvwList->makeCurrentByText(near);
-    };
     if (kind == QStringLiteral("伝票")) {
         if (DeleteDenpyos(form))
-            relist();
+            form.RefreshView();
     } else if (kind == QStringLiteral("顧客")) {
         if (DeleteCustomers(form)) {
-            relist();
+            form.RefreshView();
             form.BuildTree();
             form.LoadKokyakuCombo();
         }
     } else if (kind == QStringLiteral("商品")) {
         if (DeleteShohins(form))
-            relist();
+            form.RefreshView();
     } else {
         return false;
     }

@@ -30,8 +30,10 @@ StoredValueError::StoredValueError(const QString &column, const QString &found, 
 
 StoredValueError StoredValueError::ofRecord(const QString &record, const QString &remedy) const
 {
+    // "伝票№ 000000123 の", "顧客「K01」の": no blank after a closing bracket.
+    const QString of = record.endsWith(QStringLiteral("」")) ? QStringLiteral("の") : QStringLiteral(" の");
     return StoredValueError(m_column, m_found, record,
-                            QStringLiteral("%1 の「%2」に%3が保存されています。").arg(record, m_column, m_found)
+                            QStringLiteral("%1%2「%3」に%4が保存されています。").arg(record, of, m_column, m_found)
                                 + remedy);
 }
 
