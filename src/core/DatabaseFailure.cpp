@@ -3,11 +3,21 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 
+#include <sqlite3.h>
+
 QString databaseFailureText(const std::exception &error)
 {
-    if (const auto *dbError = dynamic_cast<const db::DbError *>(&error))
-        return QString::number(dbError->number()) + QStringLiteral(":") + dbError->description();
-    return QString::fromUtf8(error.what());
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    if (!dbError)
+        return QString::fromUtf8(error.what());
+    // A rule put into the database by another tool (a trigger, a check)
+    // speaks in the words its author gave it.
+    if ((dbError->number() & 0xff) == SQLITE_CONSTRAINT)
+        return QStringLiteral("データベースに設けられた制約のため、この変更はできません。(%1)")
+            .arg(dbError->description());
+    if (dbError->engineWords())
+        return QStringLiteral("データベースの処理ができませんでした。(%1)").arg(dbError->description());
+    return dbError->description();
 }
 
 void showDatabaseFailure(const std::exception &error, QWidget *parent)

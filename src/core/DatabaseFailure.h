@@ -6,12 +6,13 @@
 
 class QWidget;
 
-// The error number, ":" and the text of a failure (the text alone for a
-// failure without a number).
+// What the user is told of a failure: a Japanese sentence that names what
+// failed and what to do. The engine's own words appear only where the
+// program has no sentence of its own, and its error number never.
 QString databaseFailureText(const std::exception &error);
 
-// Shows a failure of a database or file operation as the user sees every
-// error: the error number, ":" and its text (exclamation icon).
+// Shows a failure of a database or file operation as that sentence
+// (exclamation icon).
 void showDatabaseFailure(const std::exception &error, QWidget *parent = nullptr);
 
 // Runs a window's action; a failure it throws becomes that message and the

@@ -2,6 +2,8 @@
 
 #include "core/Routines.h"
 #include "model/RecordFields.h"
+#include "model/UnreadableRecord.h"
+#include "platform/db/DbError.h"
 
 namespace {
 
@@ -98,8 +100,12 @@ void Customer::setSeikyushoForm(const QString &value)
 bool Customer::Load(const QString &customerID)
 {
     ItemClear();
-    if (!Fetch(customerID))
-        return false;
+    try {
+        if (!Fetch(customerID))
+            return false;
+    } catch (const db::StoredValueError &error) {
+        throw unreadable::ofCustomer(error, customerID);
+    }
     m_record.setNew(false);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "model/RecordFields.h"
+#include "model/UnreadableRecord.h"
+#include "platform/db/DbError.h"
 
 
 QString Customers::listStatement(const QString &strSQLWHERE, const QString &strORDERBY)
@@ -42,9 +44,13 @@ void Customers::Load(const QString &strSQLWHERE, const QString &strORDERBY)
         row->setAddress2(st.text(cAddress2));
         row->setPhone(st.text(cPhone));
         row->setFax(st.text(cFax));
-        row->setNebikiRitsu(recordfields::int16(st, cNebikiRitsu));
         row->setMemo(st.text(cMemo));
-        row->setTsukiSeikyu(recordfields::flag(st, cTsukiSeikyu));
+        try {
+            row->setNebikiRitsu(recordfields::int16(st, cNebikiRitsu));
+            row->setTsukiSeikyu(recordfields::flag(st, cTsukiSeikyu));
+        } catch (const db::StoredValueError &error) {
+            throw unreadable::ofCustomer(error, row->CustomerID());
+        }
         row->setShimeBi(st.text(cShimeBi));
         row->setSeikyushoForm(st.text(cSeikyushoForm));
         m_rows.push_back(std::move(row));

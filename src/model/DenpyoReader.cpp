@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "model/Denpyo.h"
+#include "model/UnreadableRecord.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Connection.h"
 
 DenpyoReader::DenpyoReader(bool withLines) : m_row(connection().prepare(Denpyo::SelectStatement()))
@@ -11,6 +13,20 @@ DenpyoReader::DenpyoReader(bool withLines) : m_row(connection().prepare(Denpyo::
 }
 
 bool DenpyoReader::Load(Denpyo &d, qint32 denpyoID)
+{
+    try {
+        return read(d, denpyoID);
+    } catch (const db::StoredValueError &error) {
+        // The next read starts afresh; this slip stays cleared.
+        m_row.reset();
+        if (m_lines)
+            m_lines->reset();
+        d.ItemClear();
+        throw unreadable::ofSlip(error, denpyoID);
+    }
+}
+
+bool DenpyoReader::read(Denpyo &d, qint32 denpyoID)
 {
     d.ItemClear();
     m_row.reset();

@@ -21,9 +21,13 @@ public:
     // As Denpyo::Load: clears the slip and reads the row and, when the
     // reader reads lines, its lines; false when there is no such slip (the
     // slip then stays cleared).
+    // A stored value that does not fit throws db::StoredValueError naming
+    // the slip, which then stays cleared; the reader reads on.
     bool Load(Denpyo &denpyo, qint32 denpyoID);
 
 private:
+    bool read(Denpyo &denpyo, qint32 denpyoID);
+
     db::Statement m_row;
     std::optional<db::Statement> m_lines;
     // A customer's texts and the days repeat over the slips of a list.

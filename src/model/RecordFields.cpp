@@ -10,15 +10,15 @@
 namespace recordfields {
 namespace {
 
-[[noreturn]] void notFitting(const db::Statement &st, int column, const QString &what)
+// found: what is stored, as a noun.
+[[noreturn]] void notFitting(const db::Statement &st, int column, const QString &found)
 {
-    throw db::DbError(SQLITE_MISMATCH,
-                      QStringLiteral("列 %1 の値が%2").arg(st.columnName(column), what));
+    throw db::StoredValueError(st.columnName(column), found);
 }
 
 [[noreturn]] void notPresent(const db::Statement &st, int column)
 {
-    notFitting(st, column, QStringLiteral("ありません (Null)。"));
+    notFitting(st, column, QStringLiteral("空の値(Null)"));
 }
 
 void requirePresent(const db::Statement &st, int column)
@@ -41,7 +41,7 @@ Int checkedInt(const db::Statement &st, int column)
 {
     const qint64 v = presentInt(st, column);
     if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
-        notFitting(st, column, QStringLiteral("範囲外です (%1)。").arg(v));
+        notFitting(st, column, QStringLiteral("範囲外の値「%1」").arg(v));
     return Int(v);
 }
 
@@ -115,7 +115,7 @@ QDateTime date(const db::Statement &st, int column)
     const QString text = st.text(column);
     const QDateTime value = parseStoredDate(text);
     if (!value.isValid())
-        notFitting(st, column, QStringLiteral("日付ではありません (%1)。").arg(text));
+        notFitting(st, column, QStringLiteral("日付でない値") + st.quotedValue(column));
     return value;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/Routines.h"
 #include "model/RecordFields.h"
+#include "model/UnreadableRecord.h"
+#include "platform/db/DbError.h"
 
 namespace {
 
@@ -63,8 +65,12 @@ void Shohin::setTanni(const QString &value)
 bool Shohin::Load(const QString &shohinID)
 {
     ItemClear();
-    if (!Fetch(shohinID))
-        return false;
+    try {
+        if (!Fetch(shohinID))
+            return false;
+    } catch (const db::StoredValueError &error) {
+        throw unreadable::ofProduct(error, shohinID);
+    }
     m_record.setNew(false);
     return true;
 }

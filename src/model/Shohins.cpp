@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "model/RecordFields.h"
+#include "model/UnreadableRecord.h"
+#include "platform/db/DbError.h"
 
 
 QString Shohins::listStatement(const QString &strSQLWHERE)
@@ -26,7 +28,11 @@ void Shohins::Load(const QString &strSQLWHERE)
         row->setNumber(st.text(cNumber));
         row->setName(st.text(cName));
         row->setMaker(st.text(cMaker));
-        row->setTanka(recordfields::real(st, cTanka));
+        try {
+            row->setTanka(recordfields::real(st, cTanka));
+        } catch (const db::StoredValueError &error) {
+            throw unreadable::ofProduct(error, row->ShohinID());
+        }
         row->setTanni(st.text(cTanni));
         row->setMemo(st.text(cMemo));
         m_rows.push_back(std::move(row));

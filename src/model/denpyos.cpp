@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "model/RecordFields.h"
+#include "model/UnreadableRecord.h"
+#include "platform/db/DbError.h"
 
 namespace {
 
@@ -77,25 +79,29 @@ void denpyos::Load(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
     while (st.step()) {
         auto row = std::make_shared<DenpyoDisplay>();
         DenpyoDisplay &r = *row;
-        if (!st.isNull(denpyoID))
-            r.setDenpyoID(recordfields::int32(st, denpyoID));
-        setText(customerID, [&](const QString &v) { r.setCustomerID(v); });
-        setDate(nouki, [&](const QDateTime &v) { r.setNouki(v); });
-        setText(customerName, [&](const QString &v) { r.setCustomerName(v); });
-        setText(customerBumon, [&](const QString &v) { r.setCustomerBumon(v); });
-        r.setSummeryWithShouhizei(recordfields::int32(st, total));
-        r.setMitsumori(recordfields::flag(st, mitsumori));
-        setDate(mitsumoriDate, [&](const QDateTime &v) { r.setMitsumoriDate(v); });
-        r.setJuchu(recordfields::flag(st, juchu));
-        setDate(juchuDate, [&](const QDateTime &v) { r.setJuchuDate(v); });
-        r.setNouhin(recordfields::flag(st, nouhin));
-        setDate(nouhinDate, [&](const QDateTime &v) { r.setNouhinDate(v); });
-        r.setSeikyu(recordfields::flag(st, seikyu));
-        setDate(seikyuDate, [&](const QDateTime &v) { r.setSeikyuDate(v); });
-        r.setNyukin(recordfields::flag(st, nyukin));
-        setDate(nyukinDate, [&](const QDateTime &v) { r.setNyukinDate(v); });
-        setDate(insertDate, [&](const QDateTime &v) { r.setInsertDate(v); });
-        setDate(modifyDate, [&](const QDateTime &v) { r.setModifyDate(v); });
+        try {
+            if (!st.isNull(denpyoID))
+                r.setDenpyoID(recordfields::int32(st, denpyoID));
+            setText(customerID, [&](const QString &v) { r.setCustomerID(v); });
+            setDate(nouki, [&](const QDateTime &v) { r.setNouki(v); });
+            setText(customerName, [&](const QString &v) { r.setCustomerName(v); });
+            setText(customerBumon, [&](const QString &v) { r.setCustomerBumon(v); });
+            r.setSummeryWithShouhizei(recordfields::int32(st, total));
+            r.setMitsumori(recordfields::flag(st, mitsumori));
+            setDate(mitsumoriDate, [&](const QDateTime &v) { r.setMitsumoriDate(v); });
+            r.setJuchu(recordfields::flag(st, juchu));
+            setDate(juchuDate, [&](const QDateTime &v) { r.setJuchuDate(v); });
+            r.setNouhin(recordfields::flag(st, nouhin));
+            setDate(nouhinDate, [&](const QDateTime &v) { r.setNouhinDate(v); });
+            r.setSeikyu(recordfields::flag(st, seikyu));
+            setDate(seikyuDate, [&](const QDateTime &v) { r.setSeikyuDate(v); });
+            r.setNyukin(recordfields::flag(st, nyukin));
+            setDate(nyukinDate, [&](const QDateTime &v) { r.setNyukinDate(v); });
+            setDate(insertDate, [&](const QDateTime &v) { r.setInsertDate(v); });
+            setDate(modifyDate, [&](const QDateTime &v) { r.setModifyDate(v); });
+        } catch (const db::StoredValueError &error) {
+            throw unreadable::ofSlip(error, st.text(denpyoID).toLongLong());
+        }
         m_rows.push_back(std::move(row));
     }
 }

@@ -5,16 +5,20 @@
 #include "model/Denpyo.h"
 #include "model/DenpyoReader.h"
 #include "model/RecordFields.h"
+#include "model/UnreadableRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadTransaction.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/MessageBox.h"
 #include "printing/DenpyoPrint.h"
 #include "printing/OwnCompanyInfo.h"
 #include "printing/PrintFormOption.h"
 #include "printing/PrintValues.h"
 #include "printing/ReportGlobal.h"
 #include "printing/clsReportPrint.h"
+
+#include <QSet>
 
 #include <charconv>
 #include <exception>
@@ -165,6 +169,39 @@ void addDenpyoRows(clsReportPrint &report, const Denpyo &d, int position, int &r
     }
 }
 
+// The slips of the list that hold a stored value the program cannot read:
+// they are left out of the print, and the user is told which they are and
+// what to do once the preview has closed.
+class UnreadableSlips {
+public:
+    bool contains(qint32 number) const { return m_numbers.contains(number); }
+
+    void add(qint32 number, const db::StoredValueError &error)
+    {
+        if (m_numbers.contains(number))
+            return;
+        m_numbers.insert(number);
+        m_messages << unreadable::ofSlip(error, number).description();
+    }
+
+    void tell(QWidget *parent) const
+    {
+        if (m_messages.isEmpty())
+            return;
+        constexpr qsizetype kShown = 6;
+        QString text = QStringLiteral("次の伝票は読み込めないため、印刷していません。ほかの伝票は印刷しました。\r\n");
+        for (qsizetype i = 0; i < m_messages.size() && i < kShown; ++i)
+            text += QStringLiteral("\r\n") + m_messages.at(i);
+        if (m_messages.size() > kShown)
+            text += QStringLiteral("\r\nほか %1 件").arg(m_messages.size() - kShown);
+        ui::showMessage(text, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), parent);
+    }
+
+private:
+    QSet<qint32> m_numbers;
+    QStringList m_messages;
+};
+
 // The totals over the listed slips and the number of detail rows they make.
 struct ListSums {
     Totals totals;
@@ -239,15 +276,17 @@ std::optional<ListSums> readWholeListSums(const QString &list, qsizetype listed,
 
 // By one read over the list's slips, each amount read and checked as a
 // slip read takes it (the engine's own sums would take amounts a slip read
-// refuses), with the number of lines of each slip when they are printed.
-ListSums readListSums(const QVector<qint32> &numbers, bool ShohinMeisai, bool DenpyoLine)
+// refuses), with the number of lines of each slip when they are printed. A
+// slip whose amounts cannot be read is left out of the sums and the rows
+// and goes to unreadable.
+ListSums readListSums(const QVector<qint32> &numbers, bool ShohinMeisai, bool DenpyoLine, UnreadableSlips &unreadable)
 {
     const QString list = jsonList(numbers);
     // Summed by the engine, a long list's totals take a fraction of the
     // time; the slip by slip read below is left for amounts it must check.
     if (const std::optional<ListSums> sums = readWholeListSums(list, numbers.size() - 1, ShohinMeisai, DenpyoLine))
         return *sums;
-    QString sql = QStringLiteral("SELECT d.伝票番号 IS NOT NULL, d.値引金額, d.合計, d.消費税, d.合計消費税込み");
+    QString sql = QStringLiteral("SELECT d.伝票番号 IS NOT NULL, d.値引金額, d.合計, d.消費税, d.合計消費税込み, k.value");
     if (ShohinMeisai)
         sql += QStringLiteral(", (SELECT COUNT(*) FROM 明細テーブル AS m WHERE m.伝票番号 = d.伝票番号)");
     sql += QStringLiteral(" FROM json_each(?) AS k LEFT JOIN 伝票テーブル AS d ON d.伝票番号 = k.value");
@@ -256,17 +295,28 @@ ListSums readListSums(const QVector<qint32> &numbers, bool ShohinMeisai, bool De
     ListSums sums;
     while (st.step()) {
         // A slip that is gone makes one cleared row and adds nothing.
-        ++sums.rows;
-        if (st.int64(0) == 0)
+        if (st.int64(0) == 0) {
+            ++sums.rows;
             continue;
-        const qint32 nebiki = recordfields::int32(st, 1);
-        sums.totals.add(nebiki, recordfields::int32(st, 2), recordfields::int32(st, 3), recordfields::int32(st, 4));
+        }
+        qint32 amounts[4];
+        try {
+            for (int i = 0; i < 4; ++i)
+                amounts[i] = recordfields::int32(st, 1 + i);
+        } catch (const db::StoredValueError &error) {
+            const qint32 number = qint32(st.int64(5));
+            unreadable.add(number, error);
+            continue;
+        }
+        ++sums.rows;
+        const qint32 nebiki = amounts[0];
+        sums.totals.add(nebiki, amounts[1], amounts[2], amounts[3]);
         if (!ShohinMeisai)
             continue;
         // As addDenpyoRows lays them out: the lines (the first in the slip
         // row unless the slip row stands apart; a slip without stored lines
         // has one empty line), then the discount.
-        const qint64 lines = qMax<qint64>(1, st.int64(5));
+        const qint64 lines = qMax<qint64>(1, st.int64(6));
         sums.rows += int(DenpyoLine ? lines : lines - 1) + (nebiki > 0 ? 1 : 0);
     }
     return sums;
@@ -291,11 +341,11 @@ public:
         db::ReadTransaction read(connection());
         m_reader.emplace(ShohinMeisai);
         report.SetPageData(QStringLiteral("印刷日付"), fnReportDate(printDate));
-        // A slip that is gone stays cleared.
-        m_reader->Load(m_first, m_numbers.value(1));
+        // A slip that is gone, or cannot be read, stays cleared.
+        load(m_first, 1);
         setFirstDenpyo(report, m_first);
         setFirstDenpyoCustomer(report, m_first.CustomerID());
-        const ListSums sums = readListSums(m_numbers, ShohinMeisai, DenpyoLine);
+        const ListSums sums = readListSums(m_numbers, ShohinMeisai, DenpyoLine, m_unreadable);
         setTotals(report, sums.totals);
         SetOwnCompanyPageData(report);
         SetReportDetailFeed({sums.rows, [this](int row) { collect(row); }});
@@ -312,7 +362,25 @@ public:
             std::rethrow_exception(m_failure);
     }
 
+    const UnreadableSlips &unreadable() const { return m_unreadable; }
+
 private:
+    // Reads the slip at position i; false when it cannot be read, which is
+    // noted.
+    bool load(Denpyo &d, qsizetype i)
+    {
+        const qint32 number = m_numbers.value(i);
+        if (m_unreadable.contains(number))
+            return false;
+        try {
+            m_reader->Load(d, number);
+            return true;
+        } catch (const db::StoredValueError &error) {
+            m_unreadable.add(number, error);
+            return false;
+        }
+    }
+
     void collect(int row)
     {
         if (m_failure || m_next >= m_numbers.size())
@@ -321,8 +389,8 @@ private:
             db::ReadTransaction read(connection());
             while (ReportDetailRowsCollected() < row && m_next < m_numbers.size()) {
                 const int i = int(m_next++);
-                if (i > 1)
-                    m_reader->Load(m_slip, m_numbers[i]);
+                if (m_unreadable.contains(m_numbers[i]) || (i > 1 && !load(m_slip, i)))
+                    continue;
                 addRows(i == 1 ? m_first : m_slip, i);
             }
         } catch (const db::DbError &) {
@@ -356,6 +424,7 @@ private:
     qsizetype m_next = 1;
     int m_row = 0;
     std::exception_ptr m_failure;
+    UnreadableSlips m_unreadable;
 };
 
 } // namespace
@@ -372,5 +441,6 @@ bool PrintDenpyoList(const QString &formFolder, const QString &formName, const Q
     DenpyoListData data(report, printDate, denpyoIDs, shohinMeisai, denpyoLine);
     const bool shown = report.ReportPrintView(layoutPath, savePath, parent);
     data.rethrowFailure();
+    data.unreadable().tell(parent);
     return shown;
 }

@@ -4,6 +4,8 @@
 #include "core/Globals.h"
 #include "core/Routines.h"
 #include "model/RecordFields.h"
+#include "model/UnreadableRecord.h"
+#include "platform/db/DbError.h"
 
 namespace {
 const char *const kLabels[] = {"伝票納期", "伝票受注日付", "伝票納品日付"};
@@ -134,41 +136,45 @@ TsukiSeikyuState::List TsukiSeikyuState::list() const
                                                    "FROM 明細テーブル WHERE (伝票番号 = ?) ORDER BY 伝票番号, 明細番号"));
     List list;
     while (slips.step()) {
-        const qint32 id = recordfields::int32(slips, cID);
-        const QDate date =
-            (recordfields::isBlank(slips, cDate) ? zeroDate() : recordfields::date(slips, cDate)).date();
-        const qint32 withShouhizei = recordfields::int32(slips, cWithShouhizei);
-        QStringList cells(13);
-        cells[0] = QStringLiteral("%1").arg(id, 9, 10, QLatin1Char('0'));
-        cells[1] = date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
-        cells[10] = plain(recordfields::int32(slips, cSummery));
-        cells[11] = plain(recordfields::int32(slips, cShouhizei));
-        cells[12] = plain(withShouhizei);
-        list.rows << blankFilled(cells);
+        try {
+            const qint32 id = recordfields::int32(slips, cID);
+            const QDate date =
+                (recordfields::isBlank(slips, cDate) ? zeroDate() : recordfields::date(slips, cDate)).date();
+            const qint32 withShouhizei = recordfields::int32(slips, cWithShouhizei);
+            QStringList cells(13);
+            cells[0] = QStringLiteral("%1").arg(id, 9, 10, QLatin1Char('0'));
+            cells[1] = date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+            cells[10] = plain(recordfields::int32(slips, cSummery));
+            cells[11] = plain(recordfields::int32(slips, cShouhizei));
+            cells[12] = plain(withShouhizei);
+            list.rows << blankFilled(cells);
 
-        lines.reset();
-        lines.bindInt(1, id);
-        bool any = false;
-        while (lines.step()) {
-            list.rows << blankFilled(lineRow(lineText(lines, lID), lineText(lines, lNumber), lineText(lines, lName),
-                                             recordfields::real(lines, lSuryo), lineText(lines, lTanni),
-                                             recordfields::real(lines, lTanka), recordfields::int32(lines, lKingaku),
-                                             lineText(lines, lBikou)));
-            any = true;
-        }
-        if (!any)
-            list.rows << blankFilled(lineRow(QString(), QString(), QString(), 0, QString(), 0, 0, QString()));
+            lines.reset();
+            lines.bindInt(1, id);
+            bool any = false;
+            while (lines.step()) {
+                list.rows << blankFilled(lineRow(lineText(lines, lID), lineText(lines, lNumber),
+                                                 lineText(lines, lName), recordfields::real(lines, lSuryo),
+                                                 lineText(lines, lTanni), recordfields::real(lines, lTanka),
+                                                 recordfields::int32(lines, lKingaku), lineText(lines, lBikou)));
+                any = true;
+            }
+            if (!any)
+                list.rows << blankFilled(lineRow(QString(), QString(), QString(), 0, QString(), 0, 0, QString()));
 
-        const qint32 nebiki = recordfields::int32(slips, cNebikiKingaku);
-        if (nebiki > 0) {
-            const qint16 ritsu = recordfields::int16(slips, cNebikiRitsu);
-            QStringList discount(13);
-            discount[8] = plain(-qint64(nebiki));
-            discount[9] = QStringLiteral("値引き ")
-                          + (ritsu > 0 ? QString::number(ritsu) + QStringLiteral("%") : QString());
-            list.rows << blankFilled(discount);
+            const qint32 nebiki = recordfields::int32(slips, cNebikiKingaku);
+            if (nebiki > 0) {
+                const qint16 ritsu = recordfields::int16(slips, cNebikiRitsu);
+                QStringList discount(13);
+                discount[8] = plain(-qint64(nebiki));
+                discount[9] = QStringLiteral("値引き ")
+                              + (ritsu > 0 ? QString::number(ritsu) + QStringLiteral("%") : QString());
+                list.rows << blankFilled(discount);
+            }
+            list.total += withShouhizei;
+        } catch (const db::StoredValueError &error) {
+            throw unreadable::ofSlip(error, slips.text(cID).toLongLong());
         }
-        list.total += withShouhizei;
     }
     return list;
 }

@@ -1,8 +1,14 @@
+#include "TestSupport.h"
+
 #include "core/DateValue.h"
+#include "core/Globals.h"
 #include "mainwindow/commands/ClipRecords.h"
 #include "mainwindow/commands/ObjectClipboardText.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace clipboardtext;
 
@@ -97,6 +103,27 @@ Shohin sampleShohin()
 
 const QString kSlipHeader = QStringLiteral("Quorvex5\r\nオブジェクト/伝票\r\n件数/1\r\n");
 
+// Makes records 2 to count of a table from its only record in one
+// statement, the key column from the number through keyOf (an SQL
+// expression of i).
+void repeatFirstRecord(const QString &table, const QString &keyColumn, const QString &keyOf, qint64 count)
+{
+    QStringList columns, values;
+    db::Statement info = connection().prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    info.bindText(1, table);
+    while (info.step()) {
+        const QString column = info.text(0);
+        columns << column;
+        values << (column == keyColumn ? keyOf : column);
+    }
+    db::Statement insert = connection().prepare(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO %1 (%2) SELECT %3 FROM n, %1")
+            .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
+    insert.bindInt(1, count);
+    insert.exec();
+}
+
 } // namespace
 
 class tst_ClipboardText : public QObject {
@@ -112,6 +139,8 @@ private slots:
     void refusals_data();
     void refusals();
     void pastedTextTakesItsCp932Form();
+    void copiesOfEveryCountReadBack_data();
+    void copiesOfEveryCountReadBack();
 };
 
 void tst_ClipboardText::slipTextIsExact()
@@ -302,7 +331,10 @@ void tst_ClipboardText::refusals_data()
     QTest::newRow("LF alone") << "伝票" << "Quorvex5\nオブジェクト/伝票\n件数/0\n";
     QTest::newRow("count missing") << "伝票" << "Quorvex5\r\nオブジェクト/伝票\r\n件数/\r\n";
     QTest::newRow("count not a number") << "伝票" << "Quorvex5\r\nオブジェクト/伝票\r\n件数/x\r\n";
-    QTest::newRow("count beyond 16 bits") << "伝票" << "Quorvex5\r\nオブジェクト/伝票\r\n件数/40000\r\n";
+    QTest::newRow("count beyond 32 bits") << "伝票" << "Quorvex5\r\nオブジェクト/伝票\r\n件数/2147483648\r\n";
+    QTest::newRow("count above the lines given")
+        << "商品" << "Quorvex5\r\nオブジェクト/商品\r\n件数/2147483647\r\n1/品名//a\r\n";
+    QTest::newRow("record number beyond 32 bits") << "商品" << product + "1/品名//a\r\n2147483648/品名//b\r\n";
     QTest::newRow("negative count") << "伝票" << "Quorvex5\r\nオブジェクト/伝票\r\n件数/-1\r\n";
     QTest::newRow("count line without 件数/") << "伝票" << "Quorvex5\r\nオブジェクト/伝票\r\n1\r\n";
     QTest::newRow("record missing") << "商品" << "Quorvex5\r\nオブジェクト/商品\r\n件数/2\r\n1/品名//a\r\n";
@@ -347,6 +379,83 @@ void tst_ClipboardText::pastedTextTakesItsCp932Form()
     const auto shohins = ShohinsFromText(text);
     QVERIFY(shohins);
     QCOMPARE(shohins->first().Name(), QStringLiteral("1～2号"));
+}
+
+// A copy of every record of a long list reads back whole, in its order:
+// the count is not held to the 16 bits of an older platform.
+void tst_ClipboardText::copiesOfEveryCountReadBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("count");
+    for (const char *kind : {"伝票", "顧客", "商品"}) {
+        for (int count : {32767, 32768, 40000})
+            QTest::addRow("%s %d", kind, count) << QString::fromUtf8(kind) << count;
+    }
+}
+
+void tst_ClipboardText::copiesOfEveryCountReadBack()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, count);
+    testsupport::OpenedProgramFolder folder;
+    QString text;
+    QString lastName;
+    const QString last = QString::number(count);
+    {
+        db::Transaction fixture(connection());
+        if (kind == QStringLiteral("伝票")) {
+            std::unique_ptr<Denpyo> slip = sampleSlip();
+            slip->setDenpyoID(1);
+            QVERIFY(slip->Apply());
+            repeatFirstRecord(QStringLiteral("伝票テーブル"), QStringLiteral("伝票番号"), QStringLiteral("i"), count);
+            connection().exec(QStringLiteral("UPDATE 伝票テーブル SET 顧客名 = 'last' WHERE 伝票番号 = ") + last);
+        } else if (kind == QStringLiteral("顧客")) {
+            Customer customer = sampleCustomer();
+            customer.setCustomerID(QStringLiteral("K1"));
+            QVERIFY(customer.Apply());
+            repeatFirstRecord(QStringLiteral("顧客テーブル"), QStringLiteral("顧客ID"), QStringLiteral("'K' || i"), count);
+            connection().exec(QStringLiteral("UPDATE 顧客テーブル SET 顧客名漢字 = 'last' WHERE 顧客ID = 'K") + last
+                              + QLatin1Char('\''));
+        } else {
+            Shohin shohin = sampleShohin();
+            shohin.setShohinID(QStringLiteral("S1"));
+            QVERIFY(shohin.Apply());
+            repeatFirstRecord(QStringLiteral("商品テーブル"), QStringLiteral("商品ID"), QStringLiteral("'S' || i"), count);
+            connection().exec(QStringLiteral("UPDATE 商品テーブル SET 品名 = 'last' WHERE 商品ID = 'S") + last
+                              + QLatin1Char('\''));
+        }
+        fixture.commit();
+    }
+    QList<qint32> numbers;
+    QStringList keys;
+    for (int i = 1; i <= count; ++i) {
+        numbers << i;
+        keys << (kind == QStringLiteral("顧客") ? QStringLiteral("K") : QStringLiteral("S")) + QString::number(i);
+    }
+
+    qsizetype read = 0;
+    if (kind == QStringLiteral("伝票")) {
+        text = DenpyosText(numbers);
+        const auto slips = DenpyosFromText(text);
+        QVERIFY(slips);
+        read = qsizetype(slips->size());
+        QCOMPARE(slips->back()->CustomerName(), QStringLiteral("last"));
+        QCOMPARE(slips->front()->Meisais().Count(), 2);
+    } else if (kind == QStringLiteral("顧客")) {
+        text = CustomersText(keys);
+        const auto customers = CustomersFromText(text);
+        QVERIFY(customers);
+        read = customers->size();
+        QCOMPARE(customers->last().NameKnj(), QStringLiteral("last"));
+    } else {
+        text = ShohinsText(keys);
+        const auto shohins = ShohinsFromText(text);
+        QVERIFY(shohins);
+        read = shohins->size();
+        QCOMPARE(shohins->last().Name(), QStringLiteral("last"));
+    }
+    QVERIFY(text.startsWith(header(kind, count)));
+    QCOMPARE(read, qsizetype(count));
 }
 
 QTEST_GUILESS_MAIN(tst_ClipboardText)

@@ -23,8 +23,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QUrl>
 #include <QtTest>
@@ -656,6 +658,111 @@ private slots:
             QVERIFY(!comboOffers(QStringLiteral("C3")));
             QVERIFY(comboOffers(QStringLiteral("C2")));
         }
+    }
+
+    // What the user is told of real failures met through the main list:
+    // values put into the database by another tool (the stock sqlite3
+    // shell), a rule that refuses a deletion, a database another program
+    // holds. Each is a Japanese sentence naming the record and what to do,
+    // without the engine's number; nothing else is changed. "setup" runs on
+    // a connection of its own, as the shell would; "remaining" counts the
+    // records of the list's kind afterwards.
+    void failuresAreToldInJapanese_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("remaining");
+        const QString held = QStringLiteral("データベースファイル(%1)は、ほかのプログラムが使用しています。"
+                                            "しばらくしてからもう一度行ってください。");
+        QTest::newRow("fractional amount, copy")
+            << "de全件" << "UPDATE 伝票テーブル SET 消費税 = 10.5 WHERE 伝票番号 = 2" << false << "copy"
+            << "伝票№ 000000002 の「消費税」に整数でない値「10.5」が保存されています。この伝票は読み込めません。"
+               "データベースの値を直してください（一覧に表示されていれば、この伝票を削除して作り直すこともできます）。"
+            << 3;
+        QTest::newRow("text in a number column, copy")
+            << "de全件" << "UPDATE 伝票テーブル SET 合計 = '千円' WHERE 伝票番号 = 3" << false << "copy"
+            << "伝票№ 000000003 の「合計」に整数でない値「千円」が保存されています。この伝票は読み込めません。"
+               "データベースの値を直してください（一覧に表示されていれば、この伝票を削除して作り直すこともできます）。"
+            << 3;
+        QTest::newRow("text in a number column, customer list")
+            << "cu全件" << "UPDATE 顧客テーブル SET 値引率 = 'なし' WHERE 顧客ID = 'C2'" << false << "list"
+            << "顧客「C2」の「値引率」に整数でない値「なし」が保存されています。この顧客は読み込めません。"
+               "データベースの値を直してください（一覧に表示されていれば、この顧客を削除して登録し直すこともできます）。"
+            << 3;
+        QTest::newRow("unreadable slip, delete")
+            << "de全件" << "UPDATE 伝票テーブル SET 合計 = 'abc' WHERE 伝票番号 = 2" << false << "delete" << "" << 0;
+        QTest::newRow("slip that a rule keeps, delete")
+            << "de全件"
+            << "CREATE TRIGGER keep BEFORE DELETE ON 伝票テーブル WHEN old.伝票番号 = 2 "
+               "BEGIN SELECT RAISE(ABORT, '請求済みの伝票です'); END;"
+            << false << "delete"
+            << "次の伝票を削除できませんでした。\r\n\r\n"
+               "000000002  データベースに設けられた制約のため、この変更はできません。(請求済みの伝票です)\r\n"
+            << 1;
+        QTest::newRow("database held, delete") << "de全件" << "" << true << "delete" << held << 3;
+        QTest::newRow("database held, paste")
+            << "de全件" << "" << true << "paste" << QStringLiteral("伝票の貼り付けに失敗しました。(") + held + ")" << 3;
+    }
+
+    void failuresAreToldInJapanese()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, setup);
+        QFETCH(bool, hold);
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        QFETCH(int, remaining);
+        for (int i = 1; i <= 3; ++i) {
+            insertSlip(i, 1);
+            insertCustomer(QStringLiteral("C%1").arg(i), false);
+        }
+        sqlite3 *shell = nullptr;
+        QCOMPARE(sqlite3_open(qPrintable(m_folder->databasePath()), &shell), SQLITE_OK);
+        const auto closeShell = qScopeGuard([&shell] { sqlite3_close(shell); });
+        if (!setup.isEmpty())
+            QCOMPARE(sqlite3_exec(shell, setup.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        open();
+        m_messages.clear();
+        m_form->SelectTreeNode(node);
+        QGuiApplication::clipboard()->clear();
+        if (action != QLatin1String("list")) {
+            QCOMPARE(listTexts().size(), 3);
+            if (action == QLatin1String("paste")) {
+                select({0});
+                m_form->mnuCopy->trigger();
+                QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+            } else {
+                select({0, 1, 2});
+            }
+            if (hold)
+                QCOMPARE(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            m_messages.clear();
+            m_answer = ui::Answer::Yes;
+            if (action == QLatin1String("copy"))
+                m_form->mnuCopy->trigger();
+            else if (action == QLatin1String("paste"))
+                m_form->mnuPaste->trigger();
+            else
+                QTest::keyClick(m_form->lvwList, Qt::Key_Delete);
+        }
+        if (hold)
+            sqlite3_exec(shell, "ROLLBACK", nullptr, nullptr, nullptr);
+
+        QStringList told;
+        for (const ui::MessageRequest &m : m_messages) {
+            if (m.buttons != ui::Buttons::YesNo)
+                told << m.text;
+        }
+        QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message.arg(m_folder->databasePath())});
+        if (action == QLatin1String("copy"))
+            QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        const QString table = node.startsWith(QLatin1String("de")) ? QStringLiteral("伝票テーブル")
+                                                                   : QStringLiteral("顧客テーブル");
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ") + table), remaining);
+        QVERIFY(!connection().inTransaction());
     }
 
     // Each slip is whole (its row and both its lines) or gone with its

@@ -14,6 +14,7 @@
 #include "platform/report/PreviewWidget.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/DenpyoListPrint.h"
+#include "printing/ReportCurrency.h"
 #include "printing/ReportGlobal.h"
 
 #include <QCryptographicHash>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QtTest>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -217,30 +219,104 @@ private slots:
 
     // A read that fails on a later page, after the preview has opened,
     // reaches the caller once the preview has closed, as a read before it
-    // would; nothing is left open.
+    // would; nothing is left open. (A slip that cannot be read is passed
+    // over instead: see unreadableSlipsAreLeftOut.)
     void laterReadFails()
     {
         const QString name = formCopy(gstrDenpyoListPrintFormFolder,
                                       QStringLiteral(QVX_SAMPLES "/DenpyoListPrintSampleForm/伝票一覧.rpx"),
                                       QStringLiteral("fails"), QStringLiteral("0;0;0;"));
-        const QString late = m_keys[300];
-        db::Statement read = connection().prepare(
-            QStringLiteral("SELECT 合計 FROM 伝票テーブル WHERE 伝票番号 = %1").arg(late.toInt()));
-        QVERIFY(read.step());
-        const qint64 sum = read.int64(0);
-        read.reset();
+        bool renamed = false;
         m_preview = [&](report::PreviewDialog &d) {
-            connection().exec(QStringLiteral("UPDATE 伝票テーブル SET 合計 = NULL WHERE 伝票番号 = %1").arg(late.toInt()));
+            connection().exec(QStringLiteral("ALTER TABLE 伝票テーブル RENAME TO 退避テーブル"));
+            renamed = true;
             QCOMPARE(d.viewer()->pages().size(), 11);
         };
         const auto restore = qScopeGuard([&] {
-            connection().exec(
-                QStringLiteral("UPDATE 伝票テーブル SET 合計 = %1 WHERE 伝票番号 = %2").arg(sum).arg(late.toInt()));
+            if (renamed)
+                connection().exec(QStringLiteral("ALTER TABLE 退避テーブル RENAME TO 伝票テーブル"));
         });
         QVERIFY_THROWS_EXCEPTION(db::DbError,
                                  PrintDenpyoList(gstrDenpyoListPrintFormFolder, name, at(2024, 6, 14), m_keys,
                                                  m_folder.path() + QStringLiteral("/failpages")));
+        QVERIFY(renamed);
         QVERIFY(!connection().inTransaction());
+    }
+
+    void unreadableSlipsAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");  // as SQL, the way the stock sqlite3 shell puts it in
+        QTest::addColumn<QString>("found");
+        QTest::newRow("fractional amount") << "消費税" << "10.5" << "整数でない値「10.5」";
+        QTest::newRow("text in an amount") << "合計" << "'千円'" << "整数でない値「千円」";
+        QTest::newRow("amount missing") << "値引金額" << "NULL" << "空の値(Null)";
+        QTest::newRow("no date") << "納期" << "'2024/13/45'" << "日付でない値「2024/13/45」";
+    }
+
+    // A listed slip holding a value the program cannot read, put in by
+    // another tool, does not stop the print: the other slips print, with
+    // totals over them alone, and the user is told which slip, which field
+    // and what to do. The database stays as it was.
+    void unreadableSlipsAreLeftOut()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, found);
+        const QString name = formCopy(gstrDenpyoListPrintFormFolder,
+                                      QStringLiteral(QVX_SAMPLES "/DenpyoListPrintSampleForm/伝票一覧.rpx"),
+                                      QStringLiteral("unreadable"), QStringLiteral("0;0;0;"));
+        const QString update = QStringLiteral("UPDATE 伝票テーブル SET %1 = %2 WHERE 伝票番号 = 2").arg(column);
+        db::Statement before = connection().prepare(
+            QStringLiteral("SELECT quote(%1) FROM 伝票テーブル WHERE 伝票番号 = 2").arg(column));
+        QVERIFY(before.step());
+        const QString kept = before.text(0);
+        before.reset();
+        const auto outside = [&](const QString &sql) {
+            sqlite3 *shell = nullptr;
+            QCOMPARE(sqlite3_open(qPrintable(m_folder.databasePath()), &shell), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(shell, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(shell);
+        };
+        outside(update.arg(stored));
+        const auto restore = qScopeGuard([&] { outside(update.arg(kept)); });
+        QStringList messages;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            messages << r.text;
+            return ui::Answer::Ok;
+        });
+        const auto responder = qScopeGuard(
+            [] { ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Ok; }); });
+
+        const QStringList keys{QString(), QStringLiteral("000000001"), QStringLiteral("000000002"),
+                               QStringLiteral("000000003")};
+        QVERIFY(PrintDenpyoList(gstrDenpyoListPrintFormFolder, name, at(2024, 6, 14), keys, QString()));
+        QCOMPARE(messages,
+                 QStringList{QStringLiteral("次の伝票は読み込めないため、印刷していません。ほかの伝票は印刷しました。\r\n\r\n"
+                                            "伝票№ 000000002 の「%1」に%2が保存されています。"
+                                            "この伝票は読み込めません。データベースの値を直してください"
+                                            "（一覧に表示されていれば、この伝票を削除して作り直すこともできます）。")
+                                 .arg(column, found)});
+        QList<int> printed;
+        for (qsizetype i = 1; i < garrReportDetailData.size(); ++i) {
+            if (garrReportDetailData[i].name == QStringLiteral("伝票番号"))
+                printed << garrReportDetailData[i].value.toInt();
+        }
+        QCOMPARE(printed, (QList<int>{1, 3}));
+        if (column != QStringLiteral("納期")) {
+            // The slip's amounts are left out of the totals too.
+            const qint64 sum = 1000 * 1 + 37 * 1 + 1000 * 3 + 37 * 3;
+            QVariant total;
+            for (const ReportItem &item : garrReportPageData) {
+                if (item.name == QStringLiteral("伝票集計/合計"))
+                    total = item.value;
+            }
+            QCOMPARE(total.value<ReportCurrency>(), ReportCurrency::fromYen(sum));
+        }
+        db::Statement after = connection().prepare(
+            QStringLiteral("SELECT quote(%1) FROM 伝票テーブル WHERE 伝票番号 = 2").arg(column));
+        QVERIFY(after.step());
+        QCOMPARE(after.text(0), stored);
     }
 };
 

@@ -590,26 +590,29 @@ private slots:
     void slipListTotalsOfStoredAmounts_data()
     {
         QTest::addColumn<QString>("stored"); // 合計 of slip 102, as SQL
-        QTest::addColumn<QString>("expected"); // the printed total of 101 and 102; "" when the print fails
-        QTest::newRow("whole") << "20000" << "30000";
-        QTest::newRow("whole, stored as text") << "' 20000'" << "30000";
-        QTest::newRow("whole, stored as a real") << "20000.0" << "30000";
-        QTest::newRow("largest a slip holds") << "2147483647" << "2147493647";
-        QTest::newRow("smallest a slip holds") << "-2147483648" << "-2147473648";
-        QTest::newRow("just beyond a slip's range") << "2147483648" << "";
-        QTest::newRow("fraction") << "20000.9" << "";
-        QTest::newRow("text") << "'二万'" << "";
-        QTest::newRow("beyond a slip's range") << "3000000000" << "";
-        QTest::newRow("none") << "NULL" << "";
+        QTest::addColumn<QString>("expected"); // the printed total of 101 and 102
+        QTest::addColumn<QString>("found");    // what the user is told 102 holds; "" when it is read
+        QTest::newRow("whole") << "20000" << "30000" << "";
+        QTest::newRow("whole, stored as text") << "' 20000'" << "30000" << "";
+        QTest::newRow("whole, stored as a real") << "20000.0" << "30000" << "";
+        QTest::newRow("largest a slip holds") << "2147483647" << "2147493647" << "";
+        QTest::newRow("smallest a slip holds") << "-2147483648" << "-2147473648" << "";
+        QTest::newRow("just beyond a slip's range") << "2147483648" << "10000" << "範囲外の値「2147483648」";
+        QTest::newRow("fraction") << "20000.9" << "10000" << "整数でない値「20000.9」";
+        QTest::newRow("text") << "'二万'" << "10000" << "整数でない値「二万」";
+        QTest::newRow("beyond a slip's range") << "3000000000" << "10000" << "範囲外の値「3000000000」";
+        QTest::newRow("none") << "NULL" << "10000" << "空の値(Null)";
     }
 
-    // The list's total takes each slip's amount as a slip read takes it: an
-    // amount that is no whole number a slip can hold is refused before
-    // anything is shown.
+    // The list's total takes each slip's amount as a slip read takes it: a
+    // slip whose amount is no whole number a slip can hold is left out of
+    // the rows and the totals, and the user is told of it after the rest
+    // of the list has been shown.
     void slipListTotalsOfStoredAmounts()
     {
         QFETCH(QString, stored);
         QFETCH(QString, expected);
+        QFETCH(QString, found);
         const GridForm form({"P_伝票集計/合計", "1_伝票番号"});
         form.save(gstrDenpyoListPrintFormFolder + QStringLiteral("stored.rpx"));
         connection().exec(QStringLiteral("UPDATE 伝票テーブル SET 合計 = %1 WHERE 伝票番号 = 102").arg(stored));
@@ -619,13 +622,17 @@ private slots:
             return PrintDenpyoList(gstrDenpyoListPrintFormFolder, QStringLiteral("stored"), at(2024, 6, 1),
                                    {QString(), QStringLiteral("101"), QStringLiteral("102")}, QString());
         };
-        if (expected.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(db::DbError, print());
-            QCOMPARE(m_previews, 0);
+        QVERIFY(print());
+        QCOMPARE(m_previews, 1);
+        QCOMPARE(form.values(printedPages().value(0)).value("P_伝票集計/合計"), expected);
+        if (found.isEmpty()) {
+            QVERIFY(m_messages.isEmpty());
             return;
         }
-        QVERIFY(print());
-        QCOMPARE(form.values(printedPages().value(0)).value("P_伝票集計/合計"), expected);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].text.contains(QStringLiteral("伝票№ 000000102 の「合計」に") + found + "が保存されています。"),
+                 qPrintable(m_messages[0].text));
+        QCOMPARE(form.values(printedPages().value(0)).value("1_伝票番号"), QStringLiteral("101"));
     }
 
     void slipListFailures()

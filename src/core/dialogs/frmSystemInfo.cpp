@@ -1,6 +1,7 @@
 #include "core/dialogs/frmSystemInfo.h"
 
 #include "core/BasicInfo.h"
+#include "core/DatabaseFailure.h"
 #include "core/Globals.h"
 #include "core/WindowMemory.h"
 #include "core/controls/ucDenpyoID.h"
@@ -54,7 +55,7 @@ void exclaim(const QString &text, QWidget *parent)
 
 void databaseFailure(const db::DbError &error, QWidget *parent)
 {
-    exclaim(QStringLiteral("基本設定を読み書きできませんでした。\r\n%1").arg(error.description()), parent);
+    exclaim(QStringLiteral("基本設定を読み書きできませんでした。\r\n%1").arg(databaseFailureText(error)), parent);
 }
 } // namespace
 

@@ -7,12 +7,12 @@
 #include "mainwindow/commands/ListCsvFile.h"
 #include "mainwindow/commands/ObjectClipboardText.h"
 #include "mainwindow/commands/SlipPaste.h"
+#include "mainwindow/views/DenpyoListRows.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
-#include "platform/db/DbError.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileBox.h"
@@ -105,7 +105,7 @@ void CopyShohins(frmMainForm &form)
     copyRecords(form, [](const QStringList &texts) { return clipboardtext::ShohinsText(texts); });
 }
 
-bool PasteDenpyos(QWidget *parent)
+bool PasteDenpyos(QWidget *parent, QString *firstPasted)
 {
     auto slips = clipboardtext::DenpyosFromText(clipboardText());
     if (!slips) {
@@ -115,6 +115,8 @@ bool PasteDenpyos(QWidget *parent)
     ui::WaitCursor wait;
     const SlipPasteResult result = StoreDenpyos(*slips);
     wait.release();
+    if (firstPasted && result.stored > 0)
+        *firstPasted = DenpyoListRows::numberText(result.firstNumber);
     if (!result.failure.isEmpty()) {
         ui::showMessage(result.failure, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), parent);
         return result.stored > 0;
@@ -167,11 +169,11 @@ void CopyCommand(frmMainForm &form)
         CopyShohins(form);
 }
 
-bool PasteRecords(frmMainForm &form)
+bool PasteRecords(frmMainForm &form, QString *firstPasted)
 {
     const QString kind = recordListKind(form);
     if (kind == kDenpyo)
-        return PasteDenpyos(&form);
+        return PasteDenpyos(&form, firstPasted);
     if (kind == kCustomer)
         return PasteCustomers(&form);
     if (kind == kShohin)
@@ -182,9 +184,12 @@ bool PasteRecords(frmMainForm &form)
 void PasteCommand(frmMainForm &form)
 {
     const bool customers = recordListKind(form) == QStringLiteral("顧客");
-    if (!PasteRecords(form))
+    QString first;
+    if (!PasteRecords(form, &first))
         return;
     form.RefreshView();
+    if (!first.isEmpty())
+        form.lvwList->makeCurrentByText({first});
     // The tree and the date bar list the customers too.
     if (customers) {
         form.BuildTree();
@@ -215,10 +220,8 @@ void WriteFileCommand(frmMainForm &form)
         replaced = ListCsvFile::writeList(path, kind, selectedTexts(form));
     } catch (const text::TextFileError &error) {
         failure = error.message();
-    } catch (const db::DbError &error) {
-        failure = error.description();
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        failure = databaseFailureText(error);
     }
     wait.release();
     if (!failure.isEmpty())

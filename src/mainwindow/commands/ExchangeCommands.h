@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class frmMainForm;
 class QWidget;
 
@@ -9,9 +11,11 @@ class QWidget;
 // and does nothing anywhere else.
 void CopyCommand(frmMainForm &form);
 // True when the paste stored a slip or opened an editor; the caller then
-// shows the list again.
-bool PasteRecords(frmMainForm &form);
-// The menu bar's, toolbar's and Ctrl+V's paste: pastes and shows the list again.
+// shows the list again. firstPasted, when given, receives the list text of
+// the first slip stored (empty for customers and products).
+bool PasteRecords(frmMainForm &form, QString *firstPasted = nullptr);
+// The paste of every menu, the toolbar and Ctrl+V: pastes and shows the
+// list again, with the first pasted slip current and in view.
 void PasteCommand(frmMainForm &form);
 void WriteFileCommand(frmMainForm &form);
 
@@ -19,6 +23,6 @@ void WriteFileCommand(frmMainForm &form);
 void CopyDenpyos(frmMainForm &form);
 void CopyCustomers(frmMainForm &form);
 void CopyShohins(frmMainForm &form);
-bool PasteDenpyos(QWidget *parent);
+bool PasteDenpyos(QWidget *parent, QString *firstPasted = nullptr);
 bool PasteCustomers(QWidget *parent);
 bool PasteShohins(QWidget *parent);

@@ -265,11 +265,7 @@ void ItemCommand(frmMainForm &form, const QString &command, int printIndex)
         return;
     }
     if (command == QLatin1String("Paste")) {
-        if (PasteRecords(form)) {
-            form.RefreshView();
-            if (kind == kCustomer)
-                afterCustomerChange(form);
-        }
+        PasteCommand(form);
         return;
     }
     if (kind != kDenpyo && kind != kCustomer && kind != kShohin)

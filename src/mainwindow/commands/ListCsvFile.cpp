@@ -7,6 +7,8 @@
 #include "model/Denpyo.h"
 #include "model/DenpyoExportReader.h"
 #include "model/Shohin.h"
+#include "model/UnreadableRecord.h"
+#include "platform/db/DbError.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineFile.h"
 
@@ -192,12 +194,16 @@ void listRows(CsvRows &out, const QString &kind, const QStringList &rowTexts, co
         for (const QString &rowText : rowTexts) {
             bool ok = false;
             const qint32 id = rowText.trimmed().toInt(&ok);
-            if (!ok || !reader.seek(id))
-                continue;
-            slipRows(out, reader, [&reader](const auto &row) {
-                while (reader.nextLine())
-                    row(reader);
-            });
+            try {
+                if (!ok || !reader.seek(id))
+                    continue;
+                slipRows(out, reader, [&reader](const auto &row) {
+                    while (reader.nextLine())
+                        row(reader);
+                });
+            } catch (const db::StoredValueError &error) {
+                throw unreadable::ofSlip(error, id);
+            }
             pieceDone();
         }
     } else if (kind == QStringLiteral("顧客")) {

@@ -86,6 +86,7 @@ void MainCommands::connectKeys()
     connect(m_form->lvwList, &MainListView::deletePressed, this, [this] { run(&MainCommands::DeleteCommand); });
     connect(m_form->lvwList, &MainListView::f2Pressed, this, [this] { run(&MainCommands::ListKeyF2); });
     connect(m_form->lvwList, &MainListView::contextMenuReleased, m_popups, &PopupMenus::ShowPopupMenu);
+    connect(m_form->lvwList, &MainListView::keyboardMenuRequested, m_popups, &PopupMenus::ShowPopupMenuBeside);
     connect(m_form->lvwListItemMenu, &MainListView::openRequested, this,
             [this] { m_form->runView([this] { OpenItemMenu(*m_form); }); });
     connect(m_form->lvwListItemMenu, &MainListView::escapePressed, this, [this] { run(&MainCommands::GoUpFolder); });

@@ -203,9 +203,12 @@ std::optional<QList<RecordTable>> read(const QString &clipText, const QString &k
     if (lines.size() < 3 || lines.at(0) != kFirstLine || lines.at(1) != kKindLine + kind
         || !lines.at(2).startsWith(kCountLine))
         return std::nullopt;
+    // A copy counts its records as a database numbers slips, in 32 bits.
     const std::optional<qint64> count =
-        wholeNumber(lines.at(2).mid(kCountLine.size()), 0, std::numeric_limits<qint16>::max());
-    if (!count)
+        wholeNumber(lines.at(2).mid(kCountLine.size()), 0, std::numeric_limits<qint32>::max());
+    // Every counted record needs a line of its own: a larger count is
+    // refused here, before a table is made for each record it claims.
+    if (!count || *count > lines.size() - 3)
         return std::nullopt;
 
     QList<RecordTable> records(*count);
@@ -214,8 +217,8 @@ std::optional<QList<RecordTable>> read(const QString &clipText, const QString &k
         const qsizetype slash = line.indexOf(QLatin1Char('/'));
         if (slash < 0)
             continue;
-        const std::optional<qint64> number = wholeNumber(line.left(slash), std::numeric_limits<qint16>::min(),
-                                                         std::numeric_limits<qint16>::max());
+        const std::optional<qint64> number = wholeNumber(line.left(slash), std::numeric_limits<qint32>::min(),
+                                                         std::numeric_limits<qint32>::max());
         if (!number)
             return std::nullopt;
         if (*number < 1 || *number > *count)

@@ -81,7 +81,8 @@ QString header(const QString &kind, qint32 count);
 
 // The record tables 1 to N of a text of the kind, or nullopt when the text
 // is refused: a header that is not exactly ours (lines ended by LF alone
-// included), a negative count, a record line whose number is no number or
+// included), a count that is negative, beyond 32 bits or larger than the
+// lines that follow, a record line whose number is no 32-bit number or
 // that holds no "//", a record of 1 to N without lines, or a key that occurs
 // twice in one record. Record
 // numbers above N are ignored. The text is taken in its CP932 form without

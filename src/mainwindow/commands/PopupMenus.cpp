@@ -6,9 +6,11 @@
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QDir>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 
@@ -155,4 +157,19 @@ void PopupMenus::ShowPopupMenu(const QPoint &globalPos)
 {
     if (QMenu *menu = PreparePopupMenu())
         menu->popup(globalPos);
+}
+
+void PopupMenus::ShowPopupMenuBeside(const QRect &globalRow)
+{
+    QMenu *menu = PreparePopupMenu();
+    if (!menu)
+        return;
+    if (globalRow.isEmpty()) {
+        menu->popup(globalRow.topLeft());
+        return;
+    }
+    // Indented by a row's height, as a menu opened by the pointer on the row
+    // would be.
+    const QRect area = ui::screenFor(globalRow)->availableGeometry();
+    menu->popup(ui::popupBesideRow(globalRow, globalRow.left() + globalRow.height(), menu->sizeHint(), area));
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 
 class QAction;
 class QMenu;
@@ -23,7 +24,11 @@ public:
     // Prepares the menu that fits the present list and selection; nullptr
     // when none opens (levels 0 and 2, an add row, no selected row).
     QMenu *PreparePopupMenu();
+    // At the mouse pointer.
     void ShowPopupMenu(const QPoint &globalPos);
+    // Beside the list row at globalRow (the keyboard's menu), never over
+    // it; at the rectangle's corner when it is empty.
+    void ShowPopupMenuBeside(const QRect &globalRow);
 
     QMenu *mnuItem;
     QAction *mnuItemNew, *mnuItemDisplay, *mnuItemEdit, *mnuItemCopy, *mnuItemPaste, *mnuItemDelete,

@@ -4,17 +4,17 @@
 #include "core/Globals.h"
 #include "model/Customer.h"
 #include "model/Denpyo.h"
-#include "model/DenpyoReader.h"
 #include "model/Shohin.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <functional>
-#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -33,37 +33,52 @@ struct DeletionKind {
     std::function<DeleteOne()> deleter;
 };
 
-// The deletion of a record that Load has read or not found.
+// Deletes by the key alone, without reading the record: one holding a
+// stored value the program cannot read goes as well. A record that is
+// gone already counts as deleted.
 template <typename Record>
-bool deleteLoaded(Record &record, bool loaded, QString &reason)
+bool deleteByKey(Record &record, QString &reason)
 {
-    if (!loaded || record.Delete())
+    try {
+        if (record.Delete())
+            return true;
+    } catch (const db::DbError &error) {
+        if (error.number() != SQLITE_NOTFOUND)
+            throw;
+        return true;
+    }
+    if (record.ErrorMessage() == Record::MissingMessage())
         return true;
     reason = record.ErrorMessage();
     return false;
 }
 
-template <typename Record>
-DeleteOne recordDeleter()
+DeleteOne slipDeleter()
 {
     return [](const QString &key, QString &reason) {
-        Record record;
-        record.Initialize();
-        const bool loaded = record.Load(key);
-        return deleteLoaded(record, loaded, reason);
+        Denpyo slip;
+        slip.setDenpyoID(qint32(key.toInt()));
+        return deleteByKey(slip, reason);
     };
 }
 
-// Slips are read through one reader for the whole run: its statement is
-// prepared once, not per slip. The lines are not read: the deletion removes
-// them by the slip's number.
-DeleteOne slipDeleter()
+DeleteOne customerDeleter()
 {
-    auto reader = std::make_shared<DenpyoReader>(false);
-    return [reader](const QString &key, QString &reason) {
-        Denpyo slip;
-        const bool loaded = reader->Load(slip, qint32(key.toInt()));
-        return deleteLoaded(slip, loaded, reason);
+    return [](const QString &key, QString &reason) {
+        Customer customer;
+        customer.Initialize();
+        customer.setCustomerID(key);
+        return deleteByKey(customer, reason);
+    };
+}
+
+DeleteOne shohinDeleter()
+{
+    return [](const QString &key, QString &reason) {
+        Shohin shohin;
+        shohin.Initialize();
+        shohin.setShohinID(key);
+        return deleteByKey(shohin, reason);
     };
 }
 
@@ -155,14 +170,14 @@ bool DeleteDenpyos(frmMainForm &form)
 bool DeleteCustomers(frmMainForm &form)
 {
     static const DeletionKind kind{u"件の顧客を削除してもよろしいですか？", u"顧客削除",
-                                   u"次の顧客を削除できませんでした。", recordDeleter<Customer>};
+                                   u"次の顧客を削除できませんでした。", customerDeleter};
     return deleteSelected(form, kind);
 }
 
 bool DeleteShohins(frmMainForm &form)
 {
     static const DeletionKind kind{u"件の商品を削除してもよろしいですか？", u"商品削除",
-                                   u"次の商品を削除できませんでした。", recordDeleter<Shohin>};
+                                   u"次の商品を削除できませんでした。", shohinDeleter};
     return deleteSelected(form, kind);
 }
 

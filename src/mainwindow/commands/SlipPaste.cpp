@@ -1,7 +1,7 @@
 #include "mainwindow/commands/SlipPaste.h"
 
 #include "core/BasicInfo.h"
-#include "platform/db/DbError.h"
+#include "core/DatabaseFailure.h"
 
 #include <exception>
 #include <limits>
@@ -38,13 +38,11 @@ SlipPasteResult StoreDenpyos(std::vector<std::unique_ptr<Denpyo>> &slips)
                 return result;
             }
         } catch (const std::exception &error) {
-            const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-            const QString reason = dbError ? QString::number(dbError->number()) + QLatin1Char(':') + dbError->description()
-                                           : QString::fromUtf8(error.what());
-            result.failure = failureMessage(reason, result.stored);
+            result.failure = failureMessage(databaseFailureText(error), result.stored);
             return result;
         }
-        ++result.stored;
+        if (result.stored++ == 0)
+            result.firstNumber = slip->DenpyoID();
     }
     return result;
 }

@@ -11,6 +11,7 @@
 // raises the counter for the next one.
 struct SlipPasteResult {
     int stored = 0;
+    qint32 firstNumber = 0; // the number the first stored slip took
     // Empty when every slip was stored; otherwise the sentence to show,
     // which also tells how many slips were stored before the failure.
     QString failure;

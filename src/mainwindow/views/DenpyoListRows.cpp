@@ -118,11 +118,16 @@ bool DenpyoListRows::inOrder(int column, bool ascending) const
     return true;
 }
 
+QString DenpyoListRows::numberText(qint64 denpyoID)
+{
+    return QString::number(denpyoID).rightJustified(9, QLatin1Char('0'));
+}
+
 QString DenpyoListRows::cell(const DenpyoDisplay &slip, int column)
 {
     switch (column) {
     case 0:
-        return QString::number(slip.DenpyoID()).rightJustified(9, QLatin1Char('0'));
+        return numberText(slip.DenpyoID());
     case 2:
         return slip.CustomerBumon().isEmpty()
                    ? slip.CustomerName()

@@ -22,6 +22,8 @@ public:
     std::optional<double> sortValue(int row, int column) const override;
     bool inOrder(int column, bool ascending) const override;
 
+    // The text of a slip's row: its number as nine digits.
+    static QString numberText(qint64 denpyoID);
     // The cell texts of one slip, columns 0 to 15.
     static QString cell(const DenpyoDisplay &slip, int column);
     // The list picture chosen by the progress stages.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -73,10 +74,51 @@ int MainListView::currentRowNumber() const
 int MainListView::selectedItemRow() const
 {
     const int current = currentRowNumber();
-    if (current >= 0 && selectionModel()->isRowSelected(current, QModelIndex()))
+    if (current >= 0)
         return current;
     const QList<int> rows = selectedRowNumbers();
     return rows.isEmpty() ? -1 : rows.first();
+}
+
+QStringList MainListView::textsNearCurrent() const
+{
+    const int current = currentRowNumber();
+    if (current < 0)
+        return {};
+    QStringList texts{m_model->text(current)};
+    const auto walk = [&](int from, int step) {
+        for (int row = from; row >= 0 && row < rowCountShown(); row += step) {
+            texts << m_model->text(row);
+            if (!selectionModel()->isRowSelected(row, QModelIndex()))
+                return;
+        }
+    };
+    walk(current + 1, 1);
+    walk(current - 1, -1);
+    return texts;
+}
+
+bool MainListView::makeCurrentByText(const QStringList &texts)
+{
+    // One pass over the list, however long, keeping the nearest text found.
+    QHash<QString, qsizetype> rank;
+    for (qsizetype i = texts.size() - 1; i >= 0; --i)
+        rank.insert(texts.at(i), i);
+    int best = -1;
+    qsizetype bestRank = texts.size();
+    for (int row = 0; row < rowCountShown() && bestRank > 0; ++row) {
+        const auto it = rank.constFind(m_model->text(row));
+        if (it != rank.constEnd() && it.value() < bestRank) {
+            best = row;
+            bestRank = it.value();
+        }
+    }
+    if (best < 0)
+        return false;
+    const QModelIndex index = m_model->index(best, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+    return true;
 }
 
 void MainListView::setMultiSelect(bool on)
@@ -107,11 +149,11 @@ void MainListView::keyPressEvent(QKeyEvent *event)
         emit f2Pressed();
         return;
     case Qt::Key_Menu:
-        emit contextMenuReleased(menuPositionAtCurrentRow());
+        requestKeyboardMenu();
         return;
     case Qt::Key_F10:
         if (event->modifiers() == Qt::ShiftModifier) {
-            emit contextMenuReleased(menuPositionAtCurrentRow());
+            requestKeyboardMenu();
             return;
         }
         break;
@@ -150,13 +192,21 @@ void MainListView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-QPoint MainListView::menuPositionAtCurrentRow() const
+void MainListView::requestKeyboardMenu()
 {
-    const QRect row = visualRect(currentIndex());
-    if (!row.isValid() || !viewport()->rect().intersects(row))
-        return viewport()->mapToGlobal(QPoint(0, 0));
-    // Beside the row, not over it, so that the row stays readable.
-    return viewport()->mapToGlobal(QPoint(row.left() + row.height(), row.bottom() + 1));
+    // The commands act on the current row: the user sees the one they act on.
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        scrollTo(current);
+    QRect row = visualRect(current);
+    if (!row.isValid()) {
+        emit keyboardMenuRequested(QRect(viewport()->mapToGlobal(QPoint(0, 0)), QSize()));
+        return;
+    }
+    // The whole width of the row, its columns beyond the first included.
+    row.setLeft(0);
+    row.setRight(viewport()->width() - 1);
+    emit keyboardMenuRequested(QRect(viewport()->mapToGlobal(row.topLeft()), row.size()));
 }
 
 void MainListView::focusOutEvent(QFocusEvent *event)

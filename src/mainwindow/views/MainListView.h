@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTreeView>
 
 class MainListModel;
@@ -18,10 +19,18 @@ public:
     QList<int> selectedRowNumbers() const;
     // The current row, or -1.
     int currentRowNumber() const;
-    // The row a command on "the selected item" works on: the current row
-    // when it is selected, else the first selected row; -1 when no row is
-    // selected.
+    // The row a command on "the selected item" works on: the current row,
+    // beside which the keyboard's popup menu opens, selected or not; else
+    // the first selected row; -1 when there is neither.
     int selectedItemRow() const;
+    // The row texts a list shown again after the selected rows are deleted
+    // takes its current row from, nearest first: the current row, the rows
+    // below it down to the first one not selected, then those above it up
+    // to the first one not selected.
+    QStringList textsNearCurrent() const;
+    // Makes the row of the first of the texts that the list shows current
+    // and alone selected, scrolled into view; false when none is shown.
+    bool makeCurrentByText(const QStringList &texts);
     void setMultiSelect(bool on);
     bool multiSelect() const;
     // How the rows are shown: 0 large icons, 1 small icons, 2 names only,
@@ -35,9 +44,13 @@ signals:
     void escapePressed();
     void deletePressed();
     void f2Pressed();
-    // The right button released over the list, or the Menu key or
-    // Shift+F10 (at the current row, as the keyboard has no pointer).
+    // The right button released over the list.
     void contextMenuReleased(const QPoint &globalPos);
+    // The Menu key or Shift+F10: the menu opens beside the current row
+    // (scrolled into view first; its place on the screen, or an empty
+    // rectangle at the list's top left when there is no current row), as
+    // the keyboard has no pointer.
+    void keyboardMenuRequested(const QRect &globalRow);
     void focusLost();
 
 protected:
@@ -49,7 +62,7 @@ protected:
     void keyboardSearch(const QString &search) override;
 
 private:
-    QPoint menuPositionAtCurrentRow() const;
+    void requestKeyboardMenu();
 
     MainListModel *m_model;
     int m_viewMode = 3;

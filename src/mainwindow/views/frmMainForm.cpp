@@ -646,6 +646,16 @@ void frmMainForm::SelectTreeNode(const QString &key)
 
 void frmMainForm::RefreshView()
 {
+    // A list shown again keeps the user on the row they were on or, when it
+    // has gone (deleted), on the nearest one that remains.
+    const QStringList near = CurrentLevel == 1 ? lvwList->textsNearCurrent() : QStringList();
+    showView();
+    if (!near.isEmpty() && CurrentLevel == 1)
+        lvwList->makeCurrentByText(near);
+}
+
+void frmMainForm::showView()
+{
     const QString kind = CurrentLocation.value(0);
     const QString listName = CurrentLocation.value(1);
     const bool filterFolder = CurrentLevel == 1 && listName == kFilterFolder;

@@ -172,6 +172,8 @@ private:
     // Whether the current place shows customers or saved filters that
     // changed since it was shown; at an opened record, the list under it.
     bool placeShowsChanges(const ChangeCounts &now) const;
+    // Shows the current place again from the database.
+    void showView();
     void buildMenus();
     void buildControls();
     void recordPlace(const QString &kind, const QString &listName, qint16 level);

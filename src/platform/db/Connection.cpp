@@ -118,11 +118,12 @@ std::unique_ptr<Connection> Connection::openWith(const QString &path, int flags)
     if (rc != SQLITE_OK) {
         const int error = fileError(raw, rc);
         const bool creating = flags & SQLITE_OPEN_CREATE;
+        const bool inEngineWords = !error && userText(rc, path).isEmpty();
         const QString msg = !error ? engineMessage(raw, rc, path)
                             : QStringLiteral("データベースファイル(%1)を開けません。").arg(path)
                                   + (creating ? text::failureReason(error, path) : text::readFailureReason(error, path));
         sqlite3_close_v2(raw);
-        throw DbError(rc, msg);
+        throw inEngineWords ? DbError::inEngineWords(rc, msg) : DbError(rc, msg);
     }
     std::unique_ptr<Connection> c(new Connection(raw, path));
     c->configure();
@@ -181,7 +182,15 @@ void Connection::configure()
 void Connection::check(int rc) const
 {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DbError(rc, failureText(rc));
+        throw failure(rc);
+}
+
+DbError Connection::failure(int rc) const
+{
+    const QString text = failureText(rc);
+    if (!fileError(m_db, rc) && userText(rc, m_path).isEmpty())
+        return DbError::inEngineWords(rc, text);
+    return DbError(rc, text);
 }
 
 QString Connection::failureText(int rc) const
@@ -244,10 +253,10 @@ void Connection::execScript(const QString &sql)
     char *err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        const QString msg = err && !fileError(m_db, rc) && userText(rc, m_path).isEmpty() ? QString::fromUtf8(err)
-                                                                                   : failureText(rc);
+        const bool inEngineWords = !fileError(m_db, rc) && userText(rc, m_path).isEmpty();
+        const QString msg = err && inEngineWords ? QString::fromUtf8(err) : failureText(rc);
         sqlite3_free(err);
-        throw DbError(rc, msg);
+        throw inEngineWords ? DbError::inEngineWords(rc, msg) : DbError(rc, msg);
     }
 }
 

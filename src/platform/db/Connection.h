@@ -65,6 +65,9 @@ public:
     // What the user is told of a failing engine result code: why the file
     // could not be written or read, in Japanese, or the engine's own message.
     QString failureText(int rc) const;
+    // The failure of the code, marked as told in the engine's words where
+    // failureText has no sentence of its own.
+    DbError failure(int rc) const;
 
 private:
     friend class Transaction;

@@ -143,9 +143,9 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     // The engine's message belongs to the connection; reset keeps it.
-    const QString msg = m_connection->failureText(rc);
+    const DbError error = m_connection->failure(rc);
     sqlite3_reset(m_stmt);
-    throw DbError(rc, msg);
+    throw error;
 }
 
 void Statement::exec()
@@ -280,8 +280,7 @@ qint64 Statement::int64(int column) const
         break;
     }
     }
-    throw DbError(SQLITE_MISMATCH,
-                  QStringLiteral("列 %1 の値が整数ではありません。").arg(columnName(column)));
+    throw StoredValueError(columnName(column), QStringLiteral("整数でない値") + quotedValue(column));
 }
 
 double Statement::real(int column) const
@@ -297,10 +296,17 @@ double Statement::real(int column) const
         const double v = text(column).trimmed().toDouble(&ok);
         if (ok)
             return v;
-        throw DbError(SQLITE_MISMATCH,
-                      QStringLiteral("列 %1 の値が数値ではありません。").arg(columnName(column)));
+        throw StoredValueError(columnName(column), QStringLiteral("数値でない値") + quotedValue(column));
     }
     }
+}
+
+QString Statement::quotedValue(int column) const
+{
+    constexpr qsizetype kShown = 20;
+    const QString value = text(column);
+    return QStringLiteral("「") + (value.size() > kShown ? value.left(kShown) + QStringLiteral("…") : value)
+           + QStringLiteral("」");
 }
 
 } // namespace db

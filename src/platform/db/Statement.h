@@ -59,15 +59,18 @@ public:
     // next step or reset; Null reads as empty.
     QByteArrayView utf8(int column) const;
     // Whole number of a column; Null reads as 0. A value that is not a whole
-    // number (a text, a fraction) throws DbError naming the column.
+    // number (a text, a fraction) throws StoredValueError naming the column.
     qint64 int64(int column) const;
     qint64 int64(const QString &name) const { return int64(columnIndex(name)); }
     // int64(), but false for Null: one look at the column's type where a
     // reader tells Null apart (a listing reads a few such columns a row).
     bool int64IfPresent(int column, qint64 &value) const;
-    // Number of a column; Null reads as 0; a text that is no number throws.
+    // Number of a column; Null reads as 0; a text that is no number throws
+    // StoredValueError.
     double real(int column) const;
     double real(const QString &name) const { return real(columnIndex(name)); }
+    // The value as a message quotes it: 「text」, cut after 20 characters.
+    QString quotedValue(int column) const;
 
     const QString &sql() const { return m_sql; }
 

@@ -118,4 +118,13 @@ void fitFirstSize(QWidget *window)
     window->resize(window->size().boundedTo(room));
 }
 
+QPoint popupBesideRow(const QRect &row, int left, const QSize &popup, const QRect &area)
+{
+    const int below = area.bottom() - row.bottom();
+    const int above = row.top() - area.top();
+    if (popup.height() <= below || below >= above)
+        return QPoint(left, row.bottom() + 1);
+    return QPoint(left, row.top() - popup.height());
+}
+
 } // namespace ui

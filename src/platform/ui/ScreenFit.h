@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QScreen;
 class QWidget;
@@ -29,5 +31,12 @@ void placeOnScreen(QWidget *window, const QRect &inner);
 // Shrinks a window's first size to the available area of its screen; the
 // place is left to the window system or the caller.
 void fitFirstSize(QWidget *window);
+
+// Where a popup of the size opens beside a row (global coordinates, the
+// popup's left edge at `left`) on a screen's available area: just below
+// the row, or just above it when there is no room below, so that it never
+// covers the row. Where neither side holds it whole, the side with more
+// room.
+QPoint popupBesideRow(const QRect &row, int left, const QSize &popup, const QRect &area);
 
 } // namespace ui
