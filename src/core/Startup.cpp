@@ -1,4 +1,6 @@
 #include "core/Startup.h"
+
+#include "core/DatabaseFailure.h"
 #include "core/BasicInfo.h"
 #include "core/Globals.h"
 #include "core/Routines.h"
@@ -193,14 +195,14 @@ bool fnStartup()
         InitCustomerKensakuItems();
         InitShohinKensakuItems();
         return true;
-    } catch (const db::DbError &e) {
-        ui::showMessage(QStringLiteral("%1:%2").arg(e.number()).arg(e.description()));
     } catch (const FolderError &e) {
-        ui::showMessage(QStringLiteral("%1:%2").arg(e.number()).arg(e.description()));
+        // The sentence names the folder and why; an error number tells the
+        // user nothing.
+        ui::showMessage(e.description());
     } catch (const text::TextFileError &e) {
-        ui::showMessage(QStringLiteral("0:%1").arg(e.message()));
+        ui::showMessage(e.message());
     } catch (const std::exception &e) {
-        ui::showMessage(QStringLiteral("0:%1").arg(QString::fromLocal8Bit(e.what())));
+        ui::showMessage(databaseFailureText(e));
     }
     return false;
 }
