@@ -262,8 +262,16 @@ void ActiveReport1::Terminate()
 {
     if (SavePath.isEmpty())
         return;
-    // The preview may have closed before the last page.
-    while (!runFor(QDeadlineTimer(QDeadlineTimer::Forever))) {
-    }
-    report::writePageFiles(SavePath, pages());
+    // The preview may have closed before the last page: the rest are made
+    // while the first ones go to the disk.
+    int handed = 0;
+    bool first = true;
+    report::writePageFilesAsMade(SavePath, [this, &handed, &first](QVector<report::Page> &made) {
+        // The pages made while the preview showed go at once.
+        const bool done = first ? finished() : runFor(QDeadlineTimer(0));
+        first = false;
+        for (; handed < finishedPageCount(); ++handed)
+            made.append(pages()[handed]);
+        return done;
+    });
 }

@@ -31,7 +31,8 @@ public:
     // is remembered as "ActiveReport1".
     void ShowPreview(QWidget *parent = nullptr);
     // After the preview: renders the pages the preview had not come to and
-    // writes them all as page files when SavePath is not empty. Throws report::PageFileError or
+    // writes them all as page files when SavePath is not empty, each page
+    // written while the next ones render. Throws report::PageFileError or
     // text::TextFileError.
     void Terminate();
 

@@ -9,6 +9,7 @@
 #include "printing/ReportGlobal.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,9 +32,9 @@ clsReportPrint::clsReportPrint()
     ClearReportData();
 }
 
-void clsReportPrint::SetPageData(const QString &inName, const QVariant &inValue)
+void clsReportPrint::SetPageData(QString inName, QVariant inValue)
 {
-    garrReportPageData.append({inName, inValue});
+    garrReportPageData.append({std::move(inName), std::move(inValue)});
 }
 
 void clsReportPrint::AddDetailData()
@@ -41,11 +42,11 @@ void clsReportPrint::AddDetailData()
     garrReportDetailIndex.append(int(garrReportDetailData.size()));
 }
 
-void clsReportPrint::SetDetailData(const QString &inName, const QVariant &inValue)
+void clsReportPrint::SetDetailData(QString inName, QVariant inValue)
 {
     if (ReportDetailRowsCollected() == 0)
         AddErrorMessage(QStringLiteral("SetDetailData:詳細データインデックスが設定されていません"));
-    garrReportDetailData.append({inName, inValue});
+    garrReportDetailData.append({std::move(inName), std::move(inValue)});
 }
 
 int clsReportPrint::GetErrorMessageCount() const

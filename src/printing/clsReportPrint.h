@@ -15,9 +15,11 @@ class clsReportPrint {
 public:
     clsReportPrint();
 
-    void SetPageData(const QString &inName, const QVariant &inValue);
+    // The name and value are taken over: a long list sets a million items,
+    // and a moved value costs no copy of its text.
+    void SetPageData(QString inName, QVariant inValue);
     void AddDetailData();
-    void SetDetailData(const QString &inName, const QVariant &inValue);
+    void SetDetailData(QString inName, QVariant inValue);
 
     int GetErrorMessageCount() const;
     QString GetErrorMessage(int iIndex) const; // from 1

@@ -5,15 +5,19 @@
 #include "platform/report/PageFile.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewWidget.h"
+#include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ReportGlobal.h"
 #include "printing/clsReportPrint.h"
 #include "printing/frmPreview.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 class tst_clsReportPrint : public QObject {
     Q_OBJECT
@@ -163,6 +167,51 @@ private slots:
         QVERIFY(again.ReportPrintView(m_layout, QString()));
         QCOMPARE(files, m_previews.value(0));
         QCOMPARE(files.last().texts(), (QStringList{"A社", "品7", "4"}));
+    }
+
+    // The pages go to the disk while the later ones are laid out: the rows
+    // of the last page are asked for only once the first page is in its
+    // file, which a run laying out every page before writing any never
+    // gets to.
+    void theFirstPagesAreSavedWhileTheLastAreLaidOut()
+    {
+        QTemporaryDir archive;
+        const QString base = archive.filePath(QStringLiteral("C1_20240331.cnv"));
+        constexpr int kRows = 12; // six pages of two rows
+        std::atomic<bool> firstSaved = false;
+        text::setFaultHook([&firstSaved](text::FileStep step, const QString &path) {
+            if (step == text::FileStep::Rename && path.endsWith(QLatin1String(".cnv_0")))
+                firstSaved = true;
+            return 0;
+        });
+        bool savedBeforeTheLastRows = false;
+        clsReportPrint collector;
+        SetReportDetailFeed({kRows, [&](int row) {
+                                 while (ReportDetailRowsCollected() < row) {
+                                     const int next = ReportDetailRowsCollected() + 1;
+                                     if (next == kRows) {
+                                         const QDeadlineTimer patience(5000);
+                                         while (!firstSaved && !patience.hasExpired())
+                                             QThread::msleep(5);
+                                         savedBeforeTheLastRows = firstSaved;
+                                     }
+                                     collector.AddDetailData();
+                                     collector.SetDetailData(QStringLiteral("品名"), QStringLiteral("品%1").arg(next));
+                                 }
+                             }});
+        // Closed on its first page, the preview leaves the rest to be laid
+        // out as the pages are saved.
+        report::setPreviewDriver([](report::PreviewDialog &) { return int(QDialog::Accepted); });
+        const bool saved = collector.ReportPrintView(m_layout, base);
+        recordPreviews();
+        text::setFaultHook({});
+        SetReportDetailFeed({});
+        QVERIFY(saved);
+        QVERIFY(savedBeforeTheLastRows);
+        const QStringList paths = report::pageFilePaths(base);
+        QCOMPARE(paths.size(), 6);
+        QCOMPARE(report::loadPage(paths.last()).texts(), (QStringList{"品11", "品12", "6"}));
+        QCOMPARE(QDir(archive.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 6);
     }
 
     void noSavePathWritesNothing()

@@ -2,6 +2,7 @@
 #include "platform/report/PageOutput.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PreviewWidget.h"
+#include "platform/text/FileFailure.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 
@@ -24,9 +25,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 using namespace report;
 
@@ -484,6 +487,69 @@ private slots:
         touch(dir.filePath(QStringLiteral("keep")));
         QVERIFY_THROWS_EXCEPTION(PageFileError, writePageFiles(dir.path() + QLatin1Char('/'), {samplePage("x")}));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("keep"))));
+    }
+
+    // Pages handed over while the later ones are still made end as a set
+    // written at once does: complete, or, when a page cannot be written or
+    // the making fails, the old set whole, nothing of the new one left and
+    // the reason passed on.
+    void pagesWrittenAsTheyAreMade_data()
+    {
+        QTest::addColumn<int>("failingPage"); // whose sync fails; -1: none
+        QTest::addColumn<int>("failingCall"); // of the maker, which throws; -1: none
+        QTest::newRow("every page written") << -1 << -1;
+        QTest::newRow("a page cannot be written") << 2 << -1;
+        QTest::newRow("the making fails") << -1 << 3;
+    }
+    void pagesWrittenAsTheyAreMade()
+    {
+        QFETCH(int, failingPage);
+        QFETCH(int, failingCall);
+        constexpr int kPages = 8;
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("C001_20240331.cnv"));
+        writePageFiles(base, {samplePage(QStringLiteral("old 1")), samplePage(QStringLiteral("old 2"))});
+        const auto entries = [&dir] {
+            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        };
+        const QStringList before = entries();
+        const QString failingName = QStringLiteral(".cnv_%1").arg(failingPage);
+        text::setFaultHook([&](text::FileStep step, const QString &path) {
+            return failingPage >= 0 && step == text::FileStep::SyncFile && path.endsWith(failingName) ? ENOSPC : 0;
+        });
+        int calls = 0;
+        QString why;
+        try {
+            writePageFilesAsMade(base, [&](QVector<Page> &made) {
+                if (++calls == failingCall)
+                    throw std::runtime_error("no page made");
+                made << samplePage(QStringLiteral("new %1").arg(calls - 1));
+                return calls == kPages;
+            });
+        } catch (const text::TextFileError &e) {
+            why = e.message();
+        } catch (const std::runtime_error &e) {
+            why = QString::fromUtf8(e.what());
+        }
+        text::setFaultHook({});
+        QVERIFY(calls <= kPages);
+        if (failingPage < 0 && failingCall < 0) {
+            QCOMPARE(why, QString());
+            const QVector<Page> pages = loadPages(pageFilePaths(base));
+            QCOMPARE(pages.size(), kPages);
+            for (int i = 0; i < kPages; ++i)
+                QCOMPARE(pages[i].texts(), QStringList{QStringLiteral("new %1").arg(i)});
+            QCOMPARE(entries().size(), kPages);
+            return;
+        }
+        if (failingPage >= 0)
+            QVERIFY2(why.contains(failingName) && why.endsWith(text::failureReason(ENOSPC)), qPrintable(why));
+        else
+            QCOMPARE(why, QStringLiteral("no page made"));
+        QCOMPARE(entries(), before);
+        const QVector<Page> old = loadPages(pageFilePaths(base));
+        QCOMPARE(old.size(), 2);
+        QCOMPARE(old[1].texts(), QStringList{QStringLiteral("old 2")});
     }
 
     void pdfHasOnePagePerPage()

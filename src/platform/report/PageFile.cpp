@@ -8,11 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace report {
 
@@ -221,45 +227,144 @@ QTemporaryDir besidePages(const QDir &folder, const QString &what)
 
 } // namespace
 
-void writePageFiles(const QString &basePath, const QVector<Page> &pages)
+// The new set is written completely aside first; a failure (a full disk)
+// leaves the old set untouched and the new pages go with their folder.
+// Each page is synced; the names become durable with the one sync of the
+// folder they are finally moved into.
+PageSetWriter::PageSetWriter(const QString &basePath)
 {
     const QFileInfo base(basePath);
-    const QDir folder = base.dir();
-    const QString prefix = base.fileName();
+    m_folder = base.dir();
+    m_prefix = base.fileName();
     // An empty name part would match, and delete, every file of the folder.
-    if (prefix.isEmpty())
+    if (m_prefix.isEmpty())
         throw PageFileError(QStringLiteral("印刷ページの保存先にファイル名がありません: %1").arg(basePath));
+    m_fresh.emplace(besidePages(m_folder, QStringLiteral("new")));
+}
 
-    // The whole new set is written aside first; a failure (a full disk)
-    // leaves the old set untouched and the new pages go with their folder.
-    // Each page is synced; the names become durable with the one sync of
-    // the folder they are finally moved into.
-    QTemporaryDir fresh = besidePages(folder, QStringLiteral("new"));
-    const QDir freshDir(fresh.path());
-    QStringList newNames;
-    for (int i = 0; i < pages.size(); ++i) {
-        newNames << prefix + QLatin1Char('_') + QString::number(i);
-        text::writeBytes(freshDir.filePath(newNames.last()), serializePage(pages[i]), text::WriteMode::IntoNewFolder);
-    }
+PageSetWriter::~PageSetWriter() = default;
 
+void PageSetWriter::add(const Page &page)
+{
+    const QString name = m_prefix + QLatin1Char('_') + QString::number(m_names.size());
+    text::writeBytes(QDir(m_fresh->path()).filePath(name), serializePage(page), text::WriteMode::IntoNewFolder);
+    m_names << name;
+}
+
+void PageSetWriter::commit()
+{
+    const QDir freshDir(m_fresh->path());
     // Then the old set moves aside and the new one takes its place; renames
     // in one folder need no space, and each one can be undone.
-    QTemporaryDir old = besidePages(folder, QStringLiteral("old"));
+    QTemporaryDir old = besidePages(m_folder, QStringLiteral("old"));
     const QDir oldDir(old.path());
     QStringList oldNames;
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (name.startsWith(prefix))
+    for (const QString &name : m_folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.startsWith(m_prefix))
             oldNames << name;
     }
-    if (const auto failed = moveAll(oldNames, folder, oldDir))
-        throw PageFileError(QStringLiteral("ファイルを削除できません: %1\r\n").arg(folder.filePath(failed->name))
+    if (const auto failed = moveAll(oldNames, m_folder, oldDir))
+        throw PageFileError(QStringLiteral("ファイルを削除できません: %1\r\n").arg(m_folder.filePath(failed->name))
                             + text::failureReason(failed->error));
-    if (const auto failed = moveAll(newNames, freshDir, folder)) {
-        moveAll(oldNames, oldDir, folder);
-        throw text::TextFileError(QStringLiteral("ファイル(%1)に書き込めません。").arg(folder.filePath(failed->name))
+    if (const auto failed = moveAll(m_names, freshDir, m_folder)) {
+        moveAll(oldNames, oldDir, m_folder);
+        throw text::TextFileError(QStringLiteral("ファイル(%1)に書き込めません。").arg(m_folder.filePath(failed->name))
                                   + text::failureReason(failed->error));
     }
-    text::syncFolder(folder.path());
+    text::syncFolder(m_folder.path());
+}
+
+void writePageFiles(const QString &basePath, const QVector<Page> &pages)
+{
+    PageSetWriter writer(basePath);
+    for (const Page &page : pages)
+        writer.add(page);
+    writer.commit();
+}
+
+namespace {
+
+// The pages handed from the thread that makes them to the one that writes
+// them, and how the writing ended.
+class PageQueue {
+public:
+    void push(QVector<Page> pages)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (Page &page : pages)
+            m_pages.push_back(std::move(page));
+        m_ready.notify_one();
+    }
+    // No further pages: the writer ends once it has written those it has.
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_ready.notify_one();
+    }
+    // The next page, or none once the queue is closed and empty.
+    std::optional<Page> pop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_pages.empty() || m_closed; });
+        if (m_pages.empty())
+            return std::nullopt;
+        Page page = std::move(m_pages.front());
+        m_pages.pop_front();
+        return page;
+    }
+    void fail(std::exception_ptr failure)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failure = std::move(failure);
+        m_pages.clear();
+        m_closed = true;
+    }
+    std::exception_ptr failure()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_failure;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Page> m_pages;
+    bool m_closed = false;
+    std::exception_ptr m_failure;
+};
+
+} // namespace
+
+void writePageFilesAsMade(const QString &basePath, const std::function<bool(QVector<Page> &made)> &next)
+{
+    PageSetWriter writer(basePath);
+    PageQueue queue;
+    std::thread writing([&writer, &queue] {
+        try {
+            while (std::optional<Page> page = queue.pop())
+                writer.add(*page);
+        } catch (...) {
+            queue.fail(std::current_exception());
+        }
+    });
+    // The writer ends before the pages and the folder it writes go, however
+    // the making ends.
+    auto finish = qScopeGuard([&] {
+        queue.close();
+        writing.join();
+    });
+    for (bool done = false; !done && !queue.failure();) {
+        QVector<Page> made;
+        done = next(made);
+        queue.push(std::move(made));
+    }
+    queue.close();
+    writing.join();
+    finish.dismiss();
+    if (const std::exception_ptr failure = queue.failure())
+        std::rethrow_exception(failure);
+    writer.commit();
 }
 
 QStringList pageFilePaths(const QString &basePath)

@@ -178,6 +178,10 @@ void Report::startPage()
     Page page;
     page.width = setup.pageWidth();
     page.height = setup.pageHeight();
+    // A page holds about as many items as the one before it; room for them
+    // at once spares growing the list item by item on every page.
+    if (!m_pages.isEmpty())
+        page.items.reserve(m_pages.last().items.size());
     if (m_header)
         renderSection(page, *m_header, setup.leftMargin, setup.topMargin);
     m_pages.append(std::move(page));
