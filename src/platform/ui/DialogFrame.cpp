@@ -1,9 +1,159 @@
 #include "platform/ui/DialogFrame.h"
 
+#include "platform/ui/ScreenFit.h"
+
+#include <QBoxLayout>
 #include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace ui {
+
+namespace {
+
+// Holds a fixed dialog's contents at their own size, as far as the screen
+// has room for the dialog with its frame; beyond that the contents scroll,
+// and Tab scrolls to the control it reaches.
+class ContentScroller : public QScrollArea {
+public:
+    explicit ContentScroller(QDialog *dialog) : QScrollArea(dialog)
+    {
+        setObjectName(QStringLiteral("dialogContents"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const QSize need = content->layout() ? content->sizeHint().expandedTo(content->minimumSizeHint())
+                                             : content->minimumSize();
+        const QScreen *screen = window()->screen();
+        if (!screen)
+            return need;
+        const QSize room = screen->availableGeometry().marginsRemoved(frameMargins(window())).size();
+        if (room.isEmpty())
+            return need;
+        QSize shown = need;
+        if (need.height() > room.height())
+            shown.rwidth() += verticalScrollBar()->sizeHint().width();
+        if (need.width() > room.width())
+            shown.rheight() += horizontalScrollBar()->sizeHint().height();
+        return shown.boundedTo(room);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// The items of `from` in a new layout of the same kind and spacing, `from`
+// left empty.
+QLayout *takeItems(QLayout *from)
+{
+    QLayout *to = nullptr;
+    if (auto *box = qobject_cast<QBoxLayout *>(from)) {
+        auto *toBox = new QBoxLayout(box->direction());
+        while (box->count() > 0) {
+            const int stretch = box->stretch(0);
+            QLayoutItem *item = box->takeAt(0);
+            if (QLayout *inner = item->layout())
+                toBox->addLayout(inner, stretch);
+            else
+                toBox->addItem(item);
+            toBox->setStretch(toBox->count() - 1, stretch);
+        }
+        to = toBox;
+    } else if (auto *grid = qobject_cast<QGridLayout *>(from)) {
+        auto *toGrid = new QGridLayout;
+        toGrid->setHorizontalSpacing(grid->horizontalSpacing());
+        toGrid->setVerticalSpacing(grid->verticalSpacing());
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            toGrid->setRowStretch(r, grid->rowStretch(r));
+            toGrid->setRowMinimumHeight(r, grid->rowMinimumHeight(r));
+        }
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            toGrid->setColumnStretch(c, grid->columnStretch(c));
+            toGrid->setColumnMinimumWidth(c, grid->columnMinimumWidth(c));
+        }
+        while (grid->count() > 0) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(0, &row, &column, &rows, &columns);
+            QLayoutItem *item = grid->takeAt(0);
+            if (QLayout *inner = item->layout())
+                toGrid->addLayout(inner, row, column, rows, columns, item->alignment());
+            else
+                toGrid->addItem(item, row, column, rows, columns, item->alignment());
+        }
+        to = toGrid;
+    } else if (auto *form = qobject_cast<QFormLayout *>(from)) {
+        auto *toForm = new QFormLayout;
+        toForm->setHorizontalSpacing(form->horizontalSpacing());
+        toForm->setVerticalSpacing(form->verticalSpacing());
+        toForm->setLabelAlignment(form->labelAlignment());
+        toForm->setFormAlignment(form->formAlignment());
+        toForm->setFieldGrowthPolicy(form->fieldGrowthPolicy());
+        toForm->setRowWrapPolicy(form->rowWrapPolicy());
+        while (form->count() > 0) {
+            int row = 0;
+            QFormLayout::ItemRole role = QFormLayout::FieldRole;
+            form->getItemPosition(0, &row, &role);
+            QLayoutItem *item = form->takeAt(0);
+            if (QLayout *inner = item->layout())
+                toForm->setLayout(row, role, inner);
+            else
+                toForm->setItem(row, role, item);
+        }
+        to = toForm;
+    } else {
+        return nullptr;
+    }
+    to->setSpacing(from->spacing());
+    to->setContentsMargins(from->contentsMargins());
+    return to;
+}
+
+// Moves the dialog's contents (its layout's items, or its placed controls)
+// into a scroller that fills the dialog. False where the layout is of a kind
+// that cannot be moved.
+bool putInScroller(QDialog *dialog)
+{
+    QLayout *layout = dialog->layout();
+    // Made inside the dialog first, so that the controls moved in stay in
+    // its window and keep their tab order.
+    auto *content = new QWidget(dialog);
+    if (layout) {
+        QLayout *moved = takeItems(layout);
+        if (!moved) {
+            delete content;
+            return false;
+        }
+        content->setLayout(moved);
+    } else {
+        const QSize size = dialog->size();
+        for (QObject *child : dialog->children()) {
+            auto *control = qobject_cast<QWidget *>(child);
+            if (!control || control == content || control->isWindow())
+                continue;
+            const bool shown = !control->isHidden();
+            control->setParent(content);
+            control->setVisible(shown);
+        }
+        content->setFixedSize(size);
+        layout = new QVBoxLayout(dialog);
+    }
+    auto *scroller = new ContentScroller(dialog);
+    scroller->setWidget(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scroller);
+    return true;
+}
+
+} // namespace
 
 void setDialogFrame(QDialog *dialog, DialogFrame frame)
 {
@@ -16,9 +166,11 @@ void setDialogFrame(QDialog *dialog, DialogFrame frame)
     dialog->setWindowFlags(flags & ~Qt::WindowMinMaxButtonsHint);
     dialog->setSizeGripEnabled(false);
     // Equal minimum and maximum sizes also tell window managers that ignore
-    // the button hints that there is nothing to maximise.
-    if (QLayout *layout = dialog->layout())
-        layout->setSizeConstraint(QLayout::SetFixedSize);
+    // the button hints that there is nothing to maximise. On a screen too
+    // small for the contents the dialog takes the room there is and they
+    // scroll.
+    if (putInScroller(dialog))
+        dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
     else
         dialog->setFixedSize(dialog->size());
 }
