@@ -129,6 +129,8 @@ private slots:
         for (int i = 0; i < 20 && QApplication::focusWidget() != ok; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ok);
+        // Not squeezed to make room: the button keeps its height.
+        QVERIFY(ok->height() >= ok->sizeHint().height());
         const QRect shown(ok->mapTo(d.get(), QPoint(0, 0)), ok->size());
         QVERIFY(d->rect().contains(shown));
     }

@@ -7,7 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLayout>
-#include <QScreen>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -34,10 +34,7 @@ public:
             return QScrollArea::sizeHint();
         const QSize need = content->layout() ? content->sizeHint().expandedTo(content->minimumSizeHint())
                                              : content->minimumSize();
-        const QScreen *screen = window()->screen();
-        if (!screen)
-            return need;
-        const QSize room = screen->availableGeometry().marginsRemoved(frameMargins(window())).size();
+        const QSize room = roomOnScreen(window());
         if (room.isEmpty())
             return need;
         QSize shown = need;
@@ -133,8 +130,10 @@ bool putInScroller(QDialog *dialog)
         }
         content->setLayout(moved);
     } else {
-        const QSize size = dialog->size();
-        for (QObject *child : dialog->children()) {
+        // Its fixed size: fitting it to the screen may have squeezed it.
+        const QSize size = dialog->maximumSize();
+        const QObjectList children = dialog->children();
+        for (QObject *child : children) {
             auto *control = qobject_cast<QWidget *>(child);
             if (!control || control == content || control->isWindow())
                 continue;
@@ -143,6 +142,8 @@ bool putInScroller(QDialog *dialog)
             control->setVisible(shown);
         }
         content->setFixedSize(size);
+        dialog->setMinimumSize(0, 0);
+        dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         layout = new QVBoxLayout(dialog);
     }
     auto *scroller = new ContentScroller(dialog);
@@ -150,8 +151,42 @@ bool putInScroller(QDialog *dialog)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(scroller);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Made while the dialog is being shown, after its controls were.
+    scroller->show();
     return true;
 }
+
+// As a fixed dialog is shown, and only where its screen has no room for it:
+// by then its contents are complete (a dialog built on a base that chose
+// its frame adds its own controls afterwards), and a dialog that fits
+// stays as it was built.
+class ScrollWhenTooLarge : public QObject {
+public:
+    explicit ScrollWhenTooLarge(QDialog *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Show) {
+            // Its fixed size, which fitting it to the screen may have
+            // squeezed it below already.
+            const QSize need = m_dialog->maximumSize();
+            const QSize room = roomOnScreen(m_dialog);
+            if (!room.isEmpty() && (need.width() > room.width() || need.height() > room.height())
+                && putInScroller(m_dialog)) {
+                m_dialog->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QDialog *m_dialog;
+};
 
 } // namespace
 
@@ -166,13 +201,14 @@ void setDialogFrame(QDialog *dialog, DialogFrame frame)
     dialog->setWindowFlags(flags & ~Qt::WindowMinMaxButtonsHint);
     dialog->setSizeGripEnabled(false);
     // Equal minimum and maximum sizes also tell window managers that ignore
-    // the button hints that there is nothing to maximise. On a screen too
-    // small for the contents the dialog takes the room there is and they
-    // scroll.
-    if (putInScroller(dialog))
-        dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // the button hints that there is nothing to maximise.
+    if (QLayout *layout = dialog->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     else
         dialog->setFixedSize(dialog->size());
+    // On a screen too small for the contents the dialog takes the room there
+    // is and they scroll.
+    new ScrollWhenTooLarge(dialog);
 }
 
 } // namespace ui

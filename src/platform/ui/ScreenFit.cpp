@@ -370,12 +370,17 @@ void placeOnScreen(QWidget *window, const QRect &inner)
     fitOnto(window, inner, screen->availableGeometry());
 }
 
-void fitFirstSize(QWidget *window)
+QSize roomOnScreen(const QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return;
-    const QSize room = screen->availableGeometry().marginsRemoved(frameMargins(window)).size();
+        return {};
+    return screen->availableGeometry().marginsRemoved(frameMargins(window)).size();
+}
+
+void fitFirstSize(QWidget *window)
+{
+    const QSize room = roomOnScreen(window);
     if (room.isEmpty())
         return;
     allowSize(window, room);

@@ -41,6 +41,10 @@ void keepFrameOnScreen(QWidget *window);
 // as it fits the available area of the screen it opens on.
 void placeOnScreen(QWidget *window, const QRect &inner);
 
+// The largest inner size the window may take on the available area of its
+// screen with its frame; empty where no screen is known.
+QSize roomOnScreen(const QWidget *window);
+
 // Shrinks a window's first size to the available area of its screen; the
 // place is left to the window system or the caller.
 void fitFirstSize(QWidget *window);
