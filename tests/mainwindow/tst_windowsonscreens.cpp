@@ -9,13 +9,22 @@
 #include "core/dialogs/frmNameInput.h"
 #include "core/dialogs/frmSystemInfo.h"
 #include "core/dialogs/frmVersion.h"
+#include "filtereditor/frmDateFromTo.h"
+#include "filtereditor/frmDenpyoIDFromTo.h"
 #include "filtereditor/frmFind.h"
+#include "filtereditor/frmIDInput.h"
+#include "filtereditor/frmKingakuFromTo.h"
+#include "filtereditor/frmStringInput.h"
+#include "filtereditor/frmYesNo.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "masters/frmCustomer.h"
 #include "masters/frmCustomerList.h"
 #include "masters/frmShohin.h"
 #include "masters/frmShohinList.h"
 #include "printing/ListPrintSource.h"
+#include "printing/PrintItemNames.h"
+#include "printing/frmItemName.h"
+#include "printing/frmList.h"
 #include "printing/frmListPrint.h"
 #include "printing/frmPrintForm.h"
 #include "printing/frmPrintInfo.h"
@@ -98,11 +107,22 @@ const QList<QPair<QString, WindowMaker>> &everyWindow()
          })},
         {"slip picker", plain<frmDenpyoList>()},
         {"filter editor", with<frmFind>([](frmFind &w) { w.ObjectName = QStringLiteral("伝票"); })},
+        {"slip numbers condition", plain<frmDenpyoIDFromTo>()},
+        {"amounts condition", plain<frmKingakuFromTo>()},
+        {"dates condition", plain<frmDateFromTo>()},
+        {"ID condition", plain<frmIDInput>()},
+        {"text condition", plain<frmStringInput>()},
+        {"yes/no condition", plain<frmYesNo>()},
         {"list print", with<frmListPrint>([](frmListPrint &w) {
              w.ObjectType = QStringLiteral("顧客");
              w.Source = &g_noRows;
          })},
         {"form designer", with<frmPrintForm>([](frmPrintForm &w) { w.ObjectName = QStringLiteral("Denpyo"); })},
+        {"designer's item names", with<frmItemName>([](frmItemName &w) {
+             w.arrPageItemName = fnGetItemNames(QStringLiteral("Denpyo"), QStringLiteral("P"));
+             w.arrDetailItemName = fnGetItemNames(QStringLiteral("Denpyo"), QStringLiteral("D"));
+         })},
+        {"designer's form import", with<frmList>([](frmList &w) { w.FormDir = gstrDenpyoPrintFormFolder; })},
         {"company details", plain<frmPrintInfo>()},
         {"basic settings", plain<frmSystemInfo>()},
         {"about box", plain<frmVersion>()},
@@ -149,8 +169,9 @@ QRect xGeometry(QWidget *window, bool frame)
     return xGeometry(id);
 }
 
-// The frame once the window manager has framed the window and nothing moves
-// it any more.
+// The frame once the window manager has framed the window (a window without
+// a frame, as the condition boxes are, is its own) and nothing moves it any
+// more.
 QRect settledFrame(QWidget *window)
 {
     QElapsedTimer waited;
@@ -160,7 +181,7 @@ QRect settledFrame(QWidget *window)
     while (waited.elapsed() < 6000) {
         QTest::qWait(60);
         const QRect frame = xGeometry(window, true);
-        const bool framed = frame != xGeometry(window, false);
+        const bool framed = frame != xGeometry(window, false) || (window->windowFlags() & Qt::FramelessWindowHint);
         still = framed && frame == last ? still + 1 : 0;
         last = frame;
         if (still >= 3)
