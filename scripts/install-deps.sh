@@ -5,7 +5,8 @@
 # With --test also LibreOffice Calc without its desktop front end, which a
 # test uses to read the exported CSV files back, and a virtual X display with
 # a window manager and the XTEST client library, on which a test presses
-# keys through the X server.
+# keys through the X server, and xwininfo, which reads where the window
+# manager framed a window.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -19,7 +20,7 @@ packages=(
 )
 case "${1:-}" in
   --bench) packages+=(xvfb xauth faketime) ;;
-  --test) packages+=(libreoffice-calc-nogui xvfb xauth openbox libxtst6) ;;
+  --test) packages+=(libreoffice-calc-nogui xvfb xauth openbox libxtst6 x11-utils) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -33,7 +33,10 @@ using ui::NavKey;
 namespace {
 
 constexpr int kMaxLines = 99;
-constexpr int kMinWidth = 10335;
+// Wide enough that the destination's block ends within the window, level
+// with its list, and that the source's customer boxes end before the
+// transfer buttons.
+constexpr int kMinWidth = 11270;
 constexpr int kMinHeight = 6825;
 const QChar kTimes = QChar(0x00D7);
 
@@ -762,7 +765,10 @@ void frmDenpyoCopy::CopyFormLayout()
     const int listHeight = std::max(1, int(H - 4000));
     placeTwips(lstSelectable, 240, 2280, listWidth, listHeight);
     placeTwips(lstSelected, int(W / 2 + 250), 2280, listWidth, listHeight);
-    placeTwips(framOperation, int(W / 2 - 375.0f / 2), int(2280 + listHeight / 2.0f - 1815.0f / 2), 375, 1815);
+    // Centred beside the lists, but never above their top, where the
+    // source's customer boxes are.
+    placeTwips(framOperation, int(W / 2 - 375.0f / 2),
+               std::max(2280, int(2280 + listHeight / 2.0f - 1815.0f / 2)), 375, 1815);
     placeTwips(framFromKei, 240 + listWidth - 2800, int(H - 1550), 2775, 1335);
     placeTwips(framToKei, int(W / 2 + 250) + listWidth - 2800, int(H - 1550), 2775, 1335);
 }

@@ -1,4 +1,6 @@
 #include "core/Startup.h"
+#include "core/controls/ucJaInput.h"
+#include "platform/ui/QtTextsJa.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,12 +12,22 @@
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QContextMenuEvent>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -61,7 +73,23 @@ QStringList english(const QStringList &texts)
     return found;
 }
 
+// The right-click menu a text box shows, as it would pop up.
+using MenuOf = std::function<QMenu *(QWidget *parent)>;
+
+// The captions of a menu's commands, without their keys.
+QStringList captions(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            out << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    return out;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(MenuOf)
 
 // Qt's own dialogs in Japanese under the C locale, set up as main() sets
 // up the program.
@@ -120,6 +148,52 @@ private slots:
         const QStringList texts = textsOf(&dialog);
         const QStringList found = english(texts);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The one-line entry fields build their own menu; Qt's boxes (plain
+    // one-line boxes as the grid edits in, the memo, spin and date boxes)
+    // build theirs: all of them say the same words.
+    void textBoxMenus_data()
+    {
+        QTest::addColumn<MenuOf>("menuOf");
+        QTest::newRow("entry field") << MenuOf([](QWidget *parent) -> QMenu * {
+            auto *field = new ucJaInput(parent);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+            QCoreApplication::sendEvent(field->TextBox(), &event);
+            return field->TextBox()->findChild<QMenu *>();
+        });
+        QTest::newRow("one-line box") << MenuOf([](QWidget *parent) -> QMenu * {
+            return (new QLineEdit(parent))->createStandardContextMenu();
+        });
+        QTest::newRow("memo") << MenuOf([](QWidget *parent) -> QMenu * {
+            return (new QPlainTextEdit(parent))->createStandardContextMenu();
+        });
+        QTest::newRow("rich text box") << MenuOf([](QWidget *parent) -> QMenu * {
+            return (new QTextEdit(parent))->createStandardContextMenu();
+        });
+        QTest::newRow("spin box") << MenuOf([](QWidget *parent) -> QMenu * {
+            return (new QSpinBox(parent))->findChild<QLineEdit *>()->createStandardContextMenu();
+        });
+        QTest::newRow("date box") << MenuOf([](QWidget *parent) -> QMenu * {
+            return (new QDateEdit(parent))->findChild<QLineEdit *>()->createStandardContextMenu();
+        });
+    }
+    void textBoxMenus()
+    {
+        QFETCH(MenuOf, menuOf);
+        QWidget parent;
+        QMenu *menu = menuOf(&parent);
+        QVERIFY(menu);
+        std::unique_ptr<QMenu> owned(menu->parent() ? nullptr : menu);
+        using ui::EditCommand;
+        const QStringList words = {
+            ui::editCommandText(EditCommand::Undo),   ui::editCommandText(EditCommand::Redo),
+            ui::editCommandText(EditCommand::Cut),    ui::editCommandText(EditCommand::Copy),
+            ui::editCommandText(EditCommand::Paste),  ui::editCommandText(EditCommand::Delete),
+            ui::editCommandText(EditCommand::SelectAll)};
+        QCOMPARE(words, QStringList({"元に戻す(&U)", "やり直し(&R)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
+                                     "削除(&D)", "すべて選択(&A)"}));
+        QCOMPARE(captions(menu).mid(0, words.size()), words);
     }
 
     // The printer properties come up only for a printer of the print system,

@@ -547,6 +547,38 @@ private slots:
         QVERIFY(!dlg.ResultModified());
         QCOMPARE(storedLines(11), QStringList{"<no slip>"});
     }
+
+    // Shrunk as far as it goes, the dialog still shows both columns whole
+    // within the window, and no box, list or button lies over another.
+    void smallestSizeKeepsBothColumnsApart()
+    {
+        storeSlip(10, numbered(3));
+        D d;
+        frmDenpyoCopy dlg;
+        dlg.Mode = QStringLiteral("Copy");
+        dlg.FromDenpyoID = QStringLiteral("10");
+        QVERIFY(D::open(&dlg));
+        dlg.resize(1, 1);
+        QCOMPARE(dlg.size(), dlg.minimumSize());
+        const char *blocks[] = {"wlbFromDenpyoID", "wlbFromCustomerName", "wlbFromCustomerBumon", "framNewDenpyo",
+                                "lstSelectable", "lstSelected", "cmdAllSelect", "cmdSelect", "cmdBack", "cmdAllBack",
+                                "framFromKei", "framToKei", "cmdOK", "cmdEnd"};
+        QList<QPair<QString, QRect>> placed;
+        for (const char *name : blocks) {
+            auto *w = dlg.findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(w, name);
+            placed.append({QLatin1String(name), QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size())});
+        }
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            QVERIFY2(dlg.rect().contains(placed[i].second), qPrintable(placed[i].first));
+            for (qsizetype j = i + 1; j < placed.size(); ++j)
+                QVERIFY2(!placed[i].second.intersects(placed[j].second),
+                         qPrintable(placed[i].first + QStringLiteral(" / ") + placed[j].first));
+        }
+        // The destination's block ends where its list does, not past it.
+        const QRect list = placed[5].second;
+        QVERIFY(placed[3].second.right() <= list.right());
+    }
 };
 
 QTEST_MAIN(tst_frmDenpyoCopy)

@@ -13,8 +13,8 @@ namespace testsupport {
 // Runs one test function of this test program in a process of its own,
 // with `env` added to the environment: for what Qt takes once, at start
 // (the screens, their scale). Fails the calling test when the child fails,
-// with the child's output.
-inline void runSelf(const QString &function, const QMap<QString, QString> &env)
+// with the child's output. It is given `timeoutMs` to finish.
+inline void runSelf(const QString &function, const QMap<QString, QString> &env, int timeoutMs = 60000)
 {
     QProcess child;
     QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
@@ -23,7 +23,7 @@ inline void runSelf(const QString &function, const QMap<QString, QString> &env)
     child.setProcessEnvironment(all);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {function});
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.waitForFinished(timeoutMs), child.readAll().constData());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
 }
 

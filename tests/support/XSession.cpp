@@ -62,6 +62,8 @@ struct Xlib {
     int (*FakeKeyEvent)(void *, unsigned int, int, unsigned long) = nullptr;
     int (*GetInputFocus)(void *, unsigned long *, int *) = nullptr;
     int (*Sync)(void *, int) = nullptr;
+    int (*ChangeProperty)(void *, unsigned long, unsigned long, unsigned long, int, int, const unsigned char *,
+                          int) = nullptr;
 
     bool load()
     {
@@ -77,7 +79,8 @@ struct Xlib {
                && get(x11, "XDefaultRootWindow", DefaultRootWindow) && get(x11, "XInternAtom", InternAtom)
                && get(x11, "XGetWindowProperty", GetWindowProperty) && get(x11, "XFree", Free)
                && get(x11, "XKeysymToKeycode", KeysymToKeycode) && get(x11, "XFlush", Flush)
-               && get(x11, "XGetInputFocus", GetInputFocus) && get(x11, "XSync", Sync) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent);
+               && get(x11, "XGetInputFocus", GetInputFocus) && get(x11, "XSync", Sync)
+               && get(x11, "XChangeProperty", ChangeProperty) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent);
     }
 };
 
@@ -97,9 +100,9 @@ XSession::~XSession()
     stop(m_server);
 }
 
-QString XSession::start()
+QString XSession::start(const QSize &screen, int dpi)
 {
-    const QString failure = startServer();
+    const QString failure = startServer(screen, dpi);
     qputenv("QT_QPA_PLATFORM", failure.isEmpty() ? "xcb" : "offscreen");
     // The private display has no session bus; without an address the D-Bus
     // library would start one through the display, and leave it behind.
@@ -107,7 +110,7 @@ QString XSession::start()
     return failure;
 }
 
-QString XSession::startServer()
+QString XSession::startServer(const QSize &screen, int dpi)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         return QStringLiteral("Xvfb is not installed");
@@ -118,7 +121,8 @@ QString XSession::startServer()
     int fds[2];
     if (::pipe(fds) != 0)
         return QStringLiteral("no pipe");
-    m_server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+    m_server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                      std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24", "-nolisten",
                       "tcp"},
                      fds[1]);
     ::close(fds[1]);
@@ -134,6 +138,13 @@ QString XSession::startServer()
     m_display = xlib().OpenDisplay(nullptr);
     if (!m_display)
         return QStringLiteral("cannot open the display");
+    // Read by Qt (and the window manager) as they connect, as a desktop's
+    // settings daemon leaves it.
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    xlib().ChangeProperty(m_display, xlib().DefaultRootWindow(m_display),
+                          xlib().InternAtom(m_display, "RESOURCE_MANAGER", 0), 31 /* STRING */, 8, 0 /* replace */,
+                          reinterpret_cast<const unsigned char *>(resources.data()), int(resources.size()));
+    xlib().Flush(m_display);
     m_wm = spawn({"openbox", "--sm-disable"});
     // Qt asks the window manager what it supports when it connects, so
     // the manager must be up first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QSize>
 #include <QString>
 #include <QTest>
 #include <sys/types.h>
@@ -19,7 +20,10 @@ public:
 
     // Empty when the session runs (DISPLAY names it then, and Qt is set to
     // use it); else why not, and Qt is set to draw offscreen.
-    QString start();
+    QString start() { return start(QSize(1280, 1024)); }
+    // The same on a screen of `screen` pixels whose desktop asks for `dpi`
+    // dots per inch (Xft.dpi; 96 is a scale of 100%).
+    QString start(const QSize &screen, int dpi = 96);
 
     // Presses and releases a key.
     void tap(unsigned long keysym);
@@ -29,7 +33,7 @@ public:
     unsigned long focus();
 
 private:
-    QString startServer();
+    QString startServer(const QSize &screen, int dpi);
     bool windowManagerRuns();
 
     pid_t m_server = 0, m_wm = 0;

@@ -2,9 +2,15 @@
 #include "core/dialogs/frmSystemInfo.h"
 #include "core/dialogs/frmVersion.h"
 #include "platform/ui/DialogFrame.h"
+#include "platform/ui/ScreenFit.h"
+#include "RunSelf.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -25,6 +31,29 @@ QDialog *plainDialog(ui::DialogFrame frame, bool withLayout)
         d->resize(300, 200);
     }
     ui::setDialogFrame(d, frame);
+    return d;
+}
+// Twenty fields and a button below them, taller than a small screen.
+QDialog *tallDialog(bool withLayout)
+{
+    auto *d = new QDialog;
+    auto *layout = withLayout ? new QVBoxLayout(d) : nullptr;
+    for (int i = 0; i < 20; ++i) {
+        auto *field = new QLineEdit(d);
+        if (layout)
+            layout->addWidget(field);
+        else
+            field->setGeometry(10, 10 + 30 * i, 200, 24);
+    }
+    auto *ok = new QPushButton(QStringLiteral("OK"), d);
+    ok->setObjectName(QStringLiteral("ok"));
+    if (layout)
+        layout->addWidget(ok);
+    else {
+        ok->setGeometry(10, 620, 100, 30);
+        d->resize(220, 660);
+    }
+    ui::setDialogFrame(d, ui::DialogFrame::Fixed);
     return d;
 }
 } // namespace
@@ -64,6 +93,46 @@ private slots:
         d->resize(shown + QSize(200, 150));
         QCOMPARE(d->size() != shown, sizable);
         QCOMPARE(d->minimumSize() == d->maximumSize(), !sizable);
+    }
+
+    // On a screen too small for it (in a process of its own: Qt takes its
+    // screen at start), a fixed dialog takes the room there is, frame
+    // included, and its contents scroll: Tab reaches the last button and
+    // brings it into sight.
+    void fixedDialogOnASmallScreen()
+    {
+        QTemporaryDir dir;
+        testsupport::runSelf(QStringLiteral("tallDialogScrolls"),
+                             {{QStringLiteral("QT_QPA_PLATFORM"), testsupport::offscreenScreen(dir.path(), {640, 360})},
+                              {QStringLiteral("QVX_SCREEN_CHILD"), QStringLiteral("1")}});
+    }
+    void tallDialogScrolls_data()
+    {
+        QTest::addColumn<bool>("withLayout");
+        QTest::newRow("laid out") << true;
+        QTest::newRow("placed") << false;
+    }
+    void tallDialogScrolls()
+    {
+        if (!qEnvironmentVariableIsSet("QVX_SCREEN_CHILD"))
+            QSKIP("run by fixedDialogOnASmallScreen");
+        QFETCH(bool, withLayout);
+        std::unique_ptr<QDialog> d(tallDialog(withLayout));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        const QRect area = d->screen()->availableGeometry();
+        QVERIFY2(area.contains(d->geometry().marginsAdded(ui::frameMargins(d.get()))),
+                 qPrintable(QStringLiteral("%1x%2").arg(d->width()).arg(d->height())));
+        auto *ok = d->findChild<QPushButton *>(QStringLiteral("ok"));
+        auto *first = d->findChild<QLineEdit *>();
+        first->setFocus();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != ok; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        // Not squeezed to make room: the button keeps its height.
+        QVERIFY(ok->height() >= ok->sizeHint().height());
+        const QRect shown(ok->mapTo(d.get(), QPoint(0, 0)), ok->size());
+        QVERIFY(d->rect().contains(shown));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/controls/InputTextBox.h"
 
 #include "core/controls/ucTextInput.h"
+#include "platform/ui/QtTextsJa.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,21 +143,22 @@ void InputTextBox::contextMenuEvent(QContextMenuEvent *event)
         action->setShortcut(QKeySequence(key));
         action->setEnabled(enabled);
     };
-    add(QStringLiteral("edit-undo"), QStringLiteral("元に戻す(&U)"), QKeySequence::Undo,
+    using ui::EditCommand;
+    add(QStringLiteral("edit-undo"), ui::editCommandText(EditCommand::Undo), QKeySequence::Undo,
         editable && isUndoAvailable(), [this] { undo(); });
-    add(QStringLiteral("edit-redo"), QStringLiteral("やり直し(&R)"), QKeySequence::Redo,
+    add(QStringLiteral("edit-redo"), ui::editCommandText(EditCommand::Redo), QKeySequence::Redo,
         editable && isRedoAvailable(), [this] { redo(); });
     menu->addSeparator();
-    add(QStringLiteral("edit-cut"), QStringLiteral("切り取り(&T)"), QKeySequence::Cut,
+    add(QStringLiteral("edit-cut"), ui::editCommandText(EditCommand::Cut), QKeySequence::Cut,
         editable && selected && echoMode() == Normal, [this] { cut(); });
-    add(QStringLiteral("edit-copy"), QStringLiteral("コピー(&C)"), QKeySequence::Copy,
+    add(QStringLiteral("edit-copy"), ui::editCommandText(EditCommand::Copy), QKeySequence::Copy,
         selected && echoMode() == Normal, [this] { copy(); });
-    add(QStringLiteral("edit-paste"), QStringLiteral("貼り付け(&P)"), QKeySequence::Paste,
+    add(QStringLiteral("edit-paste"), ui::editCommandText(EditCommand::Paste), QKeySequence::Paste,
         editable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { pasteFiltered(); });
-    add(QStringLiteral("edit-delete"), QStringLiteral("削除(&D)"), QKeySequence::Delete, editable && selected,
-        [this] { del(); });
+    add(QStringLiteral("edit-delete"), ui::editCommandText(EditCommand::Delete), QKeySequence::Delete,
+        editable && selected, [this] { del(); });
     menu->addSeparator();
-    add(QStringLiteral("select-all"), QStringLiteral("すべて選択(&A)"), QKeySequence::SelectAll,
+    add(QStringLiteral("select-all"), ui::editCommandText(EditCommand::SelectAll), QKeySequence::SelectAll,
         !text().isEmpty(), [this] { selectAll(); });
     menu->popup(event->globalPos());
     event->accept();

@@ -1,9 +1,194 @@
 #include "platform/ui/DialogFrame.h"
 
+#include "platform/ui/ScreenFit.h"
+
+#include <QBoxLayout>
 #include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLayout>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace ui {
+
+namespace {
+
+// Holds a fixed dialog's contents at their own size, as far as the screen
+// has room for the dialog with its frame; beyond that the contents scroll,
+// and Tab scrolls to the control it reaches.
+class ContentScroller : public QScrollArea {
+public:
+    explicit ContentScroller(QDialog *dialog) : QScrollArea(dialog)
+    {
+        setObjectName(QStringLiteral("dialogContents"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const QSize need = content->layout() ? content->sizeHint().expandedTo(content->minimumSizeHint())
+                                             : content->minimumSize();
+        const QSize room = roomOnScreen(window());
+        if (room.isEmpty())
+            return need;
+        QSize shown = need;
+        if (need.height() > room.height())
+            shown.rwidth() += verticalScrollBar()->sizeHint().width();
+        if (need.width() > room.width())
+            shown.rheight() += horizontalScrollBar()->sizeHint().height();
+        return shown.boundedTo(room);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// The items of `from` in a new layout of the same kind and spacing, `from`
+// left empty.
+QLayout *takeItems(QLayout *from)
+{
+    QLayout *to = nullptr;
+    if (auto *box = qobject_cast<QBoxLayout *>(from)) {
+        auto *toBox = new QBoxLayout(box->direction());
+        while (box->count() > 0) {
+            const int stretch = box->stretch(0);
+            QLayoutItem *item = box->takeAt(0);
+            if (QLayout *inner = item->layout())
+                toBox->addLayout(inner, stretch);
+            else
+                toBox->addItem(item);
+            toBox->setStretch(toBox->count() - 1, stretch);
+        }
+        to = toBox;
+    } else if (auto *grid = qobject_cast<QGridLayout *>(from)) {
+        auto *toGrid = new QGridLayout;
+        toGrid->setHorizontalSpacing(grid->horizontalSpacing());
+        toGrid->setVerticalSpacing(grid->verticalSpacing());
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            toGrid->setRowStretch(r, grid->rowStretch(r));
+            toGrid->setRowMinimumHeight(r, grid->rowMinimumHeight(r));
+        }
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            toGrid->setColumnStretch(c, grid->columnStretch(c));
+            toGrid->setColumnMinimumWidth(c, grid->columnMinimumWidth(c));
+        }
+        while (grid->count() > 0) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(0, &row, &column, &rows, &columns);
+            QLayoutItem *item = grid->takeAt(0);
+            if (QLayout *inner = item->layout())
+                toGrid->addLayout(inner, row, column, rows, columns, item->alignment());
+            else
+                toGrid->addItem(item, row, column, rows, columns, item->alignment());
+        }
+        to = toGrid;
+    } else if (auto *form = qobject_cast<QFormLayout *>(from)) {
+        auto *toForm = new QFormLayout;
+        toForm->setHorizontalSpacing(form->horizontalSpacing());
+        toForm->setVerticalSpacing(form->verticalSpacing());
+        toForm->setLabelAlignment(form->labelAlignment());
+        toForm->setFormAlignment(form->formAlignment());
+        toForm->setFieldGrowthPolicy(form->fieldGrowthPolicy());
+        toForm->setRowWrapPolicy(form->rowWrapPolicy());
+        while (form->count() > 0) {
+            int row = 0;
+            QFormLayout::ItemRole role = QFormLayout::FieldRole;
+            form->getItemPosition(0, &row, &role);
+            QLayoutItem *item = form->takeAt(0);
+            if (QLayout *inner = item->layout())
+                toForm->setLayout(row, role, inner);
+            else
+                toForm->setItem(row, role, item);
+        }
+        to = toForm;
+    } else {
+        return nullptr;
+    }
+    to->setSpacing(from->spacing());
+    to->setContentsMargins(from->contentsMargins());
+    return to;
+}
+
+// Moves the dialog's contents (its layout's items, or its placed controls)
+// into a scroller that fills the dialog. False where the layout is of a kind
+// that cannot be moved.
+bool putInScroller(QDialog *dialog)
+{
+    QLayout *layout = dialog->layout();
+    // Made inside the dialog first, so that the controls moved in stay in
+    // its window and keep their tab order.
+    auto *content = new QWidget(dialog);
+    if (layout) {
+        QLayout *moved = takeItems(layout);
+        if (!moved) {
+            delete content;
+            return false;
+        }
+        content->setLayout(moved);
+    } else {
+        // Its fixed size: fitting it to the screen may have squeezed it.
+        const QSize size = dialog->maximumSize();
+        const QObjectList children = dialog->children();
+        for (QObject *child : children) {
+            auto *control = qobject_cast<QWidget *>(child);
+            if (!control || control == content || control->isWindow())
+                continue;
+            const bool shown = !control->isHidden();
+            control->setParent(content);
+            control->setVisible(shown);
+        }
+        content->setFixedSize(size);
+        dialog->setMinimumSize(0, 0);
+        dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        layout = new QVBoxLayout(dialog);
+    }
+    auto *scroller = new ContentScroller(dialog);
+    scroller->setWidget(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scroller);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Made while the dialog is being shown, after its controls were.
+    scroller->show();
+    return true;
+}
+
+// As a fixed dialog is shown, and only where its screen has no room for it:
+// by then its contents are complete (a dialog built on a base that chose
+// its frame adds its own controls afterwards), and a dialog that fits
+// stays as it was built.
+class ScrollWhenTooLarge : public QObject {
+public:
+    explicit ScrollWhenTooLarge(QDialog *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Show) {
+            // Its fixed size, which fitting it to the screen may have
+            // squeezed it below already.
+            const QSize need = m_dialog->maximumSize();
+            const QSize room = roomOnScreen(m_dialog);
+            if (!room.isEmpty() && (need.width() > room.width() || need.height() > room.height())
+                && putInScroller(m_dialog)) {
+                m_dialog->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QDialog *m_dialog;
+};
+
+} // namespace
 
 void setDialogFrame(QDialog *dialog, DialogFrame frame)
 {
@@ -21,6 +206,9 @@ void setDialogFrame(QDialog *dialog, DialogFrame frame)
         layout->setSizeConstraint(QLayout::SetFixedSize);
     else
         dialog->setFixedSize(dialog->size());
+    // On a screen too small for the contents the dialog takes the room there
+    // is and they scroll.
+    new ScrollWhenTooLarge(dialog);
 }
 
 } // namespace ui

@@ -1,11 +1,26 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#ifdef QVX_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace ui {
 
@@ -45,6 +60,126 @@ QScreen *screenFor(const QRect &inner)
 
 namespace {
 
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+#ifdef QVX_HAVE_XCB
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The atoms this program asks the window manager about, per connection (a
+// test may make a second application object).
+struct FrameAtoms {
+    xcb_connection_t *connection = nullptr;
+    xcb_atom_t extents = XCB_ATOM_NONE, request = XCB_ATOM_NONE;
+    bool answersRequests = false;
+};
+
+const FrameAtoms &frameAtoms(xcb_connection_t *connection)
+{
+    static FrameAtoms atoms;
+    if (atoms.connection == connection)
+        return atoms;
+    atoms = FrameAtoms{connection, atomNamed(connection, "_NET_FRAME_EXTENTS"),
+                       atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS"), false};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *supported = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, false, root, atomNamed(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        nullptr);
+    if (supported && supported->format == 32) {
+        const auto *list = static_cast<const xcb_atom_t *>(xcb_get_property_value(supported));
+        const int count = xcb_get_property_value_length(supported) / 4;
+        atoms.answersRequests = std::find(list, list + count, atoms.request) != list + count;
+    }
+    std::free(supported);
+    return atoms;
+}
+
+#endif
+
+// The frame the window manager has reported on the window itself (X11's
+// _NET_FRAME_EXTENTS, set when it frames the window or when asked before),
+// in device-independent pixels.
+std::optional<QMargins> reportedFrame(const QWidget *window)
+{
+#ifdef QVX_HAVE_XCB
+    if (!onX11() || !window->internalWinId())
+        return std::nullopt;
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return std::nullopt;
+    const FrameAtoms &atoms = frameAtoms(connection);
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, xcb_window_t(window->internalWinId()),
+                                                atoms.extents, XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr);
+    std::optional<QMargins> frame;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        // Left, right, top, bottom in the server's pixels; rounded up, so
+        // that a frame fitted to the area is never a pixel beyond it.
+        const auto *px = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        const qreal ratio = window->devicePixelRatioF();
+        const auto dip = [ratio](uint32_t value) { return int(std::ceil(value / ratio - 0.01)); };
+        frame = QMargins(dip(px[0]), dip(px[2]), dip(px[1]), dip(px[3]));
+    }
+    std::free(reply);
+    return frame;
+#else
+    Q_UNUSED(window);
+    return std::nullopt;
+#endif
+}
+
+// Asks the window manager for the frame it will put around a window not yet
+// mapped, and waits a moment for its answer; a manager that does not say it
+// answers is not asked.
+void askFrame(const QWidget *window)
+{
+#ifdef QVX_HAVE_XCB
+    if (!onX11() || !window->internalWinId())
+        return;
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    const FrameAtoms &atoms = frameAtoms(connection);
+    if (!atoms.answersRequests)
+        return;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(window->internalWinId());
+    request.type = atoms.request;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(connection);
+    QElapsedTimer waited;
+    waited.start();
+    while (!reportedFrame(window) && waited.elapsed() < 100)
+        QThread::usleep(2000);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
 QMargins shownFrame(const QWidget *window)
 {
     const QRect outer = window->frameGeometry();
@@ -58,28 +193,58 @@ bool isShown(const QWidget *window)
     return window->testAttribute(Qt::WA_WState_Created) && window->isVisible();
 }
 
+bool isFramed(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->isWindow() && (type == Qt::Window || type == Qt::Dialog)
+           && !(window->windowFlags() & Qt::FramelessWindowHint)
+           && !window->testAttribute(Qt::WA_DontShowOnScreen);
+}
+
+// The window system's word on the window's frame, if it has said it yet.
+std::optional<QMargins> knownFrame(const QWidget *window)
+{
+    if (const std::optional<QMargins> reported = reportedFrame(window))
+        return reported;
+    if (isShown(window) && window->frameGeometry() != window->geometry())
+        return shownFrame(window);
+    return std::nullopt;
+}
+
+// Where the window system has not said it yet: a title bar half as tall
+// again as a line of text, and a border, is no smaller than the frames of
+// the usual window managers.
+QMargins estimatedFrame(const QWidget *window)
+{
+    const int border = std::max(4, window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
+    const int title = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
+                               int(std::ceil(1.5 * QFontMetrics(QApplication::font()).height())));
+    return {border, title + border, border, border};
+}
+
 } // namespace
 
 QMargins frameMargins(const QWidget *window)
 {
-    if (isShown(window))
-        return shownFrame(window);
     if (window->windowFlags() & Qt::FramelessWindowHint)
         return {};
-    // Before its first show the window system has said nothing of this
-    // window's frame: another framed window that is shown (the main window)
-    // has the same one.
+    if (const std::optional<QMargins> frame = knownFrame(window))
+        return *frame;
+    // Before the window system has said anything of this window's frame,
+    // another framed window that is shown (the main window) has the same
+    // one.
     for (const QWidget *other : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = other->windowType();
-        if (other != window && isShown(other) && (type == Qt::Window || type == Qt::Dialog)
-            && !(other->windowFlags() & Qt::FramelessWindowHint) && other->frameGeometry() != other->geometry())
-            return shownFrame(other);
+        if (other != window && isShown(other) && isFramed(other)) {
+            if (const std::optional<QMargins> frame = knownFrame(other))
+                return *frame;
+        }
     }
-    // Else the style's title bar is near enough to keep the title on the
-    // screen.
-    const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    return {border, title + border, border, border};
+    return estimatedFrame(window);
+}
+
+bool frameKnown(const QWidget *window)
+{
+    return (window->windowFlags() & Qt::FramelessWindowHint) || knownFrame(window).has_value();
 }
 
 namespace {
@@ -91,7 +256,109 @@ void allowSize(QWidget *window, const QSize &room)
         window->setMinimumSize(window->minimumSize().boundedTo(room));
 }
 
+void fitOnto(QWidget *window, const QRect &inner, const QRect &area)
+{
+    const QMargins frame = frameMargins(window);
+    allowSize(window, area.marginsRemoved(frame).size());
+    window->setGeometry(fittedGeometry(inner, area, frame));
+}
+
+bool placedByState(const QWidget *window)
+{
+    return window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+// Fits every top-level window as it is shown (before it is mapped, with the
+// frame known or estimated), and again whenever, in the moments after,
+// the window manager has framed or placed it so that its frame is off the
+// area.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QObject *application) : QObject(application)
+    {
+        m_tick.setInterval(kTickMs);
+        connect(&m_tick, &QTimer::timeout, this, &FrameWatch::check);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (isFramed(window))
+                shown(window);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kTickMs = 40;
+    // How long after showing the window manager may still frame or move
+    // the window; later moves are the user's.
+    static constexpr int kWatchMs = 2000;
+
+    struct Watched {
+        QPointer<QWidget> window;
+        QElapsedTimer since;
+    };
+
+    void shown(QWidget *window)
+    {
+        if (onX11() && !reportedFrame(window))
+            askFrame(window);
+        if (!placedByState(window))
+            keepFrameOnScreen(window);
+        Watched w{window, {}};
+        w.since.start();
+        m_watched.push_back(w);
+        if (!m_tick.isActive())
+            m_tick.start();
+    }
+
+    void check()
+    {
+        for (auto it = m_watched.begin(); it != m_watched.end();) {
+            QWidget *window = it->window;
+            if (!window || !window->isVisible() || it->since.elapsed() > kWatchMs) {
+                it = m_watched.erase(it);
+                continue;
+            }
+            if (frameKnown(window) && !placedByState(window))
+                keepFrameOnScreen(window);
+            ++it;
+        }
+        if (m_watched.empty())
+            m_tick.stop();
+    }
+
+    std::vector<Watched> m_watched;
+    QTimer m_tick;
+};
+
+// Only widgets are looked at: harmless to a program without them.
+void watchFrames()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    application->installEventFilter(new FrameWatch(application));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchFrames)
+
+void keepFrameOnScreen(QWidget *window)
+{
+    if (!window || !window->isWindow() || placedByState(window))
+        return;
+    const QRect inner = window->geometry();
+    const QMargins frame = frameMargins(window);
+    QScreen *screen = screenFor(inner.marginsAdded(frame));
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (area.contains(inner.marginsAdded(frame)))
+        return;
+    fitOnto(window, inner, area);
+}
 
 void placeOnScreen(QWidget *window, const QRect &inner)
 {
@@ -100,18 +367,20 @@ void placeOnScreen(QWidget *window, const QRect &inner)
         window->setGeometry(inner);
         return;
     }
-    const QRect area = screen->availableGeometry();
-    const QMargins frame = frameMargins(window);
-    allowSize(window, area.marginsRemoved(frame).size());
-    window->setGeometry(fittedGeometry(inner, area, frame));
+    fitOnto(window, inner, screen->availableGeometry());
+}
+
+QSize roomOnScreen(const QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return screen->availableGeometry().marginsRemoved(frameMargins(window)).size();
 }
 
 void fitFirstSize(QWidget *window)
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QSize room = screen->availableGeometry().marginsRemoved(frameMargins(window)).size();
+    const QSize room = roomOnScreen(window);
     if (room.isEmpty())
         return;
     allowSize(window, room);

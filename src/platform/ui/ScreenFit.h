@@ -20,13 +20,32 @@ QRect fittedGeometry(const QRect &inner, const QRect &area, const QMargins &fram
 // primary screen when it lies on none.
 QScreen *screenFor(const QRect &inner);
 
-// The frame the window system puts around the window: its real one once
-// it has been shown, else an estimate from the style's title bar.
+// The frame the window system puts around the window: the one the window
+// manager reports for it (on X11 also before it is mapped, once asked) or
+// has drawn around it, else that of another framed window of the program,
+// else an estimate no smaller than a usual title bar and border.
 QMargins frameMargins(const QWidget *window);
+
+// Whether frameMargins() of the window is the window system's word rather
+// than a guess.
+bool frameKnown(const QWidget *window);
+
+// Moves and shrinks a shown top-level window so that its whole frame lies
+// on the available area of its screen; a window that already fits stays.
+void keepFrameOnScreen(QWidget *window);
+
+// Every top-level window of the program is kept on the screen without a
+// call of its own: as it is shown, and again once the window manager has
+// framed it, its whole frame is fitted to the available area. Installed
+// with the application object.
 
 // Places a top-level window at `inner` (device-independent pixels) as far
 // as it fits the available area of the screen it opens on.
 void placeOnScreen(QWidget *window, const QRect &inner);
+
+// The largest inner size the window may take on the available area of its
+// screen with its frame; empty where no screen is known.
+QSize roomOnScreen(const QWidget *window);
 
 // Shrinks a window's first size to the available area of its screen; the
 // place is left to the window system or the caller.
