@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
 #include <QString>
 #include <QTest>
 #include <sys/types.h>
@@ -18,11 +19,13 @@ public:
     XSession &operator=(const XSession &) = delete;
 
     // Empty when the session runs (DISPLAY names it then, and Qt is set to
-    // use it); else why not, and Qt is set to draw offscreen.
+    // use it); else why not, and Qt is set to draw offscreen. A process
+    // started by a test on its private display joins that display instead.
     QString start();
 
-    // Presses and releases a key.
-    void tap(unsigned long keysym);
+    // Presses and releases a key, with the modifier keys `held` down around
+    // it; Shift too where the key's symbol needs it ("A", ":").
+    void tap(unsigned long keysym, const QList<unsigned long> &held = {});
     // Returns once the server has handled every key sent so far.
     void sync();
     // The window the server sends keys to.
@@ -30,6 +33,8 @@ public:
 
 private:
     QString startServer();
+    QString join();
+    void press(unsigned long keysym, bool down);
     bool windowManagerRuns();
 
     pid_t m_server = 0, m_wm = 0;

@@ -1,0 +1,166 @@
+#include "KeyPace.h"
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "mainwindow/commands/MainCommands.h"
+#include "mainwindow/views/MainListView.h"
+#include "mainwindow/views/frmMainForm.h"
+#include "model/Customer.h"
+#include "model/Shohin.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
+
+// The main window on a real X server under a real window manager, typed at
+// through the server as fast as the keys come: held up while the program is
+// busy, or one every 12 ms as a scanner types. Every key typed after one that
+// opens a window (an editor, a dialog of a menu, a message box) belongs to
+// that window, and every key after it closes to the window under it; what
+// ends up stored, or in the boxes of the window left open, is what was typed.
+
+namespace {
+
+XSession *session = nullptr;
+QString notRunning;
+
+// The rows `sql` selects, a line each, the columns joined by "|".
+QString storedRows(const QString &sql)
+{
+    db::Statement query = connection().prepare(sql);
+    QStringList rows;
+    while (query.step()) {
+        QStringList columns;
+        for (int c = 0; c < query.columnCount(); ++c)
+            columns << query.text(c);
+        rows << columns.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+QWidget *windowWithKeyboard()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// A customer, a product and one slip of both, the next slip being 2.
+void fillDatabase()
+{
+    Customer c;
+    c.setCustomerID(QStringLiteral("C001"));
+    c.setNameKana(QStringLiteral("やまだ"));
+    c.setNameKnj(QStringLiteral("山田商店"));
+    QVERIFY(c.Apply());
+    Shohin p;
+    p.setShohinID(QStringLiteral("P001"));
+    p.setNumber(QStringLiteral("HB-1"));
+    p.setName(QStringLiteral("鉛筆"));
+    p.setTanka(1200);
+    p.setTanni(QStringLiteral("本"));
+    QVERIFY(p.Apply());
+    for (const char *sql : {
+             "UPDATE 基本情報テーブル SET 数値型データ = 1 WHERE 基本情報ID = 'CurrentDenpyoID'",
+             "INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 合計, 消費税, 合計消費税込み, "
+             "見積もり, 受注, 納品, 請求, 入金) VALUES (1, '2026/12/01', 'C001', '山田商店', 1, 2400, 2400, 240, 2640, "
+             "0, 0, 0, 0, 0)",
+             "INSERT INTO 明細テーブル (伝票番号, 明細番号, 商品ID, 品番, 品名, 単価, 数量, 単位, 金額) VALUES (1, 1, "
+             "'P001', 'HB-1', '鉛筆', 1200, 2, '本', 2400)",
+         })
+        connection().prepare(QString::fromUtf8(sql)).exec();
+}
+
+} // namespace
+
+class tst_TypeAheadMain : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void flows_data();
+    void flows();
+
+private:
+    // Builds the rows of one flow at both paces.
+    static void flow(const char *name, const QString &view, const QString &keys, const QString &check,
+                     const QString &expected);
+    // In the child: the program as it starts, on `view`, the list focused.
+    void openMainWindow(const QString &view);
+
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+    std::unique_ptr<frmMainForm> m_form;
+};
+
+void tst_TypeAheadMain::initTestCase()
+{
+    if (!notRunning.isEmpty())
+        QSKIP(qPrintable(notRunning));
+}
+
+void tst_TypeAheadMain::flow(const char *name, const QString &view, const QString &keys, const QString &check,
+                             const QString &expected)
+{
+    QTest::addRow("%s, queued", name) << view << keys << keypace::kQueued << check << expected;
+    QTest::addRow("%s, 12 ms", name) << view << keys << 12 << check << expected;
+}
+
+void tst_TypeAheadMain::flows_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("pace");
+    // The rows of this query after the keys, or, when empty, the boxes of the
+    // window that has the keyboard then.
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("expected");
+
+    const QString slip2 = QStringLiteral("SELECT d.納期, d.顧客ID, m.商品ID, m.数量 FROM 伝票テーブル d "
+                                         "JOIN 明細テーブル m USING (伝票番号) WHERE 伝票番号 = 2");
+    flow("新規伝票 by Alt+E, S", QStringLiteral("de全件"),
+         QStringLiteral("{Alt+e}s2026/12/05{Enter}c001{Enter}p001{Enter}3{Enter}{F12}{Enter}"), slip2,
+         QStringLiteral("2026/12/05|C001|P001|3.0"));
+}
+
+void tst_TypeAheadMain::openMainWindow(const QString &view)
+{
+    m_folder = std::make_unique<testsupport::ProgramFolder>();
+    m_folder->open();
+    fillDatabase();
+    m_form = std::make_unique<frmMainForm>();
+    QVERIFY(m_form->Form_Load());
+    new MainCommands(m_form.get());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->SelectTreeNode(view);
+    m_form->lvwList->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->lvwList));
+}
+
+void tst_TypeAheadMain::flows()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, keys);
+    QFETCH(int, pace);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+    if (keypace::inChild()) {
+        openMainWindow(view);
+        keypace::serve(*session, m_form.get(), [check] {
+            return check.isEmpty() ? keypace::boxes(windowWithKeyboard()) : storedRows(check);
+        });
+        return;
+    }
+    QCOMPARE(keypace::type(*session, keys, pace), expected);
+}
+
+int main(int argc, char *argv[])
+{
+    return runOnPrivateDisplay<tst_TypeAheadMain>(argc, argv, session, notRunning);
+}
+
+#include "tst_typeaheadmain.moc"
