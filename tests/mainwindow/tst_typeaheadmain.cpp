@@ -43,13 +43,6 @@ QString storedRows(const QString &sql)
     return rows.join(QLatin1Char('\n'));
 }
 
-QWidget *windowWithKeyboard()
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
-
 // A customer, a product and one slip of both, the next slip being 2.
 void fillDatabase()
 {
@@ -151,7 +144,7 @@ void tst_TypeAheadMain::flows()
     if (keypace::inChild()) {
         openMainWindow(view);
         keypace::serve(*session, m_form.get(), [check] {
-            return check.isEmpty() ? keypace::boxes(windowWithKeyboard()) : storedRows(check);
+            return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
         });
         return;
     }

@@ -29,6 +29,12 @@ namespace keypace {
 namespace {
 
 constexpr char kChild[] = "QVX_KEYPACE_CHILD";
+// Set when a flow is looked into: the child says which window has the
+// keyboard at the end and what its boxes show, and the parent prints it.
+constexpr char kShow[] = "QVX_KEYPACE_SHOW";
+// Set to a number of milliseconds, every row is typed at that pace: to tell
+// a row whose keys are wrong from one whose keys are lost.
+constexpr char kPace[] = "QVX_KEYPACE_MS";
 constexpr char kReady[] = "keypace:ready";
 constexpr char kBegin[] = "keypace:report-begin";
 constexpr char kEnd[] = "keypace:report-end";
@@ -195,6 +201,8 @@ bool inChild()
 
 QString type(XSession &session, const QString &keys, int msPerKey)
 {
+    if (qEnvironmentVariableIsSet(kPace))
+        msPerKey = qEnvironmentVariableIntValue(kPace);
     QString error;
     const QList<Chord> chords = parse(keys, error);
     if (!error.isEmpty())
@@ -243,6 +251,8 @@ QString type(XSession &session, const QString &keys, int msPerKey)
     if (!waitForLine(child, kEnd, report, 10000))
         return fail("the report did not end");
     child.waitForFinished(5000);
+    if (qEnvironmentVariableIsSet(kShow))
+        std::fprintf(stderr, "%s%s", seen.constData(), report.constData());
     report.chop(qsizetype(sizeof kEnd));  // the end line and its newline
     if (report.endsWith('\n'))
         report.chop(1);
@@ -285,6 +295,13 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         if ((activity.quietFor() < kQuietMs || sinceTyped.elapsed() < kQuietMs) && clock.elapsed() < kLongestMs)
             return;
         poll.stop();
+        if (qEnvironmentVariableIsSet(kShow)) {
+            QWidget *window = windowWithKeyboard();
+            writeOut(window ? "keypace: the keyboard is with " + window->objectName().toUtf8() + " ("
+                                  + window->metaObject()->className() + "):\n"
+                                  + boxes(window).toUtf8() + '\n'
+                            : QByteArray("keypace: no window has the keyboard\n"));
+        }
         writeOut(QByteArray(kBegin) + '\n' + report().toUtf8() + '\n' + kEnd + '\n');
         std::_Exit(0);
     });
@@ -295,8 +312,17 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     std::_Exit(1);
 }
 
+QWidget *windowWithKeyboard()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 QString boxes(QWidget *window)
 {
+    if (!window)
+        return QStringLiteral("<no window>");
     QStringList lines;
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window))
