@@ -175,6 +175,15 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("SELECT 基本情報ID, coalesce(テキスト型データ, 数値型データ) FROM 基本情報テーブル "
                         "WHERE 基本情報ID IN ('CurrentDenpyoID', 'MyName') ORDER BY 基本情報ID"),
          QStringLiteral("CurrentDenpyoID|60\nMyName|beta"));
+    flow("基本設定's question answered No by Tab, Enter, then Yes", slips,
+         QStringLiteral("{Alt+s}b50{F12}{Tab}{Enter}{BackSpace}{BackSpace}51{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|51\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+    // A message box on its own, with the next dialog's keys right behind.
+    flow("画面サイズ等を初期値に戻す by Alt+S, R, its message closed by Enter", slips,
+         QStringLiteral("{Alt+s}r{Enter}{Alt+s}b70{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|70\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+    flow("バージョン情報 by Alt+H, A, closed by Enter", slips, QStringLiteral("{Alt+h}a{Enter}{Alt+s}b80{F12}{Enter}"),
+         settings, QStringLiteral("CurrentDenpyoID|80\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
 
     // The print dialogs, typed through and left open: a slip's form from
     // its pane, the list print from the menu.
