@@ -146,11 +146,18 @@ void tst_TypeAheadMain::flows_data()
     flow("伝票 編集 from the list's menu by the menu key", slips,
          QStringLiteral("{Menu}{Down}{Down}{Down}{Enter}2026/12/03{F12}{Enter}"), slip1Date, QStringLiteral("2026/12/03"));
 
-    // The master editors: by Enter on a row, by the menu key.
+    // The toolbar's button: clicked, then typed at at once.
+    flow("新規伝票 by the toolbar's 新規作成", slips,
+         QStringLiteral("{Click:New}2026/12/06{Enter}c001{Enter}p001{Enter}4{Enter}{F12}{Enter}"), slip2,
+         QStringLiteral("2026/12/06|C001|P001|4.0"));
+
+    // The master editors: by Enter on a row, by the menu key, by the toolbar.
     flow("顧客 by Enter on a customer's 顧客情報", customerList, QStringLiteral("{Enter}{Enter}kanaq0{F12}{Enter}"), customers,
          QStringLiteral("C001|kanaq0"));
     flow("顧客 新規作成 by Alt+E, S", customerList, QStringLiteral("{Alt+e}sc002{Enter}kanaq2{F12}{Enter}"),
          customers, QStringLiteral("C001|やまだ\nC002|kanaq2"));
+    flow("顧客 新規作成 by the toolbar", customerList, QStringLiteral("{Click:New}c003{Enter}kanaq3{F12}{Enter}"),
+         customers, QStringLiteral("C001|やまだ\nC003|kanaq3"));
     flow("商品 by Enter on a product's 商品情報", productList, QStringLiteral("{Enter}{Enter}HB-Q0{F12}{Enter}"), products,
          QStringLiteral("P001|HB-Q0"));
     flow("商品 新規作成 by Alt+E, S", productList, QStringLiteral("{Alt+e}sp002{Enter}HB-Q2{F12}{Enter}"), products,
@@ -162,6 +169,10 @@ void tst_TypeAheadMain::flows_data()
     flow("基本設定 by Alt+S, B, its question by Enter", slips,
          QStringLiteral("{Alt+s}b50{Tab}500{Tab}8{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|50\nDenpyoListCheckCount|500\nShouhizeiRitsu|8"));
+    flow("商品 新規作成 by the toolbar", productList, QStringLiteral("{Click:New}p003{Enter}HB-Q3{F12}{Enter}"),
+         products, QStringLiteral("P001|HB-1\nP003|HB-Q3"));
+    flow("基本設定 by the toolbar", slips, QStringLiteral("{Click:SystemInfo}90{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|90\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
     flow("基本設定's warning closed by Enter, typing on", slips,
          QStringLiteral("{Alt+s}b{Tab}99999999999{F12}{Enter}700{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|1\nDenpyoListCheckCount|700\nShouhizeiRitsu|10"));

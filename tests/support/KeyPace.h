@@ -25,7 +25,9 @@ class XSession;
 // and named keys in braces, with modifiers joined by "+": "{Enter}", "{Tab}",
 // "{Esc}", "{BackSpace}", "{Delete}", "{Space}", "{Menu}", "{F1}".."{F12}",
 // "{Up}", "{Down}", "{Left}", "{Right}", "{Home}", "{End}", "{PageUp}",
-// "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}".
+// "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}"; and "{Click:name}", a
+// click on the control or toolbar button (its action) of that name in the
+// child's first window.
 namespace keypace {
 
 // Every key is sent while the child is stopped (SIGSTOP), then it goes on.
