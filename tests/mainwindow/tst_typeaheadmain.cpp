@@ -162,6 +162,8 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("P001|HB-Q0"));
     flow("商品 新規作成 by Alt+E, S", productList, QStringLiteral("{Alt+e}sp002{Enter}HB-Q2{F12}{Enter}"), products,
          QStringLiteral("P001|HB-1\nP002|HB-Q2"));
+    flow("商品 新規作成 by the toolbar", productList, QStringLiteral("{Click:New}p003{Enter}HB-Q3{F12}{Enter}"),
+         products, QStringLiteral("P001|HB-1\nP003|HB-Q3"));
 
     // The settings menu's dialogs, and the message boxes they show: the
     // question answered by Enter with the next dialog's keys right behind,
@@ -169,8 +171,6 @@ void tst_TypeAheadMain::flows_data()
     flow("基本設定 by Alt+S, B, its question by Enter", slips,
          QStringLiteral("{Alt+s}b50{Tab}500{Tab}8{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|50\nDenpyoListCheckCount|500\nShouhizeiRitsu|8"));
-    flow("商品 新規作成 by the toolbar", productList, QStringLiteral("{Click:New}p003{Enter}HB-Q3{F12}{Enter}"),
-         products, QStringLiteral("P001|HB-1\nP003|HB-Q3"));
     flow("基本設定 by the toolbar", slips, QStringLiteral("{Click:SystemInfo}90{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|90\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
     flow("基本設定's warning closed by Enter, typing on", slips,
@@ -229,10 +229,12 @@ void tst_TypeAheadMain::flows()
     QFETCH(QString, expected);
     if (keypace::inChild()) {
         openMainWindow(view);
+        // The parent then reports the failure, with the child's output.
+        if (QTest::currentTestFailed())
+            return;
         keypace::serve(*session, m_form.get(), [check] {
             return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
         });
-        return;
     }
     QCOMPARE(keypace::type(*session, keys, pace), expected);
 }

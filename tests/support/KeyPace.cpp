@@ -235,8 +235,9 @@ QString type(XSession &session, const QString &keys, int msPerKey)
     env.insert(QString::fromLatin1(kKeys), keys);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString row = QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char(':')
-                        + QString::fromUtf8(QTest::currentDataTag());
+    QString row = QString::fromUtf8(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        row += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
     child.start(QCoreApplication::applicationFilePath(), {row});
     QByteArray seen;
     const auto fail = [&](const char *what) {

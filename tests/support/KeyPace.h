@@ -10,10 +10,10 @@ class XSession;
 // chosen pace, in a process of its own so that it can be stopped while the
 // keys arrive, as a busy program is.
 //
-// A data-driven test function runs both halves. In the test (the parent),
-// keypace::type() starts this test program again for the current row; in that
-// child the same function finds keypace::inChild() true, builds its windows
-// and calls keypace::serve(), which does not return. The parent types the
+// A test function (data-driven or not) runs both halves. In the test (the
+// parent), keypace::type() starts this test program again for the current
+// function and row; in that child the same function finds keypace::inChild()
+// true, builds its windows and calls keypace::serve(), which does not return. The parent types the
 // row's keys once the child's first window has the keyboard and gets back the
 // child's report (the stored record, the text of the boxes) to compare.
 //
