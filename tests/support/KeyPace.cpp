@@ -3,6 +3,7 @@
 #include "XSession.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -11,12 +12,14 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include <signal.h>
 #include <unistd.h>
@@ -29,6 +32,12 @@ namespace keypace {
 namespace {
 
 constexpr char kChild[] = "QVX_KEYPACE_CHILD";
+// Set when a flow is looked into: the child says which window has the
+// keyboard at the end and what its boxes show, and the parent prints it.
+constexpr char kShow[] = "QVX_KEYPACE_SHOW";
+// Set to a number of milliseconds, every row is typed at that pace: to tell
+// a row whose keys are wrong from one whose keys are lost.
+constexpr char kPace[] = "QVX_KEYPACE_MS";
 constexpr char kReady[] = "keypace:ready";
 constexpr char kBegin[] = "keypace:report-begin";
 constexpr char kEnd[] = "keypace:report-end";
@@ -37,10 +46,17 @@ constexpr int kQuietMs = 2500;
 // However busy the flow stays, it reports after this long.
 constexpr int kLongestMs = 20000;
 
+constexpr char kKeys[] = "QVX_KEYPACE_KEYS";
+constexpr char kPlace[] = "keypace:place ";
+
 struct Chord {
     unsigned long keysym = 0;
     QList<unsigned long> held;
+    // A click on the control of this name instead of a key.
+    QString click;
 };
+
+constexpr QLatin1String kClick("Click:");
 
 unsigned long namedKey(const QString &name)
 {
@@ -74,7 +90,13 @@ QList<Chord> parse(const QString &keys, QString &error)
             chords.append(Chord{keys.at(i).unicode(), {}});
             continue;
         }
-        QStringList parts = keys.mid(i + 1, close - i - 1).split(QLatin1Char('+'));
+        const QString name = keys.mid(i + 1, close - i - 1);
+        if (name.startsWith(kClick)) {
+            chords.append(Chord{0, {}, name.mid(kClick.size())});
+            i = close;
+            continue;
+        }
+        QStringList parts = name.split(QLatin1Char('+'));
         Chord chord;
         chord.keysym = namedKey(parts.takeLast());
         for (const QString &modifier : parts)
@@ -119,10 +141,13 @@ bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &seen, int 
     }
 }
 
-void sendAll(XSession &session, const QList<Chord> &chords, int msPerKey)
+void sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)
 {
     for (const Chord &chord : chords) {
-        session.tap(chord.keysym, chord.held);
+        if (chord.click.isEmpty())
+            session.tap(chord.keysym, chord.held);
+        else
+            session.click(places.value(chord.click).x(), places.value(chord.click).y());
         if (msPerKey > 0) {
             session.sync();
             ::usleep(useconds_t(msPerKey) * 1000);
@@ -195,6 +220,8 @@ bool inChild()
 
 QString type(XSession &session, const QString &keys, int msPerKey)
 {
+    if (qEnvironmentVariableIsSet(kPace))
+        msPerKey = qEnvironmentVariableIntValue(kPace);
     QString error;
     const QList<Chord> chords = parse(keys, error);
     if (!error.isEmpty())
@@ -205,10 +232,12 @@ QString type(XSession &session, const QString &keys, int msPerKey)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
     env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QString::fromLatin1(kKeys), keys);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString row = QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char(':')
-                        + QString::fromUtf8(QTest::currentDataTag());
+    QString row = QString::fromUtf8(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        row += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
     child.start(QCoreApplication::applicationFilePath(), {row});
     QByteArray seen;
     const auto fail = [&](const char *what) {
@@ -222,6 +251,18 @@ QString type(XSession &session, const QString &keys, int msPerKey)
     };
     if (!waitForLine(child, kReady, seen, 30000))
         return fail("the flow did not get ready");
+    // The child says where the controls to click are on the screen.
+    QHash<QString, QPoint> places;
+    for (const QByteArray &line : seen.split('\n')) {
+        if (!line.startsWith(kPlace))
+            continue;
+        const QList<QByteArray> parts = line.mid(qsizetype(sizeof kPlace) - 1).split(' ');
+        if (parts.size() == 3)
+            places.insert(QString::fromUtf8(parts[0]), QPoint(parts[1].toInt(), parts[2].toInt()));
+    }
+    for (const Chord &chord : chords)
+        if (!chord.click.isEmpty() && !places.contains(chord.click))
+            return fail("no control to click");
 
     if (msPerKey == kQueued) {
         const pid_t pid = pid_t(child.processId());
@@ -230,10 +271,10 @@ QString type(XSession &session, const QString &keys, int msPerKey)
         clock.start();
         while (!stopped(pid) && clock.elapsed() < 5000)
             ::usleep(1000);
-        sendAll(session, chords, kQueued);
+        sendAll(session, chords, places, kQueued);
         ::kill(pid, SIGCONT);
     } else {
-        sendAll(session, chords, msPerKey);
+        sendAll(session, chords, places, msPerKey);
     }
     child.write("typed\n");
 
@@ -243,6 +284,8 @@ QString type(XSession &session, const QString &keys, int msPerKey)
     if (!waitForLine(child, kEnd, report, 10000))
         return fail("the report did not end");
     child.waitForFinished(5000);
+    if (qEnvironmentVariableIsSet(kShow))
+        std::fprintf(stderr, "%s%s", seen.constData(), report.constData());
     report.chop(qsizetype(sizeof kEnd));  // the end line and its newline
     if (report.endsWith('\n'))
         report.chop(1);
@@ -258,6 +301,13 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     if (session.focus() != first->winId()) {
         writeOut("keypace: the flow's first window did not get the keyboard\n");
         std::_Exit(1);
+    }
+
+    // The window manager may still be placing the window when it gives it
+    // the keyboard; the places of the controls to click are read after.
+    for (QPoint last; last != first->mapToGlobal(QPoint()) && clock.elapsed() < 10000;) {
+        last = first->mapToGlobal(QPoint());
+        QTest::qWait(100);
     }
 
     Activity activity;
@@ -285,18 +335,51 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         if ((activity.quietFor() < kQuietMs || sinceTyped.elapsed() < kQuietMs) && clock.elapsed() < kLongestMs)
             return;
         poll.stop();
+        if (qEnvironmentVariableIsSet(kShow)) {
+            QWidget *window = windowWithKeyboard();
+            writeOut(window ? "keypace: the keyboard is with " + window->objectName().toUtf8() + " ("
+                                  + window->metaObject()->className() + "):\n"
+                                  + boxes(window).toUtf8() + '\n'
+                            : QByteArray("keypace: no window has the keyboard\n"));
+        }
         writeOut(QByteArray(kBegin) + '\n' + report().toUtf8() + '\n' + kEnd + '\n');
         std::_Exit(0);
     });
     poll.start();
+    QString error;
+    for (const Chord &chord : parse(qEnvironmentVariable(kKeys), error)) {
+        if (chord.click.isEmpty())
+            continue;
+        QWidget *control = first->findChild<QWidget *>(chord.click);
+        if (auto *action = first->findChild<QAction *>(chord.click)) {
+            // The button showing it, not the bar holding it.
+            for (QObject *o : action->associatedObjects())
+                if (auto *bar = qobject_cast<QToolBar *>(o); bar && bar->window() == first)
+                    control = bar->widgetForAction(action);
+        }
+        if (!control)
+            continue;
+        const QPoint centre = control->mapToGlobal(control->rect().center());
+        writeOut(kPlace + chord.click.toUtf8() + ' ' + QByteArray::number(centre.x()) + ' '
+                 + QByteArray::number(centre.y()) + '\n');
+    }
     writeOut(QByteArray(kReady) + '\n');
     QEventLoop loop;
     loop.exec();
     std::_Exit(1);
 }
 
+QWidget *windowWithKeyboard()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 QString boxes(QWidget *window)
 {
+    if (!window)
+        return QStringLiteral("<no window>");
     QStringList lines;
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window))

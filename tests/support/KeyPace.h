@@ -10,18 +10,24 @@ class XSession;
 // chosen pace, in a process of its own so that it can be stopped while the
 // keys arrive, as a busy program is.
 //
-// A data-driven test function runs both halves. In the test (the parent),
-// keypace::type() starts this test program again for the current row; in that
-// child the same function finds keypace::inChild() true, builds its windows
-// and calls keypace::serve(), which does not return. The parent types the
+// A test function (data-driven or not) runs both halves. In the test (the
+// parent), keypace::type() starts this test program again for the current
+// function and row; in that child the same function finds keypace::inChild()
+// true, builds its windows and calls keypace::serve(), which does not return. The parent types the
 // row's keys once the child's first window has the keyboard and gets back the
 // child's report (the stored record, the text of the boxes) to compare.
+//
+// When a row fails, QVX_KEYPACE_SHOW=1 prints what the child saw and the
+// boxes of the window that had the keyboard at its end; QVX_KEYPACE_MS=80
+// types every row at that pace instead (a row that fails then has wrong keys).
 //
 // Keys: printable characters as typed (Shift where the character needs it),
 // and named keys in braces, with modifiers joined by "+": "{Enter}", "{Tab}",
 // "{Esc}", "{BackSpace}", "{Delete}", "{Space}", "{Menu}", "{F1}".."{F12}",
 // "{Up}", "{Down}", "{Left}", "{Right}", "{Home}", "{End}", "{PageUp}",
-// "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}".
+// "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}"; and "{Click:name}", a
+// click on the control or toolbar button (its action) of that name in the
+// child's first window.
 namespace keypace {
 
 // Every key is sent while the child is stopped (SIGSTOP), then it goes on.
@@ -39,6 +45,9 @@ bool inChild();
 // until the keys have been handled (nothing typed, shown or focused for a
 // while), writes report() to the parent and ends the process.
 [[noreturn]] void serve(XSession &session, QWidget *first, const std::function<QString()> &report);
+
+// The topmost modal window, else the active window.
+QWidget *windowWithKeyboard();
 
 // The text of every visible box of a window, one "name=text" line each in
 // the order the window made them: line edits (an entry field reports under

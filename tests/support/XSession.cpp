@@ -60,6 +60,8 @@ struct Xlib {
     unsigned char (*KeysymToKeycode)(void *, unsigned long) = nullptr;
     int (*Flush)(void *) = nullptr;
     int (*FakeKeyEvent)(void *, unsigned int, int, unsigned long) = nullptr;
+    int (*FakeMotionEvent)(void *, int, int, int, unsigned long) = nullptr;
+    int (*FakeButtonEvent)(void *, unsigned int, int, unsigned long) = nullptr;
     int (*GetInputFocus)(void *, unsigned long *, int *) = nullptr;
     int (*Sync)(void *, int) = nullptr;
     unsigned long (*KeycodeToKeysym)(void *, unsigned char, int, int) = nullptr;
@@ -79,7 +81,8 @@ struct Xlib {
                && get(x11, "XGetWindowProperty", GetWindowProperty) && get(x11, "XFree", Free)
                && get(x11, "XKeysymToKeycode", KeysymToKeycode) && get(x11, "XFlush", Flush)
                && get(x11, "XGetInputFocus", GetInputFocus) && get(x11, "XSync", Sync)
-               && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent);
+               && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent)
+               && get(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && get(xtst, "XTestFakeButtonEvent", FakeButtonEvent);
     }
 };
 
@@ -173,6 +176,14 @@ void XSession::tap(unsigned long keysym, const QList<unsigned long> &held)
     press(keysym, false);
     for (auto m = modifiers.crbegin(); m != modifiers.crend(); ++m)
         press(*m, false);
+    xlib().Flush(m_display);
+}
+
+void XSession::click(int x, int y)
+{
+    xlib().FakeMotionEvent(m_display, -1, x, y, 0);
+    xlib().FakeButtonEvent(m_display, 1, 1, 0);
+    xlib().FakeButtonEvent(m_display, 1, 0, 0);
     xlib().Flush(m_display);
 }
 

@@ -26,6 +26,8 @@ public:
     // Presses and releases a key, with the modifier keys `held` down around
     // it; Shift too where the key's symbol needs it ("A", ":").
     void tap(unsigned long keysym, const QList<unsigned long> &held = {});
+    // Clicks the first mouse button at a place of the screen.
+    void click(int x, int y);
     // Returns once the server has handled every key sent so far.
     void sync();
     // The window the server sends keys to.
