@@ -197,11 +197,32 @@ public:
             wake();
             return false;
         }
+        if (isButton(event)) {
+            // A click may open a window as a key does: the keys typed after
+            // it wait until Qt has handled it.
+            if (!m_flying)
+                fly(clickFlight());
+            else if (m_sentAway)
+                m_clickAhead = true;
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
-        if ((event->response_type & 0x80) && key->pad0 == kResentMark)
-            return false; // its turn has come
+        if ((event->response_type & 0x80) && key->pad0 == kResentMark) {
+            m_sentAway = false;
+            if (!m_clickAhead)
+                return false; // its turn has come
+            // A click reached the program while the key was on its way
+            // back, and comes first: the key waits for it.
+            m_clickAhead = false;
+            key->response_type &= 0x7f;
+            key->pad0 = 0;
+            m_queue.push_front(*key);
+            m_flight = clickFlight();
+            reached();
+            return true;
+        }
         if (!m_flying && m_queue.empty() && settled()) {
             fly(*key);
             return false;
@@ -223,6 +244,12 @@ protected:
                 if ((m_flight.response_type & 0x7f) == kind && m_flight.detail == key->nativeScanCode())
                     reached();
             }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (m_flying && (m_flight.response_type & 0x7f) == XCB_BUTTON_RELEASE && event->spontaneous()
+                && watched->isWindowType())
+                reached();
             break;
         case QEvent::Shortcut:
         case QEvent::InputMethod:
@@ -327,6 +354,30 @@ private:
         return focus;
     }
 
+    static bool isButton(const xcb_generic_event_t *event)
+    {
+        switch (event->response_type & 0x7f) {
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            return true;
+        case XCB_GE_GENERIC: {
+            // Qt takes the pointer's buttons through the X input extension,
+            // whose button events are numbered 4 and 5.
+            const auto type = reinterpret_cast<const xcb_ge_generic_event_t *>(event)->event_type;
+            return type == 4 || type == 5;
+        }
+        default:
+            return false;
+        }
+    }
+
+    static xcb_key_press_event_t clickFlight()
+    {
+        xcb_key_press_event_t click{};
+        click.response_type = XCB_BUTTON_RELEASE;
+        return click;
+    }
+
     // The key goes on to Qt, and the next waits until it has been handled.
     void fly(const xcb_key_press_event_t &key)
     {
@@ -354,6 +405,8 @@ private:
         m_turnPosted = false;
         m_unhandled.stop();
         m_flying = false;
+        m_sentAway = false;
+        m_clickAhead = false;
         sendNext();
     }
 
@@ -406,6 +459,7 @@ private:
         // server has queued for the program, the focus changes included.
         xcb_send_event(connection, false, key.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&key));
         xcb_flush(connection);
+        m_sentAway = true;
         fly(key);
     }
 
@@ -445,6 +499,10 @@ private:
     std::deque<xcb_key_press_event_t> m_queue;
     xcb_key_press_event_t m_flight{};
     bool m_flying = false;
+    // The key in flight was sent back and has not yet come in; a click
+    // came in meanwhile.
+    bool m_sentAway = false;
+    bool m_clickAhead = false;
     bool m_turnPosted = false;
     QList<Shown> m_shown;
     QElapsedTimer m_unsettled;
