@@ -14,6 +14,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/TypeAhead.h"
 #include "slips/frmDenpyo.h"
+#include "slips/frmDenpyoCopy.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -98,6 +99,12 @@ void fillDatabase()
     line.setItemSuryo(2);
     line.setItemTanni(QStringLiteral("本"));
     QVERIFY(slip.Apply());
+    Denpyo other;
+    other.setDenpyoID(6);
+    other.setNouki(QDateTime(QDate(2026, 12, 2), QTime(0, 0)));
+    other.setCustomerID(QStringLiteral("A2"));
+    other.setCustomerName(QStringLiteral("川井商会"));
+    QVERIFY(other.Apply());
 }
 
 // Shows a window as its opener does, modal over whatever is open.
@@ -160,6 +167,8 @@ private slots:
             {"F12, Enter on the question, then the next slip", "slipNext",
              "{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}2026/12/05{Enter}a2{Enter}",
              "A1|2026/12/10\nP1|3|本|\ntxtDenpyoID=43\ndatNouki=2026/12/05\ntxtCustomerID=A2", {}},
+            {"伝票複写: the destination picked through its button", "slipCopy",
+             "{Click:cmdDenpyoSearch}6{Enter}{Enter}", "txtToDenpyoID=6\ndatToNouki=2026/12/02", {}},
             {"filter condition 顧客ID: F11 pick, Enter", "condition", "{F11}a2{Enter}{Enter}{Enter}{Enter}", "1|A2", {}},
         };
         for (const auto &f : flows) {
@@ -219,6 +228,13 @@ private slots:
                         text += QLatin1Char('\n') + box(dlg, name);
                 return text;
             };
+        } else if (flow == QLatin1String("slipCopy")) {
+            auto *dlg = new frmDenpyoCopy;
+            holder.reset(dlg);
+            dlg->Mode = QStringLiteral("Copy");
+            dlg->FromDenpyoID = QStringLiteral("000000005");
+            first = dlg;
+            report = [dlg] { return box(dlg, "txtToDenpyoID") + QLatin1Char('\n') + box(dlg, "datToNouki"); };
         } else {
             auto *dlg = new frmIDInput;
             holder.reset(dlg);
