@@ -16,7 +16,11 @@
 // of its own to take part: modal or not, a picker, a message box or an
 // editor, it gets the keys typed after the key that opened it.
 //
-// Elsewhere (the offscreen platform of the tests) keys go straight on.
+// A window that closes passes the X keyboard straight to the window it was
+// opened over. On every platform, keys that reach a window after it has gone,
+// or come while a modal window's opener is still taking its choice, follow
+// in order to the window that has the keyboard once the opener is back in its
+// loop; elsewhere than on X11 nothing else is held.
 namespace ui {
 
 // Whether the gate runs in this process (the X11 platform).
