@@ -86,26 +86,26 @@ QString TextConditionDialog::pickedValue(bool *picked)
 {
     *picked = false;
     if (SearchOptionObject == kCustomer) {
-        RetainedPicker<frmCustomerList> picker(this);
-        picker->exec();
-        if (!picker->OK())
+        frmCustomerList picker(this);
+        picker.exec();
+        if (!picker.OK())
             return QString();
-        const QHash<QString, QString> values{{QStringLiteral("CustomerID"), picker->ResultCustomerID()},
-                                             {QStringLiteral("NameKnj"), picker->ResultNameKnj()},
-                                             {QStringLiteral("NameKana"), picker->ResultNameKana()},
-                                             {QStringLiteral("Bumon"), picker->ResultBumon()}};
+        const QHash<QString, QString> values{{QStringLiteral("CustomerID"), picker.ResultCustomerID()},
+                                             {QStringLiteral("NameKnj"), picker.ResultNameKnj()},
+                                             {QStringLiteral("NameKana"), picker.ResultNameKana()},
+                                             {QStringLiteral("Bumon"), picker.ResultBumon()}};
         *picked = values.contains(SearchOptionItemName);
         return values.value(SearchOptionItemName);
     }
     if (SearchOptionObject == kShohin) {
-        RetainedPicker<frmShohinList> picker(this);
-        picker->exec();
-        if (!picker->OK())
+        frmShohinList picker(this);
+        picker.exec();
+        if (!picker.OK())
             return QString();
-        const QHash<QString, QString> values{{QStringLiteral("ShohinID"), picker->ResultShohinID()},
-                                             {QStringLiteral("Number"), picker->ResultNumber()},
-                                             {QStringLiteral("Name"), picker->ResultName()},
-                                             {QStringLiteral("Maker"), picker->ResultMaker()}};
+        const QHash<QString, QString> values{{QStringLiteral("ShohinID"), picker.ResultShohinID()},
+                                             {QStringLiteral("Number"), picker.ResultNumber()},
+                                             {QStringLiteral("Name"), picker.ResultName()},
+                                             {QStringLiteral("Maker"), picker.ResultMaker()}};
         *picked = values.contains(SearchOptionItemName);
         return values.value(SearchOptionItemName);
     }

@@ -537,11 +537,11 @@ void frmDenpyoCopy::setDecided(bool decided)
 
 void frmDenpyoCopy::ToDenpyoSearch()
 {
-    RetainedPicker<frmDenpyoList> finder(this);
-    finder->exec();
-    if (!finder->OK())
+    frmDenpyoList finder(this);
+    finder.exec();
+    if (!finder.OK())
         return;
-    txtToDenpyoID->setText(finder->ResultDenpyoID());
+    txtToDenpyoID->setText(finder.ResultDenpyoID());
     ToDenpyoDecide();
 }
 

@@ -60,10 +60,13 @@ struct Xlib {
     unsigned char (*KeysymToKeycode)(void *, unsigned long) = nullptr;
     int (*Flush)(void *) = nullptr;
     int (*FakeKeyEvent)(void *, unsigned int, int, unsigned long) = nullptr;
+    int (*FakeMotionEvent)(void *, int, int, int, unsigned long) = nullptr;
+    int (*FakeButtonEvent)(void *, unsigned int, int, unsigned long) = nullptr;
     int (*GetInputFocus)(void *, unsigned long *, int *) = nullptr;
     int (*Sync)(void *, int) = nullptr;
     int (*ChangeProperty)(void *, unsigned long, unsigned long, unsigned long, int, int, const unsigned char *,
                           int) = nullptr;
+    unsigned long (*KeycodeToKeysym)(void *, unsigned char, int, int) = nullptr;
 
     bool load()
     {
@@ -80,7 +83,9 @@ struct Xlib {
                && get(x11, "XGetWindowProperty", GetWindowProperty) && get(x11, "XFree", Free)
                && get(x11, "XKeysymToKeycode", KeysymToKeycode) && get(x11, "XFlush", Flush)
                && get(x11, "XGetInputFocus", GetInputFocus) && get(x11, "XSync", Sync)
-               && get(x11, "XChangeProperty", ChangeProperty) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent);
+               && get(x11, "XChangeProperty", ChangeProperty)
+               && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent)
+               && get(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && get(xtst, "XTestFakeButtonEvent", FakeButtonEvent);
     }
 };
 
@@ -100,9 +105,14 @@ XSession::~XSession()
     stop(m_server);
 }
 
+// Set for the processes a test starts, so that they use its display.
+constexpr char kJoin[] = "QVX_PRIVATE_DISPLAY";
+
 QString XSession::start(const QSize &screen, int dpi)
 {
-    const QString failure = startServer(screen, dpi);
+    const QString failure = qEnvironmentVariableIsSet(kJoin) ? join() : startServer(screen, dpi);
+    if (failure.isEmpty())
+        qputenv(kJoin, "1");
     qputenv("QT_QPA_PLATFORM", failure.isEmpty() ? "xcb" : "offscreen");
     // The private display has no session bus; without an address the D-Bus
     // library would start one through the display, and leave it behind.
@@ -158,11 +168,33 @@ QString XSession::startServer(const QSize &screen, int dpi)
     return QString();
 }
 
-void XSession::tap(unsigned long keysym)
+void XSession::press(unsigned long keysym, bool down)
 {
-    const unsigned int code = xlib().KeysymToKeycode(m_display, keysym);
-    xlib().FakeKeyEvent(m_display, code, 1, 0);
-    xlib().FakeKeyEvent(m_display, code, 0, 0);
+    xlib().FakeKeyEvent(m_display, xlib().KeysymToKeycode(m_display, keysym), down ? 1 : 0, 0);
+}
+
+void XSession::tap(unsigned long keysym, const QList<unsigned long> &held)
+{
+    constexpr unsigned long kShift = 0xffe1;
+    QList<unsigned long> modifiers = held;
+    const unsigned char code = xlib().KeysymToKeycode(m_display, keysym);
+    if (xlib().KeycodeToKeysym(m_display, code, 0, 0) != keysym && xlib().KeycodeToKeysym(m_display, code, 0, 1) == keysym
+        && !modifiers.contains(kShift))
+        modifiers << kShift;
+    for (unsigned long m : modifiers)
+        press(m, true);
+    press(keysym, true);
+    press(keysym, false);
+    for (auto m = modifiers.crbegin(); m != modifiers.crend(); ++m)
+        press(*m, false);
+    xlib().Flush(m_display);
+}
+
+void XSession::click(int x, int y)
+{
+    xlib().FakeMotionEvent(m_display, -1, x, y, 0);
+    xlib().FakeButtonEvent(m_display, 1, 1, 0);
+    xlib().FakeButtonEvent(m_display, 1, 0, 0);
     xlib().Flush(m_display);
 }
 
@@ -177,6 +209,14 @@ unsigned long XSession::focus()
     int revert = 0;
     xlib().GetInputFocus(m_display, &w, &revert);
     return w;
+}
+
+QString XSession::join()
+{
+    if (!xlib().load())
+        return QStringLiteral("libX11 or libXtst is missing");
+    m_display = xlib().OpenDisplay(nullptr);
+    return m_display ? QString() : QStringLiteral("cannot open the display");
 }
 
 bool XSession::windowManagerRuns()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSize>
+#include <QList>
 #include <QString>
 #include <QTest>
 #include <sys/types.h>
@@ -19,14 +20,18 @@ public:
     XSession &operator=(const XSession &) = delete;
 
     // Empty when the session runs (DISPLAY names it then, and Qt is set to
-    // use it); else why not, and Qt is set to draw offscreen.
+    // use it); else why not, and Qt is set to draw offscreen. A process
+    // started by a test on its private display joins that display instead.
     QString start() { return start(QSize(1280, 1024)); }
     // The same on a screen of `screen` pixels whose desktop asks for `dpi`
     // dots per inch (Xft.dpi; 96 is a scale of 100%).
     QString start(const QSize &screen, int dpi = 96);
 
-    // Presses and releases a key.
-    void tap(unsigned long keysym);
+    // Presses and releases a key, with the modifier keys `held` down around
+    // it; Shift too where the key's symbol needs it ("A", ":").
+    void tap(unsigned long keysym, const QList<unsigned long> &held = {});
+    // Clicks the first mouse button at a place of the screen.
+    void click(int x, int y);
     // Returns once the server has handled every key sent so far.
     void sync();
     // The window the server sends keys to.
@@ -34,6 +39,8 @@ public:
 
 private:
     QString startServer(const QSize &screen, int dpi);
+    QString join();
+    void press(unsigned long keysym, bool down);
     bool windowManagerRuns();
 
     pid_t m_server = 0, m_wm = 0;

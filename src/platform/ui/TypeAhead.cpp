@@ -1,0 +1,553 @@
+#include "platform/ui/TypeAhead.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <deque>
+#include <memory>
+
+#ifdef QVX_HAVE_XCB
+#include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
+
+namespace ui {
+
+namespace {
+
+// Keys that reach a window after it has gone from the screen (sent to it
+// while it was closing, or typed at it before), and keys that come while a
+// modal window's opener has not yet resumed (its loop still unwinding, the
+// choice not yet taken), go on in the order they came to the window that has
+// the keyboard once the opener is back in its own loop: one a turn of the
+// event loop, so that a key that opens a window leaves the next ones to it.
+class StrayKeys : public QObject {
+public:
+    StrayKeys() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { postTurn(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            closing(static_cast<QWidget *>(watched));
+            return false;
+        }
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        if (!watched->isWindowType() || m_delivering == event)
+            return false;
+        if (static_cast<QWindow *>(watched)->isVisible() && m_openers == 0 && m_held.empty())
+            return false;
+        // An accepted override keeps a shortcut from acting ahead of the
+        // press, which follows.
+        event->accept();
+        if (type != QEvent::ShortcutOverride) {
+            m_held.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event->clone())));
+            postTurn();
+        }
+        return true;
+    }
+
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() != turnType())
+            return;
+        m_turnPosted = false;
+        deliverNext();
+    }
+
+private:
+    static QEvent::Type turnType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    void closing(QWidget *window)
+    {
+        // Keys still queued for the window would go with it.
+        if (QWindow *handle = window->windowHandle())
+            QCoreApplication::sendPostedEvents(handle, 0);
+        if (!window->isModal())
+            return;
+        // Qt deletes an object later only once the loop it was asked in
+        // has returned: the modal window's own, back to its opener, which
+        // has taken the choice and placed the focus by then.
+        ++m_openers;
+        auto *resumed = new QObject;
+        connect(resumed, &QObject::destroyed, this, [this] {
+            --m_openers;
+            postTurn();
+        });
+        resumed->deleteLater();
+    }
+
+    void postTurn()
+    {
+        if (m_turnPosted || m_held.empty() || m_openers > 0)
+            return;
+        m_turnPosted = true;
+        // Behind the events the opener posted as it placed the focus.
+        QCoreApplication::postEvent(this, new QEvent(turnType()), Qt::LowEventPriority);
+    }
+
+    // A popup and a modal window take the keys whatever else is active.
+    static QWindow *keyboardWindow()
+    {
+        QWidget *top = QApplication::activePopupWidget();
+        if (!top)
+            top = QApplication::activeModalWidget();
+        if (top)
+            return top->window()->windowHandle();
+        QWindow *focused = QGuiApplication::focusWindow();
+        return focused && focused->isVisible() ? focused : nullptr;
+    }
+
+    void deliverNext()
+    {
+        QWindow *target = keyboardWindow();
+        if (m_held.empty() || m_openers > 0 || !target)
+            return; // the next focused window calls for a turn
+        std::unique_ptr<QKeyEvent> key = std::move(m_held.front());
+        m_held.pop_front();
+        postTurn();
+        m_delivering = key.get();
+        QCoreApplication::sendEvent(target, key.get());
+        m_delivering = nullptr;
+    }
+
+    std::deque<std::unique_ptr<QKeyEvent>> m_held;
+    const QEvent *m_delivering = nullptr;
+    int m_openers = 0;
+    bool m_turnPosted = false;
+};
+
+} // namespace
+
+#ifdef QVX_HAVE_XCB
+namespace {
+
+// Marks the keys the gate sent back to the program; the server passes the
+// event's bytes on untouched.
+constexpr uint8_t kResentMark = 0x5a;
+// A key Qt took but never delivered (an input method kept it, a window went)
+// holds the keys behind it no longer than this.
+constexpr int kUnhandledMs = 250;
+// A window shown that the window manager has not given the keyboard by then
+// never will; keys go where Qt sends them.
+constexpr int kManagerMs = 1500;
+// Keys wait no longer than this for the windows to settle; they then go to
+// the window the user sees on top.
+constexpr int kUnsettledMs = 2000;
+constexpr int kPollMs = 10;
+
+bool leadsTo(const QWindow *window, const QWindow *to)
+{
+    for (; window; window = window->transientParent()) {
+        if (window == to)
+            return true;
+    }
+    return false;
+}
+
+xcb_connection_t *xConnection()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+class Gate : public QObject, public QAbstractNativeEventFilter {
+public:
+    Gate() : QObject(qApp)
+    {
+        qApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
+        m_unhandled.setSingleShot(true);
+        m_unhandled.setInterval(kUnhandledMs);
+        connect(&m_unhandled, &QTimer::timeout, this, [this] { landed(); });
+        m_poll.setSingleShot(true);
+        connect(&m_poll, &QTimer::timeout, this, [this] { sendNext(); });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
+            m_shown.removeIf([now](const Shown &s) { return s.window == now; });
+            wake();
+        });
+    }
+
+    ~Gate() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_FOCUS_IN) {
+            wake();
+            return false;
+        }
+        if (isButton(event)) {
+            // A click may open a window as a key does: the keys typed after
+            // it wait until Qt has handled it.
+            if (!m_flying)
+                fly(clickFlight());
+            else if (m_sentAway)
+                m_clickAhead = true;
+            return false;
+        }
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+        if ((event->response_type & 0x80) && key->pad0 == kResentMark) {
+            m_sentAway = false;
+            if (!m_clickAhead)
+                return false; // its turn has come
+            // A click reached the program while the key was on its way
+            // back, and comes first: the key waits for it.
+            m_clickAhead = false;
+            key->response_type &= 0x7f;
+            key->pad0 = 0;
+            m_queue.push_front(*key);
+            m_flight = clickFlight();
+            reached();
+            return true;
+        }
+        if (!m_flying && m_queue.empty() && settled()) {
+            fly(*key);
+            return false;
+        }
+        m_queue.push_back(*key);
+        wake();
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (m_flying && event->spontaneous() && watched->isWindowType()) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                const uint8_t kind = event->type() == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+                if ((m_flight.response_type & 0x7f) == kind && m_flight.detail == key->nativeScanCode())
+                    reached();
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (m_flying && (m_flight.response_type & 0x7f) == XCB_BUTTON_RELEASE && event->spontaneous()
+                && watched->isWindowType())
+                reached();
+            break;
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+            // A shortcut or an input method took the key in flight instead
+            // of its window.
+            if (m_flying && (m_flight.response_type & 0x7f) == XCB_KEY_PRESS)
+                reached();
+            break;
+        case QEvent::Show:
+            if (watched->isWidgetType())
+                shown(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::WindowDeactivate:
+        case QEvent::Hide:
+            // Qt deactivates a window it hides before taking it from the
+            // screen, the moment to pass on the keyboard.
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+                && static_cast<QWidget *>(watched)->isHidden())
+                handOver(static_cast<QWidget *>(watched)->windowHandle());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() == turnType())
+            landed();
+    }
+
+private:
+    struct Shown {
+        QPointer<QWindow> window;
+        QElapsedTimer since;
+    };
+
+    static QEvent::Type turnType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    // A window the window manager is to give the keyboard: the keys after
+    // the one that opened it are its own.
+    void shown(QWidget *widget)
+    {
+        if (!widget->isWindow() || widget->testAttribute(Qt::WA_ShowWithoutActivating)
+            || (widget->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+            return;
+        switch (widget->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+            return;
+        default:
+            break;
+        }
+        if (QWindow *window = widget->windowHandle()) {
+            m_shown.removeIf([window](const Shown &s) { return s.window == window; });
+            m_shown.append(Shown{window, {}});
+            m_shown.last().since.start();
+        }
+    }
+
+    // A window with the keyboard has gone from the screen: the server sends
+    // the keys typed next nowhere until the window manager has chosen the
+    // next window, and those are lost to every program. The window that
+    // takes over (the one it was opened over, or a modal window still open
+    // above that) gets the keyboard at once.
+    void handOver(QWindow *hidden)
+    {
+        xcb_connection_t *connection = xConnection();
+        if (!hidden || !connection || !hidden->handle())
+            return;
+        // Once it has gone the server has sent the keyboard back to the
+        // pointer, or nowhere.
+        const xcb_window_t focus = serverFocus(connection);
+        if (focus != xcb_window_t(hidden->winId())
+            && !(QGuiApplication::focusWindow() == hidden && (focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == XCB_NONE)))
+            return;
+        QWindow *next = hidden->transientParent();
+        while (next && !next->isVisible())
+            next = next->transientParent();
+        QWindow *modal = QGuiApplication::modalWindow();
+        if (modal && modal != hidden && modal->isVisible() && (!next || blockedByModal(next)))
+            next = modal;
+        if (!next || !next->handle())
+            return;
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(next->winId()), XCB_CURRENT_TIME);
+        xcb_flush(connection);
+    }
+
+    static xcb_window_t serverFocus(xcb_connection_t *connection)
+    {
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+        free(reply);
+        return focus;
+    }
+
+    static bool isButton(const xcb_generic_event_t *event)
+    {
+        switch (event->response_type & 0x7f) {
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            return true;
+        case XCB_GE_GENERIC: {
+            // Qt takes the pointer's buttons through the X input extension,
+            // whose button events are numbered 4 and 5.
+            const auto type = reinterpret_cast<const xcb_ge_generic_event_t *>(event)->event_type;
+            return type == 4 || type == 5;
+        }
+        default:
+            return false;
+        }
+    }
+
+    static xcb_key_press_event_t clickFlight()
+    {
+        xcb_key_press_event_t click{};
+        click.response_type = XCB_BUTTON_RELEASE;
+        return click;
+    }
+
+    // The key goes on to Qt, and the next waits until it has been handled.
+    void fly(const xcb_key_press_event_t &key)
+    {
+        m_flying = true;
+        m_flight = key;
+        m_unhandled.start();
+    }
+
+    // The key in flight has reached its window, which handles it now. The
+    // next key's turn comes in the next turn of whichever event loop runs
+    // then: after the handler has returned, or in the loop of a modal window
+    // it opened, behind the events the handler posted (a window opened a
+    // moment later).
+    void reached()
+    {
+        m_unhandled.stop();
+        if (m_turnPosted)
+            return;
+        m_turnPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(turnType()), Qt::LowEventPriority);
+    }
+
+    void landed()
+    {
+        m_turnPosted = false;
+        m_unhandled.stop();
+        m_flying = false;
+        m_sentAway = false;
+        m_clickAhead = false;
+        sendNext();
+    }
+
+    void wake()
+    {
+        if (!m_flying && !m_queue.empty() && !m_poll.isActive())
+            m_poll.start(0);
+    }
+
+    // The window a key goes to now; none while the windows have not settled.
+    QWindow *keyboardWindow()
+    {
+        if (settled()) {
+            m_unsettled.invalidate();
+            return QGuiApplication::focusWindow();
+        }
+        if (!m_unsettled.isValid())
+            m_unsettled.start();
+        if (!m_unsettled.hasExpired(kUnsettledMs))
+            return nullptr;
+        // Whatever keeps the keyboard from the window on top, the keys are
+        // not held for ever.
+        QWidget *top = QApplication::activeModalWidget();
+        if (!top)
+            top = QApplication::activeWindow();
+        if (top && top->isVisible())
+            return top->window()->windowHandle();
+        QWindow *focus = QGuiApplication::focusWindow();
+        return focus && focus->isVisible() ? focus : nullptr;
+    }
+
+    void sendNext()
+    {
+        if (m_flying || m_queue.empty())
+            return;
+        xcb_connection_t *connection = xConnection();
+        QWindow *target = keyboardWindow();
+        if (!connection || !target) {
+            m_poll.start(m_unsettled.isValid() && m_unsettled.hasExpired(kUnsettledMs) ? 100 : kPollMs);
+            return;
+        }
+        m_unsettled.invalidate();
+        xcb_key_press_event_t key = m_queue.front();
+        m_queue.pop_front();
+        key.response_type &= 0x7f;
+        key.event = xcb_window_t(target->winId());
+        key.pad0 = kResentMark;
+        // No event mask: the event goes to the window's creator, this
+        // program, and to no other. It comes back behind whatever the
+        // server has queued for the program, the focus changes included.
+        xcb_send_event(connection, false, key.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&key));
+        xcb_flush(connection);
+        m_sentAway = true;
+        fly(key);
+    }
+
+    static bool blockedByModal(const QWindow *window)
+    {
+        const QWindow *modal = QGuiApplication::modalWindow();
+        if (!modal || leadsTo(window, modal))
+            return false;
+        if (modal->modality() == Qt::ApplicationModal)
+            return true;
+        return leadsTo(modal, window);
+    }
+
+    // Whether a key sent now reaches the window the user sees taking it.
+    bool settled()
+    {
+        QWindow *focus = QGuiApplication::focusWindow();
+        if (!focus || !focus->isVisible())
+            return false;
+        // A popup has the keyboard grabbed, and Qt hands it the keys.
+        if (QApplication::activePopupWidget())
+            return true;
+        if (blockedByModal(focus))
+            return false;
+        m_shown.removeIf([focus](const Shown &s) {
+            return !s.window || s.window == focus || !s.window->isVisible() || s.since.hasExpired(kManagerMs);
+        });
+        if (!m_shown.isEmpty())
+            return false;
+        // Qt may count a window focused before the server sends it keys.
+        xcb_connection_t *connection = xConnection();
+        if (!connection)
+            return false;
+        return serverFocus(connection) == xcb_window_t(focus->winId());
+    }
+
+    std::deque<xcb_key_press_event_t> m_queue;
+    xcb_key_press_event_t m_flight{};
+    bool m_flying = false;
+    // The key in flight was sent back and has not yet come in; a click
+    // came in meanwhile.
+    bool m_sentAway = false;
+    bool m_clickAhead = false;
+    bool m_turnPosted = false;
+    QList<Shown> m_shown;
+    QElapsedTimer m_unsettled;
+    QTimer m_unhandled;
+    QTimer m_poll;
+};
+
+QPointer<Gate> &gate()
+{
+    static QPointer<Gate> g;
+    return g;
+}
+
+} // namespace
+#endif
+
+namespace {
+
+// Keys are taken from the X connection a whole batch at a time, before the
+// first of them opens a window: the gate opens with the application.
+void openGate()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return; // no windows
+    new StrayKeys;
+#ifdef QVX_HAVE_XCB
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !gate())
+        gate() = new Gate;
+#endif
+}
+Q_COREAPP_STARTUP_FUNCTION(openGate)
+
+} // namespace
+
+bool typeAheadGateRuns()
+{
+#ifdef QVX_HAVE_XCB
+    return !gate().isNull();
+#else
+    return false;
+#endif
+}
+
+} // namespace ui
+
+// Nothing calls into this file, yet every program with windows needs its
+// gate: the ui layer asks the linker to keep it by this name.
+extern "C" const char qvx_type_ahead_gate = 0;

@@ -1,0 +1,29 @@
+#pragma once
+
+// Keys typed ahead of the program (a fast typist, a scanner, any typing
+// while the program is busy) reach the window that has the keyboard when
+// their turn comes, in the order they were typed, however many windows open
+// or close meanwhile.
+//
+// On X11 every key of the application passes one gate, set up as the
+// application starts: a key goes on to Qt only once the key before it has
+// been handled and the windows have settled, that is Qt's focus window is
+// shown and not blocked by a modal window, the X server sends the keyboard
+// to it, and no window shown since is still waiting for the window manager
+// to give it the keyboard. Until then keys wait in the gate, and are then
+// sent back through the X server to the focus window, so that Qt reads them
+// as it reads the user's (keymap, modifiers, text). A window needs nothing
+// of its own to take part: modal or not, a picker, a message box or an
+// editor, it gets the keys typed after the key that opened it.
+//
+// A window that closes passes the X keyboard straight to the window it was
+// opened over. On every platform, keys that reach a window after it has gone,
+// or come while a modal window's opener is still taking its choice, follow
+// in order to the window that has the keyboard once the opener is back in its
+// loop; elsewhere than on X11 nothing else is held.
+namespace ui {
+
+// Whether the gate runs in this process (the X11 platform).
+bool typeAheadGateRuns();
+
+} // namespace ui

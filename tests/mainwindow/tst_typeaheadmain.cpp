@@ -1,0 +1,247 @@
+#include "KeyPace.h"
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "mainwindow/commands/MainCommands.h"
+#include "mainwindow/views/MainListView.h"
+#include "mainwindow/views/frmMainForm.h"
+#include "model/Customer.h"
+#include "model/Shohin.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+// The main window on a real X server under a real window manager, typed at
+// through the server as fast as the keys come: held up while the program is
+// busy, or one every 12 ms as a scanner types. Every key typed after one that
+// opens a window (an editor, a dialog of a menu, a message box) belongs to
+// that window, and every key after it closes to the window under it; what
+// ends up stored, or in the boxes of the window left open, is what was typed.
+
+namespace {
+
+XSession *session = nullptr;
+QString notRunning;
+
+// The rows `sql` selects, a line each, the columns joined by "|".
+QString storedRows(const QString &sql)
+{
+    db::Statement query = connection().prepare(sql);
+    QStringList rows;
+    while (query.step()) {
+        QStringList columns;
+        for (int c = 0; c < query.columnCount(); ++c)
+            columns << query.text(c);
+        rows << columns.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+// A customer, a product and one slip of both, the next slip being 2.
+void fillDatabase()
+{
+    Customer c;
+    c.setCustomerID(QStringLiteral("C001"));
+    c.setNameKana(QStringLiteral("やまだ"));
+    c.setNameKnj(QStringLiteral("山田商店"));
+    QVERIFY(c.Apply());
+    Shohin p;
+    p.setShohinID(QStringLiteral("P001"));
+    p.setNumber(QStringLiteral("HB-1"));
+    p.setName(QStringLiteral("鉛筆"));
+    p.setTanka(1200);
+    p.setTanni(QStringLiteral("本"));
+    QVERIFY(p.Apply());
+    for (const char *sql : {
+             "UPDATE 基本情報テーブル SET 数値型データ = 1 WHERE 基本情報ID = 'CurrentDenpyoID'",
+             "INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 値引率, 値引金額, 合計, 消費税, "
+             "合計消費税込み, 見積もり, 受注, 納品, 請求, 入金) VALUES (1, '2026/12/01', 'C001', '山田商店', 1, 2400, 0, 0, "
+             "2400, 240, 2640, 0, 0, 0, 0, 0)",
+             "INSERT INTO 明細テーブル (伝票番号, 明細番号, 商品ID, 品番, 品名, 単価, 数量, 単位, 金額) VALUES (1, 1, "
+             "'P001', 'HB-1', '鉛筆', 1200, 2, '本', 2400)",
+         })
+        connection().prepare(QString::fromUtf8(sql)).exec();
+    // A form for each print dialog to offer.
+    const QDir samples(QStringLiteral(QVX_SAMPLES));
+    QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoPrintSampleForm/納品書.rpx")),
+                        gstrDenpyoPrintFormFolder + QStringLiteral("納品書.rpx")));
+    QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoListPrintSampleForm/伝票一覧.rpx")),
+                        gstrDenpyoListPrintFormFolder + QStringLiteral("伝票一覧.rpx")));
+}
+
+} // namespace
+
+class tst_TypeAheadMain : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void flows_data();
+    void flows();
+
+private:
+    // Builds the rows of one flow at both paces.
+    static void flow(const char *name, const QString &view, const QString &keys, const QString &check,
+                     const QString &expected);
+    // In the child: the program as it starts, on `view`, the list focused on
+    // its first row.
+    void openMainWindow(const QString &view);
+
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+    std::unique_ptr<frmMainForm> m_form;
+};
+
+void tst_TypeAheadMain::initTestCase()
+{
+    if (!notRunning.isEmpty())
+        QSKIP(qPrintable(notRunning));
+}
+
+void tst_TypeAheadMain::flow(const char *name, const QString &view, const QString &keys, const QString &check,
+                             const QString &expected)
+{
+    QTest::addRow("%s, queued", name) << view << keys << keypace::kQueued << check << expected;
+    QTest::addRow("%s, 12 ms", name) << view << keys << 12 << check << expected;
+}
+
+void tst_TypeAheadMain::flows_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("pace");
+    // The rows of this query after the keys, or, when empty, the boxes of the
+    // window that has the keyboard then.
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("expected");
+
+    const QString slip1Date = QStringLiteral("SELECT 納期 FROM 伝票テーブル WHERE 伝票番号 = 1");
+    const QString slip2 = QStringLiteral("SELECT d.納期, d.顧客ID, m.商品ID, m.数量 FROM 伝票テーブル d "
+                                         "JOIN 明細テーブル m USING (伝票番号) WHERE 伝票番号 = 2");
+    const QString customers = QStringLiteral("SELECT 顧客ID, 顧客名かな FROM 顧客テーブル ORDER BY 顧客ID");
+    const QString products = QStringLiteral("SELECT 商品ID, 品番 FROM 商品テーブル ORDER BY 商品ID");
+    const QString settings = QStringLiteral("SELECT 基本情報ID, 数値型データ FROM 基本情報テーブル WHERE 基本情報ID IN "
+                                            "('CurrentDenpyoID', 'DenpyoListCheckCount', 'ShouhizeiRitsu') "
+                                            "ORDER BY 基本情報ID");
+    const QString company = QStringLiteral("SELECT 基本情報ID, テキスト型データ FROM 基本情報テーブル WHERE 基本情報ID IN "
+                                           "('MyName', 'MyPostNumber', 'MyPhone', 'MyMail') ORDER BY 基本情報ID");
+    const QString slips = QStringLiteral("de全件"), customerList = QStringLiteral("cu全件"),
+                  productList = QStringLiteral("sh全件");
+
+    // The slip editor, opened by the menu key and by Enter on a slip: a
+    // whole slip typed before it shows, then its question answered.
+    flow("新規伝票 by Alt+E, S", slips,
+         QStringLiteral("{Alt+e}s2026/12/05{Enter}c001{Enter}p001{Enter}3{Enter}{F12}{Enter}"), slip2,
+         QStringLiteral("2026/12/05|C001|P001|3.0"));
+    flow("伝票明細 by Enter on a slip's 伝票明細", slips, QStringLiteral("{Enter}{Enter}2026/12/02{F12}{Enter}"), slip1Date,
+         QStringLiteral("2026/12/02"));
+    // The same editor from the list's own menu, which the menu key opens
+    // beside the window without holding the keyboard from it.
+    flow("伝票 編集 from the list's menu by the menu key", slips,
+         QStringLiteral("{Menu}{Down}{Down}{Down}{Enter}2026/12/03{F12}{Enter}"), slip1Date, QStringLiteral("2026/12/03"));
+
+    // The toolbar's button: clicked, then typed at at once.
+    flow("新規伝票 by the toolbar's 新規作成", slips,
+         QStringLiteral("{Click:New}2026/12/06{Enter}c001{Enter}p001{Enter}4{Enter}{F12}{Enter}"), slip2,
+         QStringLiteral("2026/12/06|C001|P001|4.0"));
+
+    // The master editors: by Enter on a row, by the menu key, by the toolbar.
+    flow("顧客 by Enter on a customer's 顧客情報", customerList, QStringLiteral("{Enter}{Enter}kanaq0{F12}{Enter}"), customers,
+         QStringLiteral("C001|kanaq0"));
+    flow("顧客 新規作成 by Alt+E, S", customerList, QStringLiteral("{Alt+e}sc002{Enter}kanaq2{F12}{Enter}"),
+         customers, QStringLiteral("C001|やまだ\nC002|kanaq2"));
+    flow("顧客 新規作成 by the toolbar", customerList, QStringLiteral("{Click:New}c003{Enter}kanaq3{F12}{Enter}"),
+         customers, QStringLiteral("C001|やまだ\nC003|kanaq3"));
+    flow("商品 by Enter on a product's 商品情報", productList, QStringLiteral("{Enter}{Enter}HB-Q0{F12}{Enter}"), products,
+         QStringLiteral("P001|HB-Q0"));
+    flow("商品 新規作成 by Alt+E, S", productList, QStringLiteral("{Alt+e}sp002{Enter}HB-Q2{F12}{Enter}"), products,
+         QStringLiteral("P001|HB-1\nP002|HB-Q2"));
+    flow("商品 新規作成 by the toolbar", productList, QStringLiteral("{Click:New}p003{Enter}HB-Q3{F12}{Enter}"),
+         products, QStringLiteral("P001|HB-1\nP003|HB-Q3"));
+
+    // The settings menu's dialogs, and the message boxes they show: the
+    // question answered by Enter with the next dialog's keys right behind,
+    // a warning's OK by Enter with the corrected value typed on.
+    flow("基本設定 by Alt+S, B, its question by Enter", slips,
+         QStringLiteral("{Alt+s}b50{Tab}500{Tab}8{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|50\nDenpyoListCheckCount|500\nShouhizeiRitsu|8"));
+    flow("基本設定 by the toolbar", slips, QStringLiteral("{Click:SystemInfo}90{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|90\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+    flow("基本設定's warning closed by Enter, typing on", slips,
+         QStringLiteral("{Alt+s}b{Tab}99999999999{F12}{Enter}700{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|1\nDenpyoListCheckCount|700\nShouhizeiRitsu|10"));
+    flow("自社印刷情報 by Alt+S, J", slips,
+         QStringLiteral("{Alt+s}jacme{Enter}100-0001{Enter}tokyo{Enter}b1{Enter}03-1234-5678{Enter}03-1234-5679"
+                        "{Enter}www.example.jp{Enter}a@example.jp{F12}{Enter}"),
+         company,
+         QStringLiteral("MyMail|a@example.jp\nMyName|acme\nMyPhone|03-1234-5678\nMyPostNumber|100-0001"));
+    flow("基本設定's question by Enter, then 自社印刷情報 by Alt+S, J", slips,
+         QStringLiteral("{Alt+s}b60{F12}{Enter}{Alt+s}jbeta{F12}{Enter}"),
+         QStringLiteral("SELECT 基本情報ID, coalesce(テキスト型データ, 数値型データ) FROM 基本情報テーブル "
+                        "WHERE 基本情報ID IN ('CurrentDenpyoID', 'MyName') ORDER BY 基本情報ID"),
+         QStringLiteral("CurrentDenpyoID|60\nMyName|beta"));
+    flow("基本設定's question answered No by Tab, Enter, then Yes", slips,
+         QStringLiteral("{Alt+s}b50{F12}{Tab}{Enter}{BackSpace}{BackSpace}51{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|51\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+    // A message box on its own, with the next dialog's keys right behind.
+    flow("画面サイズ等を初期値に戻す by Alt+S, R, its message closed by Enter", slips,
+         QStringLiteral("{Alt+s}r{Enter}{Alt+s}b70{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|70\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+    flow("バージョン情報 by Alt+H, A, closed by Enter", slips, QStringLiteral("{Alt+h}a{Enter}{Alt+s}b80{F12}{Enter}"),
+         settings, QStringLiteral("CurrentDenpyoID|80\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+
+    // The print dialogs, typed through and left open: a slip's form from
+    // its pane, the list print from the menu.
+    flow("伝票 印刷 from the slip's pane", slips, QStringLiteral("{Enter}{End}{Enter}{Home}2026/12/24"), QString(),
+         QStringLiteral("dtpPrintDate=2026/12/24"));
+    flow("一覧表の印刷 by Alt+L, L", slips, QStringLiteral("{Alt+l}l{Tab}2026/12/25"), QString(),
+         QStringLiteral("dtpPrintDate=2026/12/25"));
+}
+
+void tst_TypeAheadMain::openMainWindow(const QString &view)
+{
+    m_folder = std::make_unique<testsupport::ProgramFolder>();
+    m_folder->open();
+    fillDatabase();
+    m_form = std::make_unique<frmMainForm>();
+    QVERIFY(m_form->Form_Load());
+    new MainCommands(m_form.get());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->SelectTreeNode(view);
+    m_form->lvwList->setCurrentIndex(m_form->lvwList->model()->index(0, 0));
+    m_form->lvwList->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->lvwList));
+}
+
+void tst_TypeAheadMain::flows()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, keys);
+    QFETCH(int, pace);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+    if (keypace::inChild()) {
+        openMainWindow(view);
+        // The parent then reports the failure, with the child's output.
+        if (QTest::currentTestFailed())
+            return;
+        keypace::serve(*session, m_form.get(), [check] {
+            return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
+        });
+    }
+    QCOMPARE(keypace::type(*session, keys, pace), expected);
+}
+
+int main(int argc, char *argv[])
+{
+    return runOnPrivateDisplay<tst_TypeAheadMain>(argc, argv, session, notRunning);
+}
+
+#include "tst_typeaheadmain.moc"

@@ -1,0 +1,409 @@
+#include "KeyPace.h"
+
+#include "XSession.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace keypace {
+
+namespace {
+
+constexpr char kChild[] = "QVX_KEYPACE_CHILD";
+// Set when a flow is looked into: the child says which window has the
+// keyboard at the end and what its boxes show, and the parent prints it.
+constexpr char kShow[] = "QVX_KEYPACE_SHOW";
+// Set to a number of milliseconds, every row is typed at that pace: to tell
+// a row whose keys are wrong from one whose keys are lost.
+constexpr char kPace[] = "QVX_KEYPACE_MS";
+constexpr char kReady[] = "keypace:ready";
+constexpr char kBegin[] = "keypace:report-begin";
+constexpr char kEnd[] = "keypace:report-end";
+// Nothing typed, shown or focused for this long: the keys have been handled.
+constexpr int kQuietMs = 2500;
+// However busy the flow stays, it reports after this long.
+constexpr int kLongestMs = 20000;
+
+constexpr char kKeys[] = "QVX_KEYPACE_KEYS";
+constexpr char kPlace[] = "keypace:place ";
+
+struct Chord {
+    unsigned long keysym = 0;
+    QList<unsigned long> held;
+    // A click on the control of this name instead of a key.
+    QString click;
+};
+
+constexpr QLatin1String kClick("Click:");
+
+unsigned long namedKey(const QString &name)
+{
+    static const QHash<QString, unsigned long> names = {
+        {QStringLiteral("Enter"), 0xff0d},    {QStringLiteral("Return"), 0xff0d}, {QStringLiteral("Tab"), 0xff09},
+        {QStringLiteral("Esc"), 0xff1b},      {QStringLiteral("BackSpace"), 0xff08}, {QStringLiteral("Delete"), 0xffff},
+        {QStringLiteral("Space"), 0x20},      {QStringLiteral("Menu"), 0xff67},   {QStringLiteral("Up"), 0xff52},
+        {QStringLiteral("Down"), 0xff54},     {QStringLiteral("Left"), 0xff51},   {QStringLiteral("Right"), 0xff53},
+        {QStringLiteral("Home"), 0xff50},     {QStringLiteral("End"), 0xff57},    {QStringLiteral("PageUp"), 0xff55},
+        {QStringLiteral("PageDown"), 0xff56}, {QStringLiteral("Alt"), 0xffe9},    {QStringLiteral("Ctrl"), 0xffe3},
+        {QStringLiteral("Shift"), 0xffe1},
+    };
+    if (name.size() == 1)
+        return name.at(0).toLower().unicode();
+    if (name.size() <= 3 && name.startsWith(QLatin1Char('F'))) {
+        bool ok = false;
+        const int n = name.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= 12)
+            return 0xffbe + n - 1;
+    }
+    return names.value(name, 0);
+}
+
+// Empty with `error` set when a named key is unknown.
+QList<Chord> parse(const QString &keys, QString &error)
+{
+    QList<Chord> chords;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qsizetype close = keys.at(i) == QLatin1Char('{') ? keys.indexOf(QLatin1Char('}'), i) : -1;
+        if (close < 0) {
+            chords.append(Chord{keys.at(i).unicode(), {}});
+            continue;
+        }
+        const QString name = keys.mid(i + 1, close - i - 1);
+        if (name.startsWith(kClick)) {
+            chords.append(Chord{0, {}, name.mid(kClick.size())});
+            i = close;
+            continue;
+        }
+        QStringList parts = name.split(QLatin1Char('+'));
+        Chord chord;
+        chord.keysym = namedKey(parts.takeLast());
+        for (const QString &modifier : parts)
+            chord.held << namedKey(modifier);
+        if (chord.keysym == 0 || chord.held.contains(0)) {
+            error = QStringLiteral("keypace: unknown key in ") + keys.mid(i, close - i + 1);
+            return {};
+        }
+        chords << chord;
+        i = close;
+    }
+    return chords;
+}
+
+bool stopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // The state follows the command name, which is in parentheses.
+    const qsizetype after = line.lastIndexOf(')');
+    return after > 0 && line.mid(after + 2, 1) == "T";
+}
+
+// Reads lines from the child until `line` comes; false on time-out or end.
+bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &seen, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        while (child.canReadLine()) {
+            const QByteArray next = child.readLine();
+            seen += next;
+            if (next.trimmed() == line)
+                return true;
+        }
+        const int left = ms - int(clock.elapsed());
+        if (left <= 0 || child.state() == QProcess::NotRunning)
+            return false;
+        child.waitForReadyRead(qMin(left, 200));
+    }
+}
+
+void sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)
+{
+    for (const Chord &chord : chords) {
+        if (chord.click.isEmpty())
+            session.tap(chord.keysym, chord.held);
+        else
+            session.click(places.value(chord.click).x(), places.value(chord.click).y());
+        if (msPerKey > 0) {
+            session.sync();
+            ::usleep(useconds_t(msPerKey) * 1000);
+        }
+    }
+    session.sync();
+}
+
+void writeOut(const QByteArray &text)
+{
+    std::fflush(stdout);
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.constData() + done, size_t(text.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+}
+
+// The time of the last sign of life of the flow: a key reaching a widget,
+// a window shown, a window or a box given the keyboard.
+class Activity : public QObject {
+public:
+    Activity() { qApp->installEventFilter(this); m_clock.start(); }
+    qint64 quietFor() const { return m_clock.elapsed(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::WindowActivate:
+        case QEvent::FocusIn:
+            m_clock.restart();
+            break;
+        case QEvent::Show:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+                m_clock.restart();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+// The name a box reports under: its own, or the nearest named one holding it
+// (an entry field's inner box, a spin box's editor).
+QString boxName(QWidget *w, QWidget *window)
+{
+    for (; w && w != window; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && name != QLatin1String("Text1"))
+            return name;
+    }
+    return QStringLiteral("?");
+}
+
+} // namespace
+
+bool inChild()
+{
+    return qEnvironmentVariableIsSet(kChild);
+}
+
+QString type(XSession &session, const QString &keys, int msPerKey)
+{
+    if (qEnvironmentVariableIsSet(kPace))
+        msPerKey = qEnvironmentVariableIntValue(kPace);
+    QString error;
+    const QList<Chord> chords = parse(keys, error);
+    if (!error.isEmpty())
+        return error;
+    // The child's program folder goes with the run, however the child ends.
+    QTemporaryDir temp;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QString::fromLatin1(kKeys), keys);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QString row = QString::fromUtf8(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        row += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
+    child.start(QCoreApplication::applicationFilePath(), {row});
+    QByteArray seen;
+    const auto fail = [&](const char *what) {
+        if (child.state() != QProcess::NotRunning) {
+            ::kill(pid_t(child.processId()), SIGCONT);
+            child.kill();
+            child.waitForFinished(5000);
+        }
+        seen += child.readAll();
+        return QStringLiteral("keypace: %1\n%2").arg(QLatin1String(what), QString::fromUtf8(seen));
+    };
+    if (!waitForLine(child, kReady, seen, 30000))
+        return fail("the flow did not get ready");
+    // The child says where the controls to click are on the screen.
+    QHash<QString, QPoint> places;
+    for (const QByteArray &line : seen.split('\n')) {
+        if (!line.startsWith(kPlace))
+            continue;
+        const QList<QByteArray> parts = line.mid(qsizetype(sizeof kPlace) - 1).split(' ');
+        if (parts.size() == 3)
+            places.insert(QString::fromUtf8(parts[0]), QPoint(parts[1].toInt(), parts[2].toInt()));
+    }
+    for (const Chord &chord : chords)
+        if (!chord.click.isEmpty() && !places.contains(chord.click))
+            return fail("no control to click");
+
+    if (msPerKey == kQueued) {
+        const pid_t pid = pid_t(child.processId());
+        ::kill(pid, SIGSTOP);
+        QElapsedTimer clock;
+        clock.start();
+        while (!stopped(pid) && clock.elapsed() < 5000)
+            ::usleep(1000);
+        sendAll(session, chords, places, kQueued);
+        ::kill(pid, SIGCONT);
+    } else {
+        sendAll(session, chords, places, msPerKey);
+    }
+    child.write("typed\n");
+
+    if (!waitForLine(child, kBegin, seen, kLongestMs + 15000))
+        return fail("the flow did not report");
+    QByteArray report;
+    if (!waitForLine(child, kEnd, report, 10000))
+        return fail("the report did not end");
+    child.waitForFinished(5000);
+    if (qEnvironmentVariableIsSet(kShow))
+        std::fprintf(stderr, "%s%s", seen.constData(), report.constData());
+    report.chop(qsizetype(sizeof kEnd));  // the end line and its newline
+    if (report.endsWith('\n'))
+        report.chop(1);
+    return QString::fromUtf8(report);
+}
+
+void serve(XSession &session, QWidget *first, const std::function<QString()> &report)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (session.focus() != first->winId() && clock.elapsed() < 10000)
+        QTest::qWait(10);
+    if (session.focus() != first->winId()) {
+        writeOut("keypace: the flow's first window did not get the keyboard\n");
+        std::_Exit(1);
+    }
+
+    // The window manager may still be placing the window when it gives it
+    // the keyboard; the places of the controls to click are read after.
+    for (QPoint last; last != first->mapToGlobal(QPoint()) && clock.elapsed() < 10000;) {
+        last = first->mapToGlobal(QPoint());
+        QTest::qWait(100);
+    }
+
+    Activity activity;
+    bool typed = false;
+    QSocketNotifier parent(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&parent, &QSocketNotifier::activated, [&typed, &parent] {
+        char c = 0;
+        if (::read(STDIN_FILENO, &c, 1) <= 0 || c == '\n') {
+            typed = true;
+            parent.setEnabled(false);
+        }
+    });
+    clock.restart();
+    // The quiet is counted from the last key sent, too.
+    QElapsedTimer sinceTyped;
+    // Runs inside whatever loop the flow has open then (a dialog's, a
+    // message box's), so the report sees the windows as the user does.
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!typed)
+            return;
+        if (!sinceTyped.isValid())
+            sinceTyped.start();
+        if ((activity.quietFor() < kQuietMs || sinceTyped.elapsed() < kQuietMs) && clock.elapsed() < kLongestMs)
+            return;
+        poll.stop();
+        if (qEnvironmentVariableIsSet(kShow)) {
+            QWidget *window = windowWithKeyboard();
+            writeOut(window ? "keypace: the keyboard is with " + window->objectName().toUtf8() + " ("
+                                  + window->metaObject()->className() + "):\n"
+                                  + boxes(window).toUtf8() + '\n'
+                            : QByteArray("keypace: no window has the keyboard\n"));
+        }
+        writeOut(QByteArray(kBegin) + '\n' + report().toUtf8() + '\n' + kEnd + '\n');
+        std::_Exit(0);
+    });
+    poll.start();
+    QString error;
+    for (const Chord &chord : parse(qEnvironmentVariable(kKeys), error)) {
+        if (chord.click.isEmpty())
+            continue;
+        QWidget *control = first->findChild<QWidget *>(chord.click);
+        if (auto *action = first->findChild<QAction *>(chord.click)) {
+            // The button showing it, not the bar holding it.
+            for (QObject *o : action->associatedObjects())
+                if (auto *bar = qobject_cast<QToolBar *>(o); bar && bar->window() == first)
+                    control = bar->widgetForAction(action);
+        }
+        if (!control)
+            continue;
+        const QPoint centre = control->mapToGlobal(control->rect().center());
+        writeOut(kPlace + chord.click.toUtf8() + ' ' + QByteArray::number(centre.x()) + ' '
+                 + QByteArray::number(centre.y()) + '\n');
+    }
+    writeOut(QByteArray(kReady) + '\n');
+    QEventLoop loop;
+    loop.exec();
+    std::_Exit(1);
+}
+
+QWidget *windowWithKeyboard()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QString boxes(QWidget *window)
+{
+    if (!window)
+        return QStringLiteral("<no window>");
+    QStringList lines;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        QString text;
+        if (auto *line = qobject_cast<QLineEdit *>(w)) {
+            // An editable drop-down reports itself.
+            if (qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            text = line->text();
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+            text = plain->toPlainText();
+        } else if (auto *rich = qobject_cast<QTextEdit *>(w)) {
+            text = rich->toPlainText();
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            text = combo->currentText();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable()) {
+            text = button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        } else {
+            continue;
+        }
+        lines << boxName(w, window) + QLatin1Char('=') + text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace keypace

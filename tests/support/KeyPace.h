@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class XSession;
+
+// A flow of the program's real windows typed at through the X server at a
+// chosen pace, in a process of its own so that it can be stopped while the
+// keys arrive, as a busy program is.
+//
+// A test function (data-driven or not) runs both halves. In the test (the
+// parent), keypace::type() starts this test program again for the current
+// function and row; in that child the same function finds keypace::inChild()
+// true, builds its windows and calls keypace::serve(), which does not return. The parent types the
+// row's keys once the child's first window has the keyboard and gets back the
+// child's report (the stored record, the text of the boxes) to compare.
+//
+// When a row fails, QVX_KEYPACE_SHOW=1 prints what the child saw and the
+// boxes of the window that had the keyboard at its end; QVX_KEYPACE_MS=80
+// types every row at that pace instead (a row that fails then has wrong keys).
+//
+// Keys: printable characters as typed (Shift where the character needs it),
+// and named keys in braces, with modifiers joined by "+": "{Enter}", "{Tab}",
+// "{Esc}", "{BackSpace}", "{Delete}", "{Space}", "{Menu}", "{F1}".."{F12}",
+// "{Up}", "{Down}", "{Left}", "{Right}", "{Home}", "{End}", "{PageUp}",
+// "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}"; and "{Click:name}", a
+// click on the control or toolbar button (its action) of that name in the
+// child's first window.
+namespace keypace {
+
+// Every key is sent while the child is stopped (SIGSTOP), then it goes on.
+constexpr int kQueued = 0;
+
+// Parent: runs the current row in a child on `session`'s display, types
+// `keys` at one key every `msPerKey` (or kQueued) and returns the child's
+// report, or a line starting "keypace:" saying what went wrong.
+QString type(XSession &session, const QString &keys, int msPerKey);
+
+// True in the child started by type().
+bool inChild();
+
+// Child: waits until `first` has the X keyboard, lets the parent type, waits
+// until the keys have been handled (nothing typed, shown or focused for a
+// while), writes report() to the parent and ends the process.
+[[noreturn]] void serve(XSession &session, QWidget *first, const std::function<QString()> &report);
+
+// The topmost modal window, else the active window.
+QWidget *windowWithKeyboard();
+
+// The text of every visible box of a window, one "name=text" line each in
+// the order the window made them: line edits (an entry field reports under
+// its own name), text areas, drop-downs, and check and option buttons as 0/1.
+QString boxes(QWidget *window);
+
+} // namespace keypace
