@@ -185,7 +185,13 @@ public:
         });
     }
 
-    ~Gate() override { qApp->removeNativeEventFilter(this); }
+    // The application object owns the gate and is gone by the time its
+    // children are deleted.
+    ~Gate() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
