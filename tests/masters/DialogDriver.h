@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/QueuedKeys.h"
 #include "core/controls/ucTextInput.h"
 #include "platform/ui/MessageBox.h"
 
@@ -113,8 +114,8 @@ public:
     {
         QWindow *target = window->window()->windowHandle();
         auto post = [target](int key, Qt::KeyboardModifiers mods, const QString &text) {
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+            testsupport::QueuedKeys::post(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
+            testsupport::QueuedKeys::post(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
         };
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const qsizetype close = keys.at(i) == QLatin1Char('{') ? keys.indexOf(QLatin1Char('}'), i) : -1;

@@ -128,8 +128,8 @@ class tst_frmDenpyo : public QObject {
     {
         QWindow *target = window->windowHandle();
         for (const auto &[key, text] : keyStrokes(keys)) {
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            testsupport::QueuedKeys::post(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+            testsupport::QueuedKeys::post(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
         }
     }
     // Message boxes shown as real modal windows, each answered Yes once it

@@ -77,9 +77,6 @@ private:
 
     void closing(QWidget *window)
     {
-        // Keys still queued for the window would go with it.
-        if (QWindow *handle = window->windowHandle())
-            QCoreApplication::sendPostedEvents(handle, 0);
         if (!window->isModal())
             return;
         // Qt deletes an object later only once the loop it was asked in
