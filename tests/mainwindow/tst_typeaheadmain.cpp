@@ -31,19 +31,7 @@ namespace {
 XSession *session = nullptr;
 QString notRunning;
 
-// The rows `sql` selects, a line each, the columns joined by "|".
-QString storedRows(const QString &sql)
-{
-    db::Statement query = connection().prepare(sql);
-    QStringList rows;
-    while (query.step()) {
-        QStringList columns;
-        for (int c = 0; c < query.columnCount(); ++c)
-            columns << query.text(c);
-        rows << columns.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char('\n'));
-}
+using testsupport::storedRows;
 
 // A customer, a product and one slip of both, the next slip being 2.
 void fillDatabase()

@@ -3,11 +3,26 @@
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "core/Tables.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace testsupport {
+
+QString storedRows(const QString &sql)
+{
+    db::Statement query = connection().prepare(sql);
+    QStringList rows;
+    while (query.step()) {
+        QStringList columns;
+        for (int c = 0; c < query.columnCount(); ++c)
+            columns << query.text(c);
+        rows << columns.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
 
 QString schemaSql()
 {

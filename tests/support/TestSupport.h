@@ -17,6 +17,10 @@ QString createFreshDatabase(const QString &path);
 // on the program's own Mid(), which no other SQLite tool knows.
 void useEarlierSchema(const QString &path);
 
+// The rows `sql` selects from the open database, a line each, the columns
+// joined by "|".
+QString storedRows(const QString &sql);
+
 // A complete program folder in a temporary directory: DATABASE/QVX.MDB,
 // DATABASE/TsukiSeikyusho/ and the ten Define/ folders.
 class ProgramFolder {

@@ -32,18 +32,7 @@ namespace {
 XSession *session = nullptr;
 QString notRunning;
 
-QString storedRows(const QString &sql)
-{
-    db::Statement query = connection().prepare(sql);
-    QStringList rows;
-    while (query.step()) {
-        QStringList columns;
-        for (int c = 0; c < query.columnCount(); ++c)
-            columns << query.text(c);
-        rows << columns.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char('\n'));
-}
+using testsupport::storedRows;
 
 // A stored slip: its customer and date, then a row for each line.
 QString slipLines(int slip)

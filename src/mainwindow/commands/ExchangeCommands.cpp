@@ -187,9 +187,10 @@ void PasteCommand(frmMainForm &form)
     QString first;
     if (!PasteRecords(form, &first))
         return;
-    form.RefreshView();
-    if (!first.isEmpty())
-        form.lvwList->makeCurrentByText({first});
+    if (first.isEmpty())
+        form.RefreshView();
+    else
+        form.RefreshViewNear({first});
     // The tree and the date bar list the customers too.
     if (customers) {
         form.BuildTree();

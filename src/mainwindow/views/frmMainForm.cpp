@@ -648,7 +648,11 @@ void frmMainForm::RefreshView()
 {
     // A list shown again keeps the user on the row they were on or, when it
     // has gone (deleted), on the nearest one that remains.
-    const QStringList near = CurrentLevel == 1 ? lvwList->textsNearCurrent() : QStringList();
+    RefreshViewNear(CurrentLevel == 1 ? lvwList->textsNearCurrent() : QStringList());
+}
+
+void frmMainForm::RefreshViewNear(const QStringList &near)
+{
     showView();
     if (!near.isEmpty() && CurrentLevel == 1)
         lvwList->makeCurrentByText(near);

@@ -83,6 +83,9 @@ public:
     void ShowRecordList(bool reload);
     void SelectTreeNode(const QString &key);
     void RefreshView();
+    // RefreshView, with the current row taken from the first of `near` that
+    // the list shows.
+    void RefreshViewNear(const QStringList &near);
     void RefreshAll();
     void BuildTree();
     void LoadKokyakuCombo();

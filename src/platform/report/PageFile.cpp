@@ -348,20 +348,19 @@ void writePageFilesAsMade(const QString &basePath, const std::function<bool(QVec
             queue.fail(std::current_exception());
         }
     });
-    // The writer ends before the pages and the folder it writes go, however
-    // the making ends.
-    auto finish = qScopeGuard([&] {
-        queue.close();
-        writing.join();
-    });
-    for (bool done = false; !done && !queue.failure();) {
-        QVector<Page> made;
-        done = next(made);
-        queue.push(std::move(made));
+    {
+        // The writer ends before the pages and the folder it writes go,
+        // however the making ends.
+        const auto finish = qScopeGuard([&] {
+            queue.close();
+            writing.join();
+        });
+        for (bool done = false; !done && !queue.failure();) {
+            QVector<Page> made;
+            done = next(made);
+            queue.push(std::move(made));
+        }
     }
-    queue.close();
-    writing.join();
-    finish.dismiss();
     if (const std::exception_ptr failure = queue.failure())
         std::rethrow_exception(failure);
     writer.commit();

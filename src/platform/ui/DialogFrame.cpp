@@ -2,11 +2,9 @@
 
 #include "platform/ui/ScreenFit.h"
 
-#include <QBoxLayout>
 #include <QDialog>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -47,88 +45,20 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
-// The items of `from` in a new layout of the same kind and spacing, `from`
-// left empty.
-QLayout *takeItems(QLayout *from)
-{
-    QLayout *to = nullptr;
-    if (auto *box = qobject_cast<QBoxLayout *>(from)) {
-        auto *toBox = new QBoxLayout(box->direction());
-        while (box->count() > 0) {
-            const int stretch = box->stretch(0);
-            QLayoutItem *item = box->takeAt(0);
-            if (QLayout *inner = item->layout())
-                toBox->addLayout(inner, stretch);
-            else
-                toBox->addItem(item);
-            toBox->setStretch(toBox->count() - 1, stretch);
-        }
-        to = toBox;
-    } else if (auto *grid = qobject_cast<QGridLayout *>(from)) {
-        auto *toGrid = new QGridLayout;
-        toGrid->setHorizontalSpacing(grid->horizontalSpacing());
-        toGrid->setVerticalSpacing(grid->verticalSpacing());
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            toGrid->setRowStretch(r, grid->rowStretch(r));
-            toGrid->setRowMinimumHeight(r, grid->rowMinimumHeight(r));
-        }
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            toGrid->setColumnStretch(c, grid->columnStretch(c));
-            toGrid->setColumnMinimumWidth(c, grid->columnMinimumWidth(c));
-        }
-        while (grid->count() > 0) {
-            int row = 0, column = 0, rows = 0, columns = 0;
-            grid->getItemPosition(0, &row, &column, &rows, &columns);
-            QLayoutItem *item = grid->takeAt(0);
-            if (QLayout *inner = item->layout())
-                toGrid->addLayout(inner, row, column, rows, columns, item->alignment());
-            else
-                toGrid->addItem(item, row, column, rows, columns, item->alignment());
-        }
-        to = toGrid;
-    } else if (auto *form = qobject_cast<QFormLayout *>(from)) {
-        auto *toForm = new QFormLayout;
-        toForm->setHorizontalSpacing(form->horizontalSpacing());
-        toForm->setVerticalSpacing(form->verticalSpacing());
-        toForm->setLabelAlignment(form->labelAlignment());
-        toForm->setFormAlignment(form->formAlignment());
-        toForm->setFieldGrowthPolicy(form->fieldGrowthPolicy());
-        toForm->setRowWrapPolicy(form->rowWrapPolicy());
-        while (form->count() > 0) {
-            int row = 0;
-            QFormLayout::ItemRole role = QFormLayout::FieldRole;
-            form->getItemPosition(0, &row, &role);
-            QLayoutItem *item = form->takeAt(0);
-            if (QLayout *inner = item->layout())
-                toForm->setLayout(row, role, inner);
-            else
-                toForm->setItem(row, role, item);
-        }
-        to = toForm;
-    } else {
-        return nullptr;
-    }
-    to->setSpacing(from->spacing());
-    to->setContentsMargins(from->contentsMargins());
-    return to;
-}
-
-// Moves the dialog's contents (its layout's items, or its placed controls)
-// into a scroller that fills the dialog. False where the layout is of a kind
-// that cannot be moved.
-bool putInScroller(QDialog *dialog)
+// Moves the dialog's contents (its layout with its controls, or its placed
+// controls) into a scroller that fills the dialog.
+void putInScroller(QDialog *dialog)
 {
     QLayout *layout = dialog->layout();
     // Made inside the dialog first, so that the controls moved in stay in
     // its window and keep their tab order.
     auto *content = new QWidget(dialog);
     if (layout) {
-        QLayout *moved = takeItems(layout);
-        if (!moved) {
-            delete content;
-            return false;
-        }
-        content->setLayout(moved);
+        // The layout moves over with its controls; the dialog's new one
+        // fixes the size now, the contents keep theirs inside.
+        content->setLayout(layout);
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        layout = new QVBoxLayout(dialog);
     } else {
         // Its fixed size: fitting it to the screen may have squeezed it.
         const QSize size = dialog->maximumSize();
@@ -154,7 +84,6 @@ bool putInScroller(QDialog *dialog)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Made while the dialog is being shown, after its controls were.
     scroller->show();
-    return true;
 }
 
 // As a fixed dialog is shown, and only where its screen has no room for it:
@@ -175,8 +104,8 @@ public:
             // squeezed it below already.
             const QSize need = m_dialog->maximumSize();
             const QSize room = roomOnScreen(m_dialog);
-            if (!room.isEmpty() && (need.width() > room.width() || need.height() > room.height())
-                && putInScroller(m_dialog)) {
+            if (!room.isEmpty() && (need.width() > room.width() || need.height() > room.height())) {
+                putInScroller(m_dialog);
                 m_dialog->removeEventFilter(this);
                 deleteLater();
             }

@@ -18,9 +18,7 @@
 #include <optional>
 #include <vector>
 
-#ifdef QVX_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
+#include "platform/ui/X11Connection.h"
 
 namespace ui {
 
@@ -66,12 +64,6 @@ bool onX11()
 }
 
 #ifdef QVX_HAVE_XCB
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
 {

@@ -1,5 +1,7 @@
 #include "platform/ui/TypeAhead.h"
 
+#include "platform/ui/X11Connection.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -15,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdlib>
-#include <xcb/xcb.h>
 #endif
 
 namespace ui {
@@ -157,12 +158,6 @@ bool leadsTo(const QWindow *window, const QWindow *to)
             return true;
     }
     return false;
-}
-
-xcb_connection_t *xConnection()
-{
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
 }
 
 class Gate : public QObject, public QAbstractNativeEventFilter {
@@ -327,7 +322,7 @@ private:
     // above that) gets the keyboard at once.
     void handOver(QWindow *hidden)
     {
-        xcb_connection_t *connection = xConnection();
+        xcb_connection_t *connection = x11Connection();
         if (!hidden || !connection || !hidden->handle())
             return;
         // Once it has gone the server has sent the keyboard back to the
@@ -445,7 +440,7 @@ private:
     {
         if (m_flying || m_queue.empty())
             return;
-        xcb_connection_t *connection = xConnection();
+        xcb_connection_t *connection = x11Connection();
         QWindow *target = keyboardWindow();
         if (!connection || !target) {
             m_poll.start(m_unsettled.isValid() && m_unsettled.hasExpired(kUnsettledMs) ? 100 : kPollMs);
@@ -493,7 +488,7 @@ private:
         if (!m_shown.isEmpty())
             return false;
         // Qt may count a window focused before the server sends it keys.
-        xcb_connection_t *connection = xConnection();
+        xcb_connection_t *connection = x11Connection();
         if (!connection)
             return false;
         return serverFocus(connection) == xcb_window_t(focus->winId());
