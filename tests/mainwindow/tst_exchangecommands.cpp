@@ -42,6 +42,7 @@ private slots:
     void exportWritesTheSelectedRows();
     void exportCancelledWritesNothing();
     void exportTellsReplacementsAndFailures();
+    void exportIntoASymbolicLinkLoopSaysWhy();
 
 private:
     void open();
@@ -542,6 +543,25 @@ void tst_ExchangeCommands::exportTellsReplacementsAndFailures()
     m_savePath = dir.filePath(QStringLiteral("again.csv"));
     m_form->mnuWriteFile->trigger();
     QVERIFY(QFile::exists(m_savePath));
+}
+
+// ファイルへ保存 into a folder that is a symbolic link to itself
+// (ln -s loopdir loopdir): the reason in Japanese, without an error number.
+void tst_ExchangeCommands::exportIntoASymbolicLinkLoopSaysWhy()
+{
+    insertCustomer(QStringLiteral("A1"), QStringLiteral("甲"));
+    open();
+    m_form->SelectTreeNode(QStringLiteral("cu全件"));
+    selectRows({0});
+    QTemporaryDir dir;
+    QVERIFY(QFile::link(QStringLiteral("loopdir"), dir.filePath(QStringLiteral("loopdir"))));
+    m_savePath = dir.filePath(QStringLiteral("loopdir/顧客.csv"));
+    m_form->mnuWriteFile->trigger();
+    QCOMPARE(m_driver->texts(), QStringList{QStringLiteral("ファイル(%1)に書き込めません。").arg(m_savePath)
+                                            + QStringLiteral("シンボリックリンクが循環していて、たどり着けません。")});
+    QCOMPARE(m_driver->messages.first().icon, ui::Icon::Exclamation);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("loopdir")});
 }
 
 QTEST_MAIN(tst_ExchangeCommands)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -275,7 +276,10 @@ private slots:
         QTest::newRow("read-only") << "read-only" << "保存先は読み取り専用です。";
         QTest::newRow("disk full") << "disk full" << "ディスクの空き容量が足りません。";
         QTest::newRow("I/O error") << "I/O error" << "ディスクの読み書きでエラーが発生しました。";
-        QTest::newRow("anything else") << "too many files" << "ファイルシステムでエラーが発生しました(エラー番号 24)。";
+        QTest::newRow("too many open files") << "too many files"
+                                             << "開いているファイルが多すぎます。ほかのプログラムを終了してから、もう一度試してください。";
+        QTest::newRow("folder in a symbolic link loop") << "link loop"
+                                                        << "シンボリックリンクが循環していて、たどり着けません。";
         const QString tooLong = QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で255文字"
                                                "(全角文字は85文字)までです。");
         QTest::newRow("name of 256 ASCII bytes") << "name:" + QString(256, QLatin1Char('a')) << tooLong;
@@ -318,6 +322,10 @@ private slots:
                 QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
                 return;
             }
+        } else if (cause == QLatin1String("link loop")) {
+            // ln -s loopdir loopdir
+            QVERIFY(QFile::link(QStringLiteral("loopdir"), dir.filePath(QStringLiteral("loopdir"))));
+            path = dir.filePath(QStringLiteral("loopdir/a.txt"));
         } else if (cause == QLatin1String("read-only") || cause == QLatin1String("disk full")) {
             QVX_NEED_FULL_FS(fs);
             path = fs.filePath(QStringLiteral("a.txt"));
@@ -338,6 +346,47 @@ private slots:
         QCOMPARE(shown, QStringLiteral("ファイル(%1)に書き込めません。").arg(path) + reason);
         if (cause.startsWith(QLatin1String("name:")))
             QCOMPARE(entries(dir.path()), QStringList{});
+    }
+
+    // Every error the writer and the readers can meet is told in a
+    // sentence of its own, without its number, which tells the user
+    // nothing; an error the program does not know gets a general sentence,
+    // also without its number.
+    void everyErrorHasASentence_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("known");
+        const QList<std::pair<const char *, int>> errors = {
+            {"ELOOP", ELOOP},     {"EMFILE", EMFILE},           {"ENFILE", ENFILE},   {"EFBIG", EFBIG},
+            {"EXDEV", EXDEV},     {"ENXIO", ENXIO},             {"ETXTBSY", ETXTBSY}, {"EIO", EIO},
+            {"EROFS", EROFS},     {"ENOSPC", ENOSPC},           {"EDQUOT", EDQUOT},   {"EACCES", EACCES},
+            {"EPERM", EPERM},     {"ENAMETOOLONG", ENAMETOOLONG}, {"ENOTDIR", ENOTDIR}, {"EISDIR", EISDIR},
+            {"ENOENT", ENOENT},   {"EEXIST", EEXIST},           {"ENOTEMPTY", ENOTEMPTY}, {"EBUSY", EBUSY},
+            {"EAGAIN", EAGAIN},   {"EINVAL", EINVAL},           {"ENOTSUP", ENOTSUP}, {"ENOSYS", ENOSYS},
+            {"EILSEQ", EILSEQ},   {"EOVERFLOW", EOVERFLOW},     {"ENODEV", ENODEV},   {"EMLINK", EMLINK},
+            {"ENOMEM", ENOMEM},   {"ENOLCK", ENOLCK},           {"ESTALE", ESTALE},   {"EINTR", EINTR},
+            {"ETIMEDOUT", ETIMEDOUT},
+        };
+        for (const auto &[name, error] : errors)
+            QTest::newRow(name) << error << true;
+        QTest::newRow("unknown") << 4000 << false;
+        QTest::newRow("unknown, negative") << -7 << false;
+    }
+    void everyErrorHasASentence()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, known);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.txt"));
+        const QString general = text::failureReason(4001, path);
+        for (const QString &reason : {text::failureReason(error, path), text::readFailureReason(error, path)}) {
+            QVERIFY2(reason.endsWith(QStringLiteral("。")), qPrintable(reason));
+            QVERIFY2(std::none_of(reason.begin(), reason.end(), [](QChar c) { return c.isDigit(); })
+                         || error == ENAMETOOLONG,
+                     qPrintable(reason));
+            QVERIFY2(!reason.contains(QString::number(error)), qPrintable(reason));
+            QVERIFY2((reason != general) == known, qPrintable(reason));
+        }
     }
 
     // A rename never replaces what holds the new name, and a refused one

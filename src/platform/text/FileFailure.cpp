@@ -74,21 +74,64 @@ QString failureReason(int error, const QString &path)
     case EPERM:
         return QStringLiteral("保存先に書き込む権限がありません。");
     case ENOSPC:
-    case EDQUOT:
         return QStringLiteral("ディスクの空き容量が足りません。");
+    case EDQUOT:
+        return QStringLiteral("このディスクで使える容量の上限に達しています。");
     case EROFS:
         return QStringLiteral("保存先は読み取り専用です。");
     case EIO:
         return QStringLiteral("ディスクの読み書きでエラーが発生しました。");
     case EISDIR:
         return QStringLiteral("同じ名前のフォルダーがあります。");
+    case EEXIST:
+        return QStringLiteral("同じ名前のファイルがあります。");
+    case ENOTEMPTY:
+        return QStringLiteral("フォルダーが空ではありません。");
     case EBUSY:
+    case ETXTBSY:
+    case EAGAIN:
         return QStringLiteral("ほかのプログラムが使用しています。");
+    case ELOOP:
+        return QStringLiteral("シンボリックリンクが循環していて、たどり着けません。");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("開いているファイルが多すぎます。ほかのプログラムを終了してから、もう一度試してください。");
+    case EFBIG:
+    case EOVERFLOW:
+        return QStringLiteral("ファイルが大きすぎます。");
+    case EXDEV:
+        return QStringLiteral("別のディスクへは移せません。");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("ファイルではなく、使えない装置か読み手のない名前付きパイプ(FIFO)です。");
+    case EMLINK:
+        return QStringLiteral("フォルダーの中の項目が多すぎます。");
+    case ENOMEM:
+        return QStringLiteral("メモリが足りません。");
+    case EILSEQ:
+        return QStringLiteral("ファイルの内容がテキストではありません。");
+    case EINVAL:
+    case ENOTSUP:
+    case ENOSYS:
+        return QStringLiteral("このファイルシステムではできない操作です。");
+    case ENOLCK:
+        return QStringLiteral("ファイルをロックできません。");
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+        return QStringLiteral("ネットワーク上の保存先に接続できません。");
+    case EINTR:
+        return QStringLiteral("操作が中断されました。もう一度試してください。");
     case ENAMETOOLONG:
         return nameTooLong(path);
     default:
-        // The number lets whoever looks into it find the cause.
-        return QStringLiteral("ファイルシステムでエラーが発生しました(エラー番号 %1)。").arg(error);
+        // An error number means nothing to the user; the sentence says
+        // where to look.
+        return QStringLiteral("ファイルシステムでエラーが発生しました。保存先のディスクやフォルダーを確かめてください。");
     }
 }
 
