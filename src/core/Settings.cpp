@@ -55,11 +55,60 @@ QString oneLine(const QString &text)
     return out;
 }
 
+// A value with a character CP932 has no code for: no fault of the file.
+class UnfitText : public text::TextFileError {
+public:
+    using text::TextFileError::TextFileError;
+};
+
+// The settings files whose failure has been said in this run: each is said
+// once, the first time a read or a write meets it, and never again, however
+// often the windows read and write their places.
+QSet<QString> &toldFiles()
+{
+    static QSet<QString> told;
+    return told;
+}
+
+bool &allTold()
+{
+    static bool told = false;
+    return told;
+}
+
+void tellOnce(const QString &path, const QString &message)
+{
+    if (allTold() || toldFiles().contains(path))
+        return;
+    toldFiles().insert(path);
+    ui::showMessage(message, ui::Icon::Exclamation);
+}
+
+QString cannotRead(const QString &path, int error)
+{
+    return QStringLiteral("ファイル(%1)を読み込めません。").arg(path) + text::readFailureReason(error, path);
+}
+
 // Lines with fewer than three fields (hand edits, blank lines) match nothing.
 bool matches(const QString &line, const QString &section, const QString &key)
 {
     const QStringList fields = line.split(QLatin1Char(','));
     return fields.size() >= 3 && fields.at(0) == section && fields.at(1) == key;
+}
+
+// The value of the last line with that section and key; a line holding a
+// NUL is damaged and not taken, the others still are.
+QString settingFrom(const QByteArray &bytes, const QString &section, const QString &key)
+{
+    QString value;
+    for (const QByteArray &raw : text::splitLines(bytes)) {
+        if (raw.contains('\0'))
+            continue;
+        const QString line = text::fromCp932(raw);
+        if (matches(line, section, key))
+            value = line.section(QLatin1Char(','), 2, 2);
+    }
+    return value;
 }
 
 } // namespace
@@ -91,9 +140,20 @@ QString fnReadSetting(const QString &file, const QString &section, const QString
                       const QVariant &defaultValue)
 {
     const QString fallback = valueText(defaultValue);
-    const QString value = fnTrimBlanks(fnGetTextSetting(resolve(fileOf(file)),
-                                                        section.toUpper(), key.toUpper()));
+    const QString path = resolve(fileOf(file));
+    const auto bytes = text::readBytes(path, kMaxSettingsFileSize);
+    // A file not made yet is no failure; anything else standing in its
+    // place (a folder, a pipe, a link that leads nowhere but to itself, a
+    // file the user may not read) keeps the defaults, and is said.
+    if (!bytes && errno != ENOENT)
+        tellOnce(path, cannotRead(path, errno));
+    const QString value = bytes ? fnTrimBlanks(settingFrom(*bytes, section.toUpper(), key.toUpper())) : QString();
     return value.isEmpty() ? fallback : value;
+}
+
+void settingsFailuresToldAtStartup()
+{
+    allTold() = true;
 }
 
 bool fnWriteSetting(const QString &file, const QString &section, const QString &key,
@@ -105,16 +165,16 @@ bool fnWriteSetting(const QString &file, const QString &section, const QString &
     try {
         SaveTextSetting(line, path);
         return true;
-    } catch (const SettingsFileFull &full) {
-        static QSet<QString> told;
-        if (!told.contains(path)) {
-            told.insert(path);
-            ui::showMessage(full.message(), ui::Icon::Exclamation);
-        }
+    } catch (const UnfitText &) {
+        return false;
+    } catch (const text::TextFileError &failure) {
+        // A settings file that cannot be written must not keep a window from
+        // opening or closing; the old file stays whole, and what keeps it
+        // from being written is said once. A file past its size limit
+        // refuses every later write alike.
+        tellOnce(path, failure.message());
         return false;
     } catch (const std::exception &) {
-        // A settings file that cannot be written must not keep a window from
-        // opening or closing; the old file stays whole.
         return false;
     }
 }
@@ -122,18 +182,7 @@ bool fnWriteSetting(const QString &file, const QString &section, const QString &
 QString fnGetTextSetting(const QString &path, const QString &section, const QString &key)
 {
     const auto bytes = text::readBytes(path, kMaxSettingsFileSize);
-    if (!bytes)
-        return QString();
-    QString value;
-    for (const QByteArray &raw : text::splitLines(*bytes)) {
-        // A line holding a NUL is damaged and not taken; the others still are.
-        if (raw.contains('\0'))
-            continue;
-        const QString line = text::fromCp932(raw);
-        if (matches(line, section, key))
-            value = line.section(QLatin1Char(','), 2, 2);
-    }
-    return value;
+    return bytes ? settingFrom(*bytes, section, key) : QString();
 }
 
 void SaveTextSetting(const QString &line, const QString &path)
@@ -141,17 +190,18 @@ void SaveTextSetting(const QString &line, const QString &path)
     bool ok = true;
     const QByteArray encoded = text::toCp932(line, &ok);
     if (!ok || line.contains(QChar(0)))
-        throw text::TextFileError(QStringLiteral("ファイル(%1)に保存できない文字があります。").arg(path));
+        throw UnfitText(QStringLiteral("ファイル(%1)に保存できない文字があります。").arg(path));
     const auto old = text::readBytes(path, kMaxSettingsFileSize);
     if (!old) {
         const int error = errno;
-        // A file that exists but cannot be read is not replaced by one line.
-        // One past the limit refuses every write alike, which is said.
-        const QString message = QStringLiteral("ファイル(%1)を読み込めません。").arg(path) + text::readFailureReason(error, path);
+        // Whatever stands in the file's place and cannot be read (a folder,
+        // a pipe, a symbolic link in a loop, a file the user may not read)
+        // stays as it is: only a missing file is made, through a link that
+        // points at one. One past the limit refuses every write alike.
         if (error == EFBIG)
-            throw SettingsFileFull(message);
-        if (QFileInfo::exists(path))
-            throw text::TextFileError(message);
+            throw SettingsFileFull(cannotRead(path, error));
+        if (error != ENOENT)
+            throw text::TextFileError(cannotRead(path, error));
         text::writeBytes(path, encoded + "\r\n");
         return;
     }

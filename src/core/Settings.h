@@ -23,17 +23,26 @@ QString settingsFileName(const QString &suffix);
 // start-up folder takes. Empty when every name fits.
 QString settingsFileNameProblem();
 
+// A file that cannot be read (a folder, a pipe, a symbolic link in a loop,
+// a file the user may not read, one past its size limit in its place) gives
+// the default; that is said once per file and run, and nothing in the
+// file's place is touched. A missing file is no failure.
 QString fnReadSetting(const QString &file, const QString &section, const QString &key,
                       const QVariant &defaultValue = QVariant());
-// Writes never throw: a file that cannot be written leaves the old one whole
-// and returns false. A write refused because the file would pass its size
-// limit, or has passed it, is said once per file and run: every later write
-// to it would be refused alike.
+// Writes never throw: a file that cannot be written leaves the old one (or
+// whatever stands in its place) as it is and returns false. Why it cannot
+// be written is said once per file and run, whether a read said it first
+// or the write does: every later write would be refused alike.
 bool fnWriteSetting(const QString &file, const QString &section, const QString &key,
                     const QVariant &value);
+// The start-up notice has said already that no setting will be saved (the
+// start-up folder takes no writes, a settings file name is too long): no
+// settings file's failure is said again in this run.
+void settingsFailuresToldAtStartup();
 QString fnGetTextSetting(const QString &path, const QString &section, const QString &key);
 // Sets the line's section and key to its value; a file whose bytes would
 // not change is not written again. Throws text::TextFileError when the file
-// cannot be written, SettingsFileFull (and writes nothing) when it would
+// cannot be written or read (a missing file is made; nothing else in its
+// place is replaced), and SettingsFileFull (writing nothing) when it would
 // grow past the size up to which it can still be read, or already has.
 void SaveTextSetting(const QString &line, const QString &path);

@@ -106,8 +106,13 @@ void noticeWhatCannotBeSaved()
         exclamation(QStringLiteral("%1(%2)に書き込めません。").arg(what, QDir::cleanPath(refused))
                     + text::failureReason(why, refused) + QLatin1Char('\n') + lost);
     }
-    if (const QString problem = settingsFileNameProblem(); !problem.isEmpty())
+    const QString problem = settingsFileNameProblem();
+    if (!problem.isEmpty())
         exclamation(problem);
+    // Each settings file would otherwise say again, at its first write,
+    // what has just been said for all of them.
+    if (settingsWhy || !problem.isEmpty())
+        settingsFailuresToldAtStartup();
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 class tst_Settings : public QObject {
@@ -188,12 +190,19 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(raw(), QByteArray("S,K,OLD\r\n"));
 
-        // A path that cannot be written at all.
+        // A path that cannot be written at all: said once.
         const QString blocked = QStringLiteral("Blocked5Size");
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("BLOCKED5SIZE.txt")));
+        QStringList messages;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            messages << r.text;
+            return ui::Answer::Ok;
+        });
         QVERIFY_THROWS_NO_EXCEPTION(ok = fnWriteSetting(blocked, QStringLiteral("S"), QStringLiteral("K"), 1));
         QVERIFY(!ok);
         QCOMPARE(fnReadSetting(blocked, QStringLiteral("S"), QStringLiteral("K"), 7), QStringLiteral("7"));
+        ui::setMessageResponder({});
+        QCOMPARE(messages.size(), 1);
         try {
             SaveTextSetting(QStringLiteral("S,K,1"), m_dir.filePath(QStringLiteral("BLOCKED5SIZE.txt")));
             QFAIL("wrote over a folder");
@@ -204,18 +213,18 @@ private slots:
 
     // A settings file far longer than any the program writes (a damaged
     // one, a huge sparse one) gives the defaults and is left as it is; the
-    // program starts all the same, and the first refused write says why.
+    // program starts all the same, and the first read says why, once.
     void hugeFileGivesDefaultsAndStays()
     {
         put("S,K,OLD\r\n");
         const off_t size = off_t(100) << 30;
         QCOMPARE(::truncate(QFile::encodeName(path()).constData(), size), 0);
-        QCOMPARE(fnReadSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 7), QStringLiteral("7"));
         QStringList messages;
         ui::setMessageResponder([&](const ui::MessageRequest &r) {
             messages << r.text;
             return ui::Answer::Ok;
         });
+        QCOMPARE(fnReadSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 7), QStringLiteral("7"));
         bool ok = true;
         QVERIFY_THROWS_NO_EXCEPTION(ok = fnWriteSetting(m_file, QStringLiteral("S"), QStringLiteral("K"), 1));
         QVERIFY(!ok);
@@ -291,11 +300,99 @@ private slots:
         const QString file = fs.filePath(QStringLiteral("QUORVEXTEST5SIZE.txt"));
         text::writeBytes(file, old);
         QVERIFY(fs.fill());
-        const bool ok = fnWriteSetting(QStringLiteral("QuorvexTest5Size"), QStringLiteral("Window Positions"),
-                                       QStringLiteral("frmForm3"), 900);
+        QStringList messages;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            messages << r.text;
+            return ui::Answer::Ok;
+        });
+        bool ok = true;
+        for (int frame = 3; frame < 5; ++frame)
+            ok = ok && fnWriteSetting(QStringLiteral("QuorvexTest5Size"), QStringLiteral("Window Positions"),
+                                      QStringLiteral("frmForm%1").arg(frame), 900);
+        ui::setMessageResponder({});
         gstrStartupDir = saved;
         QVERIFY(!ok);
         QCOMPARE(fs.contents(file), old);
+        QCOMPARE(messages, QStringList{QStringLiteral("ファイル(%1)に書き込めません。ディスクの空き容量が足りません。").arg(file)});
+    }
+
+    // Whatever stands where a settings file should be and cannot be read
+    // (a folder, a pipe, a symbolic link in a loop, a file the user may not
+    // read) gives the defaults, is said once however often the windows
+    // read and write it, and stays exactly as it was.
+    void whatStandsInTheFilesPlaceIsToldOnceAndKept_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << "ファイルではなくフォルダーです。";
+        QTest::newRow("FIFO") << "fifo" << "ファイルではなく名前付きパイプ(FIFO)です。";
+        QTest::newRow("symbolic link loop") << "loop" << "シンボリックリンクが循環していて、たどり着けません。";
+        QTest::newRow("file without permission") << "unreadable" << "ファイルを読む権限がありません。";
+    }
+    void whatStandsInTheFilesPlaceIsToldOnceAndKept()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, reason);
+        // A file of its own per row: each is said once per run.
+        const QString file = QStringLiteral("Place%1T5Size").arg(what);
+        const QString place = m_dir.filePath(file.toUpper() + QStringLiteral(".txt"));
+        const QByteArray name = QFile::encodeName(place);
+        if (what == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(place));
+        else if (what == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        else if (what == QLatin1String("loop"))
+            QVERIFY(QFile::link(QFileInfo(place).fileName(), place));
+        else
+            QVERIFY(QFile(place).open(QIODevice::WriteOnly) && ::chmod(name.constData(), 0) == 0);
+        struct stat before {};
+        QCOMPARE(::lstat(name.constData(), &before), 0);
+        const QString target = QFileInfo(place).symLinkTarget();
+
+        const auto useIt = [&] {
+            QStringList messages;
+            ui::setMessageResponder([&](const ui::MessageRequest &r) {
+                messages << r.text;
+                return ui::Answer::Ok;
+            });
+            bool wrote = false;
+            QString read;
+            for (int i = 0; i < 2; ++i) {
+                read += fnReadSetting(file, QStringLiteral("Window Positions"), QStringLiteral("frmMainForm"), 7);
+                wrote = fnWriteSetting(file, QStringLiteral("Window Positions"), QStringLiteral("frmMainForm"), 9) || wrote;
+            }
+            ui::setMessageResponder({});
+            return std::make_tuple(messages, read, wrote);
+        };
+        const QStringList expected{QStringLiteral("ファイル(%1)を読み込めません。").arg(place) + reason};
+        if (what == QLatin1String("unreadable") && ::geteuid() == 0) {
+            // Root reads anything; the program runs as nobody, in a child.
+            QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777) == 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (::setuid(65534) != 0)
+                    ::_exit(2);
+                const auto [messages, read, wrote] = useIt();
+                ::_exit(messages == expected && read == QLatin1String("77") && !wrote ? 0 : 1);
+            }
+            int status = 0;
+            QVERIFY(child > 0 && ::waitpid(child, &status, 0) == child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        } else {
+            const auto [messages, read, wrote] = useIt();
+            QCOMPARE(messages, expected);
+            QCOMPARE(read, QStringLiteral("77"));
+            QVERIFY(!wrote);
+        }
+        struct stat after {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(QFileInfo(place).symLinkTarget(), target);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot)
+                     .filter(file.toUpper()),
+                 QStringList{QFileInfo(place).fileName()});
     }
 
     void lowLevelRoutines()

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/WindowMemory.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 
@@ -345,6 +346,35 @@ private slots:
         QCOMPARE(stored(QStringLiteral("ListViewHeaderColumn Width"), QStringLiteral("frmMainForm")).mid(75, 5),
                  QStringLiteral("01800"));
         QVERIFY(stored(QStringLiteral("GridColumn Width"), QStringLiteral("frmMainForm")).isEmpty());
+    }
+
+    // A folder where the places file should be: the windows open and close
+    // in their designed places, the user is told once, naming the file and
+    // what stands there, and the folder stays. (Last: the notice is given
+    // once per run.)
+    void folderForThePlacesFileIsToldOnce()
+    {
+        const QString place = m_dir.filePath(sizeFile() + QStringLiteral(".txt"));
+        QVERIFY(QDir().mkdir(place));
+        QStringList messages;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            messages << r.text;
+            return ui::Answer::Ok;
+        });
+        for (int i = 0; i < 2; ++i) {
+            QMainWindow w;
+            w.setObjectName(QStringLiteral("frmPlaces"));
+            w.resize(400, 300);
+            LoadWindowPosition(&w);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            SaveWindowPosition(&w);
+        }
+        ui::setMessageResponder({});
+        QCOMPARE(messages, QStringList{QStringLiteral("ファイル(%1)を読み込めません。ファイルではなくフォルダーです。").arg(place)});
+        QVERIFY(QFileInfo(place).isDir());
+        QVERIFY(QDir(place).isEmpty());
+        QVERIFY(QDir().rmdir(place));
     }
 };
 
