@@ -414,8 +414,8 @@ private slots:
             const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper();
             const QString size = folder.path() + QLatin1Char('/') + exe + QStringLiteral("5SIZE.txt");
             expectOneMessage(QStringLiteral("設定ファイル(%1)を保存できません。").arg(size)
-                                 + QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で255文字"
-                                                  "(全角文字は85文字)までです。\n"
+                                 + QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は、拡張子「.txt」を除いて"
+                                                  "半角英数字で251文字(全角文字は83文字)までです。\n"
                                                   "画面の位置や大きさなどの設定は保存されません。プログラムのファイル名を短くしてください。"),
                              Icon::Exclamation);
             QDir::setCurrent(m_current.path());

@@ -280,6 +280,10 @@ private slots:
                                              << "開いているファイルが多すぎます。ほかのプログラムを終了してから、もう一度試してください。";
         QTest::newRow("folder in a symbolic link loop") << "link loop"
                                                         << "シンボリックリンクが循環していて、たどり着けません。";
+        QTest::newRow("name of 256 bytes with its extension")
+            << "name:" + QString(84, QChar(u'あ')) + QStringLiteral(".csv")
+            << "ファイル名が長すぎます。このフォルダーのファイル名は、拡張子「.csv」を除いて半角英数字で251文字"
+               "(全角文字は83文字)までです。";
         const QString tooLong = QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で255文字"
                                                "(全角文字は85文字)までです。");
         QTest::newRow("name of 256 ASCII bytes") << "name:" + QString(256, QLatin1Char('a')) << tooLong;

@@ -70,6 +70,8 @@ private slots:
         QTest::newRow("Japanese, 256 bytes") << QString(84, QChar(u'あ')) + QStringLiteral(".csv") << false;
         QTest::newRow("Japanese, 256 bytes with the extension added")
             << QString(84, QChar(u'あ')) << false;
+        QTest::newRow("Japanese, as many as the message allows, extension added")
+            << QString(83, QChar(u'あ')) << true;
     }
     void namesAtTheFolderLimit()
     {
@@ -102,14 +104,16 @@ private slots:
         ui::setMessageResponder({});
         QDir::setCurrent(before);
         if (chosen) {
-            QCOMPARE(QFileInfo(path).fileName(), typed);
+            const QString withExtension = typed.endsWith(QLatin1String(".csv")) ? typed : typed + QStringLiteral(".csv");
+            QCOMPARE(QFileInfo(path).fileName(), withExtension);
             QVERIFY(messages.isEmpty());
         } else {
             QVERIFY(stayedOpen);
             QCOMPARE(nameAfter, typed);
             QVERIFY(path.isEmpty());
-            QCOMPARE(messages, QStringList{QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で255文字"
-                                                          "(全角文字は85文字)までです。")});
+            // The count leaves room for the extension, whether typed or added.
+            QCOMPARE(messages, QStringList{QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は、拡張子「.csv」を除いて"
+                                                          "半角英数字で251文字(全角文字は83文字)までです。")});
         }
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }

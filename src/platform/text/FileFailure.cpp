@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -27,13 +28,24 @@ QString existingFolder(const QString &path)
 QString nameTooLong(const QString &path)
 {
     const long longest = path.isEmpty() ? NAME_MAX : longestName(existingFolder(path));
-    // Each component fits: the whole path is what is too long.
     if (!path.isEmpty()) {
-        bool componentTooLong = false;
-        for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-            componentTooLong = componentTooLong || QFile::encodeName(part).size() > longest;
-        if (!componentTooLong)
+        const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        const auto tooLong = [longest](const QString &part) { return QFile::encodeName(part).size() > longest; };
+        // Each component fits: the whole path is what is too long.
+        if (std::none_of(parts.begin(), parts.end(), tooLong))
             return QStringLiteral("保存先のフォルダーの場所が深すぎます。もっと浅いフォルダーを選んでください。");
+        // The file's own name: its extension, which the program mostly adds
+        // itself, takes its bytes from those the typed name may have.
+        const QString suffix = QFileInfo(parts.last()).suffix();
+        const long suffixBytes = suffix.isEmpty() ? 0 : 1 + QFile::encodeName(suffix).size();
+        if (tooLong(parts.last()) && suffixBytes > 0 && suffixBytes < longest) {
+            const long left = longest - suffixBytes;
+            return QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は、拡張子「.%1」を除いて"
+                                  "半角英数字で%2文字(全角文字は%3文字)までです。")
+                .arg(suffix)
+                .arg(left)
+                .arg(left / 3);
+        }
     }
     // A file name is stored in UTF-8: a kana or kanji takes three bytes.
     return QStringLiteral("ファイル名が長すぎます。このフォルダーのファイル名は半角英数字で%1文字"
