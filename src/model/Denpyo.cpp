@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The columns in the order every statement of this file names them.
@@ -88,12 +91,21 @@ void bindStageDate(db::Statement &st, int index, bool on, const QDateTime &value
 }
 
 
-// Raises the slip-number counter to denpyoID when it is lower.
-void raiseCounter(db::Connection &c, qint32 denpyoID)
+const QString kNoNumberLeft = QStringLiteral("伝票番号がこれ以上ありません。");
+
+// The statement that reads the slip-number counter, not yet stepped.
+db::Statement readCounter(db::Connection &c)
 {
     db::Statement read = c.prepare(
         QStringLiteral("SELECT 数値型データ FROM 基本情報テーブル WHERE 基本情報ID = ?"));
     read.bindText(1, kCounterKey);
+    return read;
+}
+
+// Raises the slip-number counter to denpyoID when it is lower.
+void raiseCounter(db::Connection &c, qint32 denpyoID)
+{
+    db::Statement read = readCounter(c);
     if (read.step()) {
         if (!read.isNull(0) && read.int64(0) >= denpyoID)
             return;
@@ -110,6 +122,20 @@ void raiseCounter(db::Connection &c, qint32 denpyoID)
 }
 
 } // namespace
+
+std::optional<qint32> Denpyo::NextDenpyoID(QString *refusal)
+{
+    // Read as stored, 64 bits wide: whatever the counter holds, adding one
+    // cannot overflow.
+    db::Statement read = readCounter(connection());
+    const qint64 counter = read.step() && !read.isNull(0) ? read.int64(0) : 0;
+    if (counter >= kLargestDenpyoID) {
+        if (refusal)
+            *refusal = kNoNumberLeft;
+        return std::nullopt;
+    }
+    return qint32(std::max<qint64>(counter + 1, std::numeric_limits<qint32>::min()));
+}
 
 Denpyo::Denpyo()
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Statement;
@@ -104,6 +105,13 @@ public:
     // Raises the stored slip-number counter to denpyoID when it is lower;
     // never lowers it.
     void CurrentDenpyoIDSave(qint32 denpyoID);
+
+    // The largest slip number: the slip-number boxes take nine digits.
+    static constexpr qint32 kLargestDenpyoID = 999'999'999;
+    // The number a new slip is offered: the stored counter plus 1 (1 with
+    // no counter). nullopt, with the refusal's sentence in *refusal, when
+    // the counter stands at the largest slip number or above it.
+    static std::optional<qint32> NextDenpyoID(QString *refusal = nullptr);
 
     // The refusal of a slip that is not stored.
     static QString MissingMessage();

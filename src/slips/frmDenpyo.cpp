@@ -15,9 +15,11 @@
 #include "core/controls/ucRightLabel.h"
 #include "core/controls/ucTelInput.h"
 #include "masters/TwipsGeometry.h"
+#include "model/Denpyo.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/KeyNavigator.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "slips/MeisaiColumns.h"
 #include "slips/frmDenpyoTexts.h"
@@ -266,7 +268,7 @@ void frmDenpyo::ApplyMode()
             txtNebikiKingaku->setText(QStringLiteral("0"));
             DenpyoKingakuKeisan(false);
         }
-        guarded([this] { txtDenpyoID->setText(QString::number(GetNextDenpyoID())); });
+        GetNextDenpyoID();
         if (!loaded)
             datNouki->setDate(dtmToday);
     }
@@ -298,12 +300,19 @@ void frmDenpyo::SetEditState(const QString &state)
                                                             locked ? QPalette::Dark : QPalette::Text));
 }
 
-qint32 frmDenpyo::GetNextDenpyoID()
+void frmDenpyo::GetNextDenpyoID()
 {
-    BasicInfo info;
-    info.Initialize();
-    info.Load(QStringLiteral("CurrentDenpyoID"));
-    return info.LongValue() + 1;
+    std::optional<qint32> next;
+    QString refusal;
+    if (!guarded([&] { next = Denpyo::NextDenpyoID(&refusal); }))
+        return;
+    if (next) {
+        txtDenpyoID->setText(QString::number(*next));
+        return;
+    }
+    txtDenpyoID->setText(QString());
+    ui::showMessage(refusal, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
+    QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
 void frmDenpyo::CancelOrClose()

@@ -70,7 +70,10 @@ private:
     void FormLoad();
     void ApplyMode();
     void SetEditState(const QString &state);
-    qint32 GetNextDenpyoID();
+    // Puts the number the new slip takes into its box. When no number is
+    // left the model's refusal is shown and the editor closes: no new slip
+    // can be made.
+    void GetNextDenpyoID();
     void CancelOrClose();
     void SetTabOrder(bool withNumber);
     void FormLayout();

@@ -373,15 +373,13 @@ void frmDenpyoCopy::prepareNewDestination()
 {
     m_ownTo = std::make_unique<Denpyo>();
     m_to = m_ownTo.get();
-    BasicInfo counter;
-    counter.Initialize();
-    counter.Load(QStringLiteral("CurrentDenpyoID"));
-    // A counter at the largest number leaves no number to propose: the slip
-    // keeps 0, which its save refuses.
-    const qint64 next = qint64(counter.LongValue()) + 1;
-    m_to->setDenpyoID(next <= std::numeric_limits<qint32>::max() ? qint32(next) : 0);
+    // A counter at the largest number leaves no number to propose: the box
+    // stays empty, the slip keeps 0, and the copy is refused with the reason.
+    m_noNumberLeft.clear();
+    const std::optional<qint32> next = Denpyo::NextDenpyoID(&m_noNumberLeft);
+    m_to->setDenpyoID(next.value_or(0));
     copyCustomer(*m_from, *m_to);
-    m_proposedNumber = QString::number(m_to->DenpyoID());
+    m_proposedNumber = next ? QString::number(*next) : QString();
     txtToDenpyoID->setText(m_proposedNumber);
     wlbToCustomerID->setText(m_to->CustomerID());
     wlbToCustomerName->setText(m_to->CustomerName());
@@ -652,6 +650,10 @@ void frmDenpyoCopy::CopyExecute()
 {
     if (!cmdOK->isEnabled())
         return;
+    if (!flgToDenpyoExists && !m_noNumberLeft.isEmpty()) {
+        ui::showMessage(m_noNumberLeft, ui::Icon::Critical, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
+        return;
+    }
     if (m_kind != Kind::Refer) {
         const bool split = m_kind == Kind::Split;
         const QString question =

@@ -88,6 +88,8 @@ private:
     qint32 m_taxRate = 0;
     qint32 m_taxPattern = 0;
     QString m_proposedNumber;
+    // Why a new destination has no number (none is left); empty when it has.
+    QString m_noNumberLeft;
     std::unique_ptr<Denpyo> m_from;
     std::unique_ptr<Denpyo> m_ownTo;
     Denpyo *m_to = nullptr;

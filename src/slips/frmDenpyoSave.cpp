@@ -114,7 +114,7 @@ void frmDenpyo::DenpyoRegist()
 void frmDenpyo::startNewSlip()
 {
     FormClear();
-    guarded([this] { txtDenpyoID->setText(QString::number(GetNextDenpyoID())); });
+    GetNextDenpyoID();
     datNouki->setDate(dtmToday);
     chkNebikiRitsu->setChecked(false);
     txtNebikiRitsu->setText(QStringLiteral("0"));

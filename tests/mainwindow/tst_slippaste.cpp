@@ -78,6 +78,8 @@ private slots:
     void failureSaysHowManyWereStored_data();
     void failureSaysHowManyWereStored();
     void emptyCopyPastesNothing();
+    void counterAtTheEndOfTheRange_data();
+    void counterAtTheEndOfTheRange();
 
 private:
     std::optional<testsupport::OpenedProgramFolder> m_folder;
@@ -151,7 +153,7 @@ void tst_SlipPaste::failureSaysHowManyWereStored_data()
     QTest::newRow("first number taken") << qint64(10) << 11 << 0
                                         << "伝票の貼り付けに失敗しました。(この伝票は既に存在します。)";
     QTest::newRow("no number left")
-        << qint64(2147483646) << 0 << 1
+        << qint64(999999998) << 0 << 1
         << "伝票の貼り付けに失敗しました。(伝票番号がこれ以上ありません。)\n1件の伝票は貼り付けられています。";
 }
 
@@ -180,6 +182,37 @@ void tst_SlipPaste::emptyCopyPastesNothing()
     QVERIFY(slips);
     QCOMPARE(StoreDenpyos(*slips).stored, 0);
     QCOMPARE(slipCount(), 0);
+}
+
+// The last slip number is 999,999,999, the most the slip-number boxes
+// take; a counter at it, or above it (the sqlite3 shell writes any 32-bit
+// value), leaves no number: the paste is refused and nothing is stored.
+void tst_SlipPaste::counterAtTheEndOfTheRange_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<qint32>("number");
+    QTest::newRow("one below the last") << qint64(999999998) << 1 << qint32(999999999);
+    QTest::newRow("at the last") << qint64(999999999) << 0 << qint32(0);
+    QTest::newRow("at the largest 32-bit value") << qint64(2147483647) << 0 << qint32(0);
+}
+
+void tst_SlipPaste::counterAtTheEndOfTheRange()
+{
+    QFETCH(qint64, start);
+    QFETCH(int, stored);
+    QFETCH(qint32, number);
+    storeSlip(1, {QStringLiteral("a")});
+    setCounter(start);
+    auto slips = DenpyosFromText(DenpyosText({1}));
+    QVERIFY(slips);
+    const SlipPasteResult result = StoreDenpyos(*slips);
+    QCOMPARE(result.stored, stored);
+    QCOMPARE(result.firstNumber, number);
+    QCOMPARE(result.failure,
+             stored ? QString() : QStringLiteral("伝票の貼り付けに失敗しました。(伝票番号がこれ以上ありません。)"));
+    QCOMPARE(slipCount(), 1 + stored);
+    QCOMPARE(counter(), stored ? qint64(number) : start);
 }
 
 QTEST_GUILESS_MAIN(tst_SlipPaste)

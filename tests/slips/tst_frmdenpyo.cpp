@@ -1478,6 +1478,55 @@ private slots:
         QVERIFY(!dlg.ResultModified());
     }
 
+    // The last slip number is 999,999,999, the most the number box takes.
+    // A slip may take it; with the counter at it, or above it (the sqlite3
+    // shell writes any 32-bit value), no new slip can be made: the editor
+    // says so and closes, and nothing is stored. After the last number is
+    // registered, the editor does the same instead of offering another.
+    void counterAtTheEndOfTheRange_data()
+    {
+        QTest::addColumn<qint32>("start");
+        QTest::newRow("one below the last") << qint32(999999998);
+        QTest::newRow("at the last") << qint32(999999999);
+        QTest::newRow("at the largest 32-bit value") << qint32(2147483647);
+    }
+    void counterAtTheEndOfTheRange()
+    {
+        QFETCH(qint32, start);
+        setLong("CurrentDenpyoID", start);
+        const QString noneLeft = QStringLiteral("伝票番号がこれ以上ありません。");
+        const int slipsBefore = slipCount();
+        D d;
+        frmDenpyo dlg;
+        dlg.strMode = QStringLiteral("New");
+        if (start == 999999998) {
+            QVERIFY(D::open(&dlg));
+            QCOMPARE(label(&dlg, "txtDenpyoID"), QStringLiteral("999999999"));
+            D::key(Qt::Key_Return);
+            enterCell(QStringLiteral("a1"));
+            enterCell(QStringLiteral("p1"));
+            enterCell(QStringLiteral("3"));
+            D::key(Qt::Key_F12);
+            QCOMPARE(d.texts(), (QStringList{QStringLiteral("伝票 999999999 を登録しますか？"), noneLeft}));
+            QCOMPARE(d.messages.last().icon, ui::Icon::Exclamation);
+            Denpyo stored;
+            QVERIFY(stored.Load(999999999));
+            QCOMPARE(stored.Meisais().Count(), 1);
+            QCOMPARE(stored.Meisais().Item(1).ItemName(), QStringLiteral("鉛筆"));
+        } else {
+            dlg.show();
+            QTRY_VERIFY(!dlg.isVisible());
+            QCOMPARE(d.texts(), QStringList{noneLeft});
+            QCOMPARE(d.messages.first().icon, ui::Icon::Exclamation);
+        }
+        QTRY_VERIFY(!dlg.isVisible());
+        QCOMPARE(slipCount(), slipsBefore + (start == 999999998 ? 1 : 0));
+        QCOMPARE(connection()
+                     .scalar(QStringLiteral("SELECT 数値型データ FROM 基本情報テーブル WHERE 基本情報ID = 'CurrentDenpyoID'"))
+                     .toLongLong(),
+                 start == 999999998 ? 999999999 : start);
+    }
+
     void firstNumberWithoutCounter()
     {
         connection().exec(QStringLiteral("DELETE FROM 基本情報テーブル WHERE 基本情報ID = 'CurrentDenpyoID';"));

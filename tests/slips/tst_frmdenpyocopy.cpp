@@ -188,6 +188,50 @@ private slots:
         QCOMPARE(counter(), 11);
     }
 
+    // The new slip takes the next number; with none left (the counter at
+    // 999,999,999, the most the number boxes take, or above it) the box
+    // proposes none and the split is refused with the reason: nothing is
+    // stored, the counter stays, and the dialog stays open.
+    void counterAtTheEndOfTheRange_data()
+    {
+        QTest::addColumn<qint32>("start");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("one below the last") << qint32(999999998) << "999999999";
+        QTest::newRow("at the last") << qint32(999999999) << "";
+        QTest::newRow("at the largest 32-bit value") << qint32(2147483647) << "";
+    }
+    void counterAtTheEndOfTheRange()
+    {
+        QFETCH(qint32, start);
+        QFETCH(QString, proposed);
+        storeSlip(10, numbered(3));
+        setLong("CurrentDenpyoID", start);
+        D d;
+        frmDenpyoCopy dlg;
+        dlg.Mode = QStringLiteral("Split");
+        dlg.FromDenpyoID = QStringLiteral("10");
+        QVERIFY(D::open(&dlg));
+        QCOMPARE(D::shown(&dlg, "txtToDenpyoID"), proposed);
+        decide(0);
+        selectRows(dlg, "lstSelectable", {1});
+        press(dlg, "cmdSelect");
+        D::key(Qt::Key_F12);
+        const qint64 slips = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル")).toLongLong();
+        if (!proposed.isEmpty()) {
+            QCOMPARE(d.texts(), QStringList{QStringLiteral("既存伝票を更新し、新規伝票を作成します。よろしいですか？")});
+            QCOMPARE(storedLines(999999999), QStringList{"品2"});
+            QCOMPARE(counter(), 999999999);
+            QCOMPARE(slips, 2);
+        } else {
+            QCOMPARE(d.texts(), QStringList{QStringLiteral("伝票番号がこれ以上ありません。")});
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(storedLines(10), (QStringList{"品1", "品2", "品3"}));
+            QCOMPARE(counter(), start);
+            QCOMPARE(slips, 1);
+            dlg.reject();
+        }
+    }
+
     void copyToANewSlipKeepsStoredAmounts()
     {
         storeSlip(10, {{QStringLiteral("半端"), 0.5, 5, 3}, {QStringLiteral("普通"), 100, 2, 200}}, QStringLiteral("甲"),

@@ -1,10 +1,8 @@
 #include "mainwindow/commands/SlipPaste.h"
 
-#include "core/BasicInfo.h"
 #include "core/DatabaseFailure.h"
 
 #include <exception>
-#include <limits>
 
 namespace {
 
@@ -23,16 +21,14 @@ SlipPasteResult StoreDenpyos(std::vector<std::unique_ptr<Denpyo>> &slips)
     SlipPasteResult result;
     for (const std::unique_ptr<Denpyo> &slip : slips) {
         try {
-            // Read afresh: the previous save has raised it.
-            BasicInfo counter;
-            counter.Initialize();
-            counter.Load(QStringLiteral("CurrentDenpyoID"));
-            const qint32 last = counter.LongValue();
-            if (last == std::numeric_limits<qint32>::max()) {
-                result.failure = failureMessage(QStringLiteral("伝票番号がこれ以上ありません。"), result.stored);
+            // Asked afresh: the previous save has raised the counter.
+            QString refusal;
+            const std::optional<qint32> next = Denpyo::NextDenpyoID(&refusal);
+            if (!next) {
+                result.failure = failureMessage(refusal, result.stored);
                 return result;
             }
-            slip->setDenpyoID(last + 1);
+            slip->setDenpyoID(*next);
             if (!slip->Apply()) {
                 result.failure = failureMessage(slip->ErrorMessage(), result.stored);
                 return result;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-// Stores pasted slips as new slips: each takes the number after the stored
-// counter "CurrentDenpyoID" and is saved in its own transaction, which
-// raises the counter for the next one.
+// Stores pasted slips as new slips: each takes the next slip number
+// (Denpyo::NextDenpyoID) and is saved in its own transaction, which raises
+// the counter for the next one; when no number is left the rest are refused.
 struct SlipPasteResult {
     int stored = 0;
     qint32 firstNumber = 0; // the number the first stored slip took
