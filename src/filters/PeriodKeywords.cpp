@@ -80,11 +80,6 @@ const QStringList &PeriodKeywords::labels()
     return list;
 }
 
-bool PeriodKeywords::isKeyword(const QString &keyword)
-{
-    return find(keyword) != nullptr;
-}
-
 std::optional<std::pair<QDate, QDate>> PeriodKeywords::period(const QString &keyword, const QDate &today)
 {
     const Keyword *k = find(keyword);

@@ -12,7 +12,6 @@ class PeriodKeywords {
 public:
     // All 33 keywords, in the order the date dialog offers them.
     static const QStringList &labels();
-    static bool isKeyword(const QString &keyword); // blanks around it ignored
 
     // The inclusive first and last day of a keyword's period counted from
     // the given day; nullopt for an unknown keyword.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "model/DenpyoDisplay.h"
 #include "model/Meisais.h"
 
@@ -82,10 +80,6 @@ public:
     // neither. A refusal of either leaves its sentence in first's
     // ErrorMessage (and in the refusing slip's own).
     static bool ApplyTogether(Denpyo &first, Denpyo &second);
-    // Saves every slip as Apply does, in one transaction: all are stored or
-    // none. A refusal leaves its sentence in the refusing slip's
-    // ErrorMessage and sets refused to its position.
-    static bool ApplyAll(const std::vector<Denpyo *> &slips, int *refused = nullptr);
     // Marks the slips invoiced: 請求 on, 請求日付 the given day and the update
     // time set as a save sets it, in one transaction, all or none. Nothing
     // else of the rows changes and the lines are not touched. A slip that is

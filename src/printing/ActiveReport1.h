@@ -39,7 +39,6 @@ public:
     QString SavePath;
 
     int pageCount() const { return lngPageCount; }
-    int rowsPerPage() const { return intRowsPerPage; }
     bool isMultiRow() const { return flgMultiRow; }
 
 protected:

@@ -47,7 +47,6 @@ public:
     bool CheckLayout();
     bool fnRegistForm(bool hasErrors, bool confirm);
     bool isChanged() const { return m_changed; }
-    bool isNewForm() const { return m_newForm; }
 
     report::LayoutDesigner *ard;
     report::PreviewWidget *arv;

@@ -47,10 +47,6 @@ public:
     void CopyKingakuKeisan();
     void CopyExecute();
 
-    // The totals of the last CopyKingakuKeisan.
-    const CopyTotals &fromTotals() const { return m_fromTotals; }
-    const CopyTotals &toTotals() const { return m_toTotals; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

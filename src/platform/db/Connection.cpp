@@ -302,11 +302,6 @@ qint64 Connection::changes() const
     return sqlite3_changes64(m_db);
 }
 
-qint64 Connection::lastInsertRowId() const
-{
-    return sqlite3_last_insert_rowid(m_db);
-}
-
 Transaction::Transaction(Connection &connection) : m_connection(connection)
 {
     m_part = m_connection.m_transactions > 0;

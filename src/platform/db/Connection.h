@@ -56,7 +56,6 @@ public:
     bool inTransaction() const;
 
     qint64 changes() const;
-    qint64 lastInsertRowId() const;
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 

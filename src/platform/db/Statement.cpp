@@ -125,11 +125,6 @@ Statement &Statement::bindDouble(int index, double value)
     return *this;
 }
 
-void Statement::clearBindings()
-{
-    sqlite3_clear_bindings(m_stmt);
-}
-
 int Statement::parameterCount() const
 {
     return sqlite3_bind_parameter_count(m_stmt);
@@ -189,16 +184,6 @@ int Statement::columnIndex(const QString &name) const
     if (m_asked.size() < 64)
         m_asked.append({name, it.value()});
     return it.value();
-}
-
-bool Statement::hasColumn(const QString &name) const
-{
-    try {
-        columnIndex(name);
-        return true;
-    } catch (const DbError &) {
-        return false;
-    }
 }
 
 bool Statement::isNull(int column) const

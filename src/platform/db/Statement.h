@@ -32,7 +32,6 @@ public:
     Statement &bindText(int index, const QString &text);   // empty text binds as text, not Null
     Statement &bindInt(int index, qint64 value);
     Statement &bindDouble(int index, double value);
-    void clearBindings();
     int parameterCount() const;
 
     // Runs one step: true while a row is available.
@@ -46,7 +45,6 @@ public:
     // Index of a column by its name (case-insensitive, as the engine treats
     // identifiers); throws DbError when the statement has no such column.
     int columnIndex(const QString &name) const;
-    bool hasColumn(const QString &name) const;
 
     bool isNull(int column) const;
     bool isNull(const QString &name) const { return isNull(columnIndex(name)); }
