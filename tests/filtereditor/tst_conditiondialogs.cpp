@@ -1,5 +1,6 @@
 #include "../masters/DateKeys.h"
 #include "../masters/DialogDriver.h"
+#include "CalendarTyping.h"
 #include "TestSupport.h"
 #include "core/DateValue.h"
 #include "core/controls/ucTextInput.h"
@@ -252,6 +253,20 @@ private slots:
         const bool from = window == QLatin1String("from");
         datekeys::checkDateKeys(&dialog, from ? dialog.dtpDateFrom : dialog.dtpDateTo,
                                 from ? static_cast<QWidget *>(dialog.dtpDateTo) : dialog.cmdOK);
+        QVERIFY(d.messages.isEmpty());
+    }
+
+    // The date range closed with a calendar open and a date half typed in
+    // it: nothing of the typed date is left behind.
+    void closedWithADateHalfTypedInTheCalendar()
+    {
+        D d;
+        auto dialog = std::make_unique<frmDateFromTo>();
+        QVERIFY(D::open(dialog.get()));
+        dialog->optSwitch[1]->click();
+        calendartyping::typeHalfADate(dialog->dtpDateTo);
+        QVERIFY(dialog->close());
+        dialog.reset();
         QVERIFY(d.messages.isEmpty());
     }
 

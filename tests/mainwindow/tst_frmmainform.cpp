@@ -1,4 +1,5 @@
 #include "../masters/DateKeys.h"
+#include "CalendarTyping.h"
 #include "FullFileSystem.h"
 #include "TestSupport.h"
 
@@ -59,6 +60,7 @@ private slots:
     void dateBarSteps();
     void dateBarTakesDatesAsTyped_data();
     void dateBarTakesDatesAsTyped();
+    void closedWithADateHalfTypedInTheCalendar();
     void softLimit_data();
     void softLimit();
     void lineConditionJoinRunsOnce_data();
@@ -637,6 +639,17 @@ void tst_frmMainForm::dateBarTakesDatesAsTyped()
     QVERIFY(listed.size() <= 2);
     if (final != start)
         QCOMPARE(listed.count(final), 1);
+}
+
+// The main window closed with the date bar's calendar open and a date half
+// typed in it: nothing of the typed date is left behind.
+void tst_frmMainForm::closedWithADateHalfTypedInTheCalendar()
+{
+    open();
+    QVERIFY(DialogDriver::open(m_form.get()));
+    calendartyping::typeHalfADate(m_form->dateBar->dtpNouki);
+    m_form->close();
+    m_form.reset();
 }
 
 void tst_frmMainForm::softLimit_data()

@@ -1,4 +1,5 @@
 #include "../masters/DateKeys.h"
+#include "CalendarTyping.h"
 #include "FullFileSystem.h"
 #include "GridForm.h"
 #include "TestSupport.h"
@@ -129,6 +130,17 @@ private slots:
         report::setPreviewDriver({});
         setFixedNow(QDateTime());
         m_folder.reset();
+    }
+
+    // The window closed with a calendar open and a date half typed in it:
+    // nothing of the typed date is left behind.
+    void closedWithADateHalfTypedInTheCalendar()
+    {
+        auto w = std::make_unique<frmTsukiSeikyushoPrint>(QStringLiteral("A01"));
+        QVERIFY(DialogDriver::open(w.get()));
+        calendartyping::typeHalfADate(w->dtpSeikyuDate);
+        w->close();
+        w.reset();
     }
 
     // The period and the two dates of the invoice, typed or picked in the

@@ -1,4 +1,5 @@
 #include "../support/RunSelf.h"
+#include "CalendarTyping.h"
 #include "DialogDriver.h"
 #include "TestSupport.h"
 #include "core/BasicInfo.h"
@@ -1525,6 +1526,22 @@ private slots:
                      .scalar(QStringLiteral("SELECT 数値型データ FROM 基本情報テーブル WHERE 基本情報ID = 'CurrentDenpyoID'"))
                      .toLongLong(),
                  start == 999999998 ? 999999999 : start);
+    }
+
+    // The editor closed by its close box with 納期's calendar open and a
+    // date half typed in it: nothing of the typed date is left behind, and
+    // the slip is not registered.
+    void closedWithADateHalfTypedInTheCalendar()
+    {
+        const int slipsBefore = slipCount();
+        D d;
+        auto dlg = std::make_unique<frmDenpyo>();
+        dlg->strMode = QStringLiteral("New");
+        QVERIFY(D::open(dlg.get()));
+        calendartyping::typeHalfADate(dlg->findChild<QDateEdit *>(QStringLiteral("datNouki")));
+        QVERIFY(dlg->close());
+        dlg.reset();
+        QCOMPARE(slipCount(), slipsBefore);
     }
 
     void firstNumberWithoutCounter()

@@ -1,4 +1,5 @@
 #include "../masters/DateKeys.h"
+#include "CalendarTyping.h"
 #include "SlipFixture.h"
 #include "platform/ui/Twips.h"
 #include "slips/frmDenpyoCopy.h"
@@ -78,6 +79,34 @@ private slots:
 
     // A date picker is one stop of the tab chain both ways, as the slip
     // editor's date box, not one stop per year, month and day.
+    // Each dialog closed (Esc closes the calendar first, so the window's
+    // close box, or the program, closes it) with its calendar open and a
+    // date half typed in it: nothing of the typed date is left behind.
+    void closedWithADateHalfTypedInTheCalendar_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("finder") << "finder" << "dtpSearchNouki";
+        QTest::newRow("copy") << "copy" << "datToNouki";
+        QTest::newRow("split") << "split" << "datToNouki";
+        QTest::newRow("progress") << "progress" << "datShinko1";
+        QTest::newRow("bulk progress") << "bulk progress" << "datShinko1";
+    }
+    void closedWithADateHalfTypedInTheCalendar()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, picker);
+        D d;
+        std::unique_ptr<QDialog> window = open(dialog);
+        QVERIFY(window);
+        auto *dateBox = window->findChild<QDateEdit *>(picker);
+        QVERIFY(dateBox && dateBox->isEnabled());
+        calendartyping::typeHalfADate(dateBox);
+        QVERIFY(window->close());
+        window.reset();
+        QVERIFY(d.messages.isEmpty());
+    }
+
     void datePickerIsOneTabStop_data()
     {
         QTest::addColumn<QString>("dialog");

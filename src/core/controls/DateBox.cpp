@@ -3,8 +3,11 @@
 #include "core/DateValue.h"
 #include "platform/text/TypedText.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +33,25 @@ bool isDigit(const QKeyEvent *event)
     return text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
 }
 
+// A date typed into the calendar (a digit typed while it is open) shows in a
+// small box of the calendar's own, whose checker the calendar frees only
+// when the typed date is taken, cancelled or has waited long enough; a
+// calendar that goes with one still open would leave the checker behind.
+// Esc, sent where the calendar looks for it, cancels the typed date and
+// nothing else: the date box keeps its date.
+void endTypedDate(QCalendarWidget *calendar)
+{
+    for (const QFrame *frame : calendar->findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
+        if (frame->metaObject() != &QFrame::staticMetaObject || frame->isHidden())
+            continue;
+        if (auto *days = calendar->findChild<QAbstractItemView *>()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(days, &escape);
+        }
+        return;
+    }
+}
+
 // The key code a keyboard gives a half-width character: its capital's code.
 int keyOfCharacter(QChar c)
 {
@@ -49,8 +71,10 @@ DateBox::DateBox(QWidget *parent) : HalfWidthBox(parent)
 DateBox::~DateBox()
 {
     // The popup, a child of the box, hides as it goes.
-    if (m_popup)
+    if (m_popup) {
         m_popup->removeEventFilter(this);
+        endTypedDate(calendarWidget());
+    }
 }
 
 bool DateBox::calendarShown() const
