@@ -1,4 +1,4 @@
-#include "../masters/DialogDriver.h"
+#include "DialogDriver.h"
 #include "TestSupport.h"
 
 #include "core/DateValue.h"

@@ -1,5 +1,5 @@
-#include "../masters/DialogDriver.h"
-#include "../printing/GridForm.h"
+#include "DialogDriver.h"
+#include "GridForm.h"
 #include "FullFileSystem.h"
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "../printing/GridForm.h"
+#include "GridForm.h"
 #include "TestSupport.h"
 #include "slips/frmDenpyo.h"
 

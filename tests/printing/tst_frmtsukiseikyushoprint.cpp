@@ -1,4 +1,4 @@
-#include "../masters/DateKeys.h"
+#include "DateKeys.h"
 #include "FullFileSystem.h"
 #include "GridForm.h"
 #include "TestSupport.h"

@@ -1,4 +1,4 @@
-#include "../masters/DateKeys.h"
+#include "DateKeys.h"
 #include "SlipFixture.h"
 #include "platform/ui/Twips.h"
 #include "slips/frmDenpyoCopy.h"
