@@ -1,6 +1,11 @@
+<<<<<<< HEAD
 #include "../masters/DateKeys.h"
 #include "../masters/DialogDriver.h"
 #include "CalendarTyping.h"
+=======
+#include "DateKeys.h"
+#include "DialogDriver.h"
+>>>>>>> fixture
 #include "TestSupport.h"
 #include "core/DateValue.h"
 #include "core/controls/ucTextInput.h"

@@ -1,4 +1,4 @@
-#include "../masters/DialogDriver.h"
+#include "DialogDriver.h"
 #include "FullFileSystem.h"
 #include "TestSupport.h"
 #include "core/DateValue.h"

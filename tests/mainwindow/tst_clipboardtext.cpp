@@ -1,3 +1,4 @@
+#include "SampleRecords.h"
 #include "TestSupport.h"
 
 #include "core/DateValue.h"
@@ -14,11 +15,6 @@ using namespace clipboardtext;
 
 namespace {
 
-QDateTime day(int y, int m, int d)
-{
-    return localDateTime(QDate(y, m, d), QTime(0, 0));
-}
-
 QString crlf(const QStringList &lines)
 {
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -28,13 +24,8 @@ QString crlf(const QStringList &lines)
 std::unique_ptr<Denpyo> sampleSlip()
 {
     auto d = std::make_unique<Denpyo>();
-    d->setDenpyoID(123);
-    d->setNouki(day(2025, 3, 31));
-    d->setCustomerID(QStringLiteral("C001"));
-    d->setCustomerPostNumber(QStringLiteral("1234567"));
-    d->setCustomerAddress1(QStringLiteral("東京都千代田区"));
+    samples::fillSlip(*d);
     d->setCustomerAddress2(QStringLiteral("1-2-3"));
-    d->setCustomerName(QStringLiteral("山田商店"));
     d->setCustomerBumon(QStringLiteral("営業部"));
     d->setCustomerTelephone(QStringLiteral("03-1111-2222"));
     d->setCustomerFax(QStringLiteral("03-1111-3333"));
@@ -46,8 +37,6 @@ std::unique_ptr<Denpyo> sampleSlip()
     d->setShouhizeiIn(false);
     d->setShouhizei(117230);
     d->setSummeryWithShouhizei(1289530);
-    d->setMitsumori(true);
-    d->setMitsumoriDate(day(2025, 3, 1));
     d->setBumon(QStringLiteral("東京"));
     d->setTanto(QStringLiteral("佐藤"));
     d->setMemo(QStringLiteral("一行目\r\nhttp://example.jp/a//b"));
@@ -86,19 +75,6 @@ Customer sampleCustomer()
     c.setShimeBi(QStringLiteral("20日締め"));
     c.setSeikyushoForm(QStringLiteral("請求書"));
     return c;
-}
-
-Shohin sampleShohin()
-{
-    Shohin s;
-    s.setShohinID(QStringLiteral("S01"));
-    s.setNumber(QStringLiteral("AB-1"));
-    s.setName(QStringLiteral("六角ボルト \"M8\""));
-    s.setMaker(QStringLiteral("日本製作所"));
-    s.setTanka(12.75);
-    s.setTanni(QStringLiteral("本"));
-    s.setMemo(QStringLiteral("説明1\r\n説明2"));
-    return s;
 }
 
 const QString kSlipHeader = QStringLiteral("Quorvex5\r\nオブジェクト/伝票\r\n件数/1\r\n");
@@ -169,7 +145,7 @@ void tst_ClipboardText::customerAndProductTextsAreExact()
                    "2/郵便番号//1234567", "2/所在地１//大阪府", "2/所在地２//北区", "2/電話番号//06-1",
                    "2/FAX番号//06-2", "2/値引率//10", "2/メモ//a<CRLF><CRLF>b", "2/月締め請求//True",
                    "2/締め日//20日締め", "2/請求書フォーム//請求書"}));
-    QCOMPARE(ShohinToClipText(1, sampleShohin()),
+    QCOMPARE(ShohinToClipText(1, samples::product()),
              crlf({"1/商品ID//S01", "1/品番//AB-1", "1/品名//六角ボルト \"M8\"", "1/製造元//日本製作所",
                    "1/単価//12.75", "1/単位//本", "1/説明//説明1<CRLF>説明2"}));
 }
@@ -262,7 +238,7 @@ void tst_ClipboardText::customerAndProductRoundTrip()
     QCOMPARE(p.ShimeBi(), c.ShimeBi());
     QCOMPARE(p.SeikyushoForm(), c.SeikyushoForm());
 
-    Shohin s = sampleShohin();
+    Shohin s = samples::product();
     s.setMemo(memo);
     s.setTanka(tanka);
     const auto shohins = ShohinsFromText(header(QStringLiteral("商品"), 1) + ShohinToClipText(1, s));
@@ -417,7 +393,7 @@ void tst_ClipboardText::copiesOfEveryCountReadBack()
             connection().exec(QStringLiteral("UPDATE 顧客テーブル SET 顧客名漢字 = 'last' WHERE 顧客ID = 'K") + last
                               + QLatin1Char('\''));
         } else {
-            Shohin shohin = sampleShohin();
+            Shohin shohin = samples::product();
             shohin.setShohinID(QStringLiteral("S1"));
             QVERIFY(shohin.Apply());
             repeatFirstRecord(QStringLiteral("商品テーブル"), QStringLiteral("商品ID"), QStringLiteral("'S' || i"), count);

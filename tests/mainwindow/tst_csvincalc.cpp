@@ -1,3 +1,5 @@
+#include "SampleRecords.h"
+
 #include "core/DateValue.h"
 #include "mainwindow/commands/ListCsvFile.h"
 #include "model/Customer.h"
@@ -57,11 +59,6 @@ QList<QStringList> parseCsv(const QString &text)
     return rows;
 }
 
-QDateTime day(int y, int m, int d)
-{
-    return localDateTime(QDate(y, m, d), QTime(0, 0));
-}
-
 } // namespace
 
 class tst_CsvInCalc : public QObject {
@@ -77,15 +74,10 @@ void tst_CsvInCalc::calcReadsEveryField_data()
     QTest::addColumn<int>("columns");
 
     Denpyo d;
-    d.setDenpyoID(123);
-    d.setNouki(day(2025, 3, 31));
-    d.setCustomerID(QStringLiteral("C001"));
-    d.setCustomerPostNumber(QStringLiteral("1234567"));
+    samples::fillSlip(d);
     d.setCustomerName(QStringLiteral("株式会社 山田商店「本店」"));
     d.setCustomerAddress1(QStringLiteral("東京都千代田区丸の内１－２－３"));
     d.setSummery(1234000);
-    d.setMitsumori(true);
-    d.setMitsumoriDate(day(2025, 3, 1));
     d.setMemo(QStringLiteral("一行目\r\n\"二行目\", 以上"));
     for (const char *name : {"ボルト＆ナット", "ｶﾀｶﾅ半角", "①②③ ～ ￥"}) {
         Meisai &m = d.Meisais().Add();
@@ -105,15 +97,7 @@ void tst_CsvInCalc::calcReadsEveryField_data()
     c.setShimeBi(QStringLiteral("20日締め"));
     QTest::newRow("customer") << ListCsvFile::CustomerHeader() + ListCsvFile::CustomerRow(c) << 14;
 
-    Shohin s;
-    s.setShohinID(QStringLiteral("S01"));
-    s.setNumber(QStringLiteral("AB-1"));
-    s.setName(QStringLiteral("六角ボルト \"M8\""));
-    s.setMaker(QStringLiteral("日本製作所"));
-    s.setTanka(12.75);
-    s.setTanni(QStringLiteral("本"));
-    s.setMemo(QStringLiteral("説明1\r\n説明2"));
-    QTest::newRow("product") << ListCsvFile::ShohinHeader() + ListCsvFile::ShohinRow(s) << 7;
+    QTest::newRow("product") << ListCsvFile::ShohinHeader() + ListCsvFile::ShohinRow(samples::product()) << 7;
 }
 
 void tst_CsvInCalc::calcReadsEveryField()

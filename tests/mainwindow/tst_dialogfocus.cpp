@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 #include "XSession.h"
 
 #include "core/Globals.h"
@@ -123,8 +123,7 @@ private slots:
     void keyboardComesBackAfterEachDialog();
 
 private:
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
+    testsupport::MainWindowFixture m_main;
 };
 
 void tst_DialogFocus::initTestCase()
@@ -135,28 +134,24 @@ void tst_DialogFocus::initTestCase()
 
 void tst_DialogFocus::init()
 {
-    m_folder = std::make_unique<testsupport::ProgramFolder>();
-    m_folder->open();
+    m_main.start(QDateTime());
     // A slip to list, so that the list print is enabled.
     connection()
         .prepare(QStringLiteral("INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 合計消費税込み, 見積もり, 受注, "
                                 "納品, 請求, 入金) VALUES (1, '2026/12/01', 'C1', '甲', 100, 0, 0, 0, 0, 0)"))
         .exec();
-    m_form = std::make_unique<frmMainForm>();
-    QVERIFY(m_form->Form_Load());
-    new MainCommands(m_form.get());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    m_form->lvwList->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->lvwList));
+    // Shown unactivated: the window system's activation lists the first view.
+    m_main.open(false);
+    m_main.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    m_main.form->lvwList->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_main.form->lvwList));
 }
 
 void tst_DialogFocus::cleanup()
 {
-    m_form.reset();
-    CloseDatabase();
-    m_folder.reset();
+    m_main.stop();
 }
 
 void tst_DialogFocus::keyboardComesBackAfterEachDialog_data()
@@ -176,10 +171,10 @@ void tst_DialogFocus::keyboardComesBackAfterEachDialog()
     QFETCH(QString, menu);
     QFETCH(QString, dialog);
     QFETCH(bool, save);
-    QAction *action = m_form->findChild<QAction *>(menu);
+    QAction *action = m_main.form->findChild<QAction *>(menu);
     QVERIFY(action && action->isEnabled());
-    QWidget *main = m_form.get();
-    QWidget *list = m_form->lvwList;
+    QWidget *main = m_main.form.get();
+    QWidget *list = m_main.form->lvwList;
     KeyCounter keys(main);
 
     const auto dialogHasKeyboard = [dialog] {

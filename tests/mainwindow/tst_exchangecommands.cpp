@@ -1,5 +1,5 @@
-#include "../masters/DialogDriver.h"
-#include "TestSupport.h"
+#include "DialogDriver.h"
+#include "MainWindowFixture.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
@@ -54,9 +54,7 @@ private:
     // Runs step on each editor the paste opens, in turn, and closes it.
     void onEditors(const std::function<void(QWidget *)> &step);
 
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
-    MainCommands *m_commands = nullptr;
+    testsupport::MainWindowFixture m_main;
     std::unique_ptr<DialogDriver> m_driver;
     QList<ui::SaveFileRequest> m_saveRequests;
     QString m_savePath;
@@ -65,9 +63,7 @@ private:
 
 void tst_ExchangeCommands::init()
 {
-    setFixedNow(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
-    m_folder = std::make_unique<testsupport::ProgramFolder>();
-    m_folder->open();
+    m_main.start();
     m_driver = std::make_unique<DialogDriver>();
     m_saveRequests.clear();
     m_savePath.clear();
@@ -81,35 +77,22 @@ void tst_ExchangeCommands::init()
 
 void tst_ExchangeCommands::cleanup()
 {
-    m_form.reset();
-    m_commands = nullptr;
+    m_main.stop();
     m_driver.reset();
     ui::setSaveFileResponder({});
-    CloseDatabase();
-    m_folder.reset();
-    setFixedNow(QDateTime());
 }
 
 void tst_ExchangeCommands::open()
 {
-    m_form = std::make_unique<frmMainForm>();
-    QVERIFY(m_form->Form_Load());
-    m_commands = new MainCommands(m_form.get());
-    m_form->Form_Activate();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_main.open();
+    m_main.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
 }
 
 void tst_ExchangeCommands::selectRows(const QList<int> &rows)
 {
-    MainListView *list = m_form->lvwList;
-    list->selectionModel()->clearSelection();
-    for (int row : rows) {
-        list->selectionModel()->setCurrentIndex(list->listModel()->index(row, 0), QItemSelectionModel::NoUpdate);
-        list->selectionModel()->select(list->listModel()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    list->setFocus();
+    m_main.selectRows(rows);
+    m_main.form->lvwList->setFocus();
 }
 
 void tst_ExchangeCommands::insertSlip(qint32 id, const QString &name, int lines)
@@ -175,29 +158,29 @@ void tst_ExchangeCommands::slipsCopiedAndPastedWithKeys()
     insertSlip(1, QStringLiteral("甲商店"), 3);
     insertSlip(2, QStringLiteral("乙商店"), 1);
     open();
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    QCOMPARE(m_form->lvwList->rowCountShown(), 2);
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 2);
     selectRows({0, 1});
-    QTest::keyClick(m_form->lvwList, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.startsWith(QStringLiteral("Quorvex5\r\nオブジェクト/伝票\r\n件数/2\r\n1/伝票番号//")));
     QVERIFY(copied.contains(QStringLiteral("/明細数//3\r\n")));
     QVERIFY(copied.contains(QStringLiteral("/メモ//メモ<CRLF>二行目\r\n")));
     QVERIFY(m_driver->messages.isEmpty());
 
-    QTest::keyClick(m_form->lvwList, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m_driver->texts(), QStringList{QStringLiteral("伝票を2件、貼り付けました。")});
     QCOMPARE(m_driver->messages.first().icon, ui::Icon::Information);
     // The list is shown again with the new slips 3 and 4, stages cleared.
-    QCOMPARE(m_form->lvwList->rowCountShown(), 4);
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 4);
     QCOMPARE(count(QStringLiteral("伝票テーブル WHERE 伝票番号 IN (3, 4) AND 納品 = 0")), 2);
     QCOMPARE(count(QStringLiteral("明細テーブル WHERE 伝票番号 IN (3, 4)")), 4);
 
     // The edit menu and the toolbar do the same.
     selectRows({0});
-    m_form->mnuCopy->trigger();
+    m_main.form->mnuCopy->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("件数/1\r\n")));
-    emit m_form->toolbarCommand(QStringLiteral("Paste"));
+    emit m_main.form->toolbarCommand(QStringLiteral("Paste"));
     QCOMPARE(m_driver->texts().last(), QStringLiteral("伝票を1件、貼り付けました。"));
     QCOMPARE(count(QStringLiteral("伝票テーブル")), 5);
 }
@@ -309,9 +292,9 @@ void tst_ExchangeCommands::slipCopyTextIsExact()
     if (QTest::currentTestFailed())
         return;
     open();
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
     QList<int> rows;
-    for (int row = 0; row < m_form->lvwList->rowCountShown(); ++row)
+    for (int row = 0; row < m_main.form->lvwList->rowCountShown(); ++row)
         rows << row;
     selectRows(rows);
     if (fixture == QLatin1String("no lines"))
@@ -330,7 +313,7 @@ void tst_ExchangeCommands::slipCopyTextIsExact()
             return 0;
         },
         &pointers);
-    QTest::keyClick(m_form->lvwList, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_C, Qt::ControlModifier);
     sqlite3_progress_handler(connection().handle(), 0, nullptr, nullptr);
     QVERIFY(pointers.busy > 0);
     QCOMPARE(pointers.other, 0);
@@ -377,9 +360,9 @@ void tst_ExchangeCommands::pasteRefusals()
     QFETCH(QString, text);
     QFETCH(QString, message);
     open();
-    m_form->SelectTreeNode(node);
+    m_main.form->SelectTreeNode(node);
     QGuiApplication::clipboard()->setText(text);
-    m_form->mnuPaste->trigger();
+    m_main.form->mnuPaste->trigger();
     QCOMPARE(m_driver->texts(), QStringList{message});
     QCOMPARE(m_driver->messages.first().icon, ui::Icon::Information);
     QCOMPARE(m_editors, 0);
@@ -394,14 +377,14 @@ void tst_ExchangeCommands::copyAndPasteDoNothingOutsideRecordLists()
     open();
     QGuiApplication::clipboard()->setText(QStringLiteral("Quorvex5\r\nオブジェクト/伝票\r\n件数/1\r\n1/合計//1\r\n"));
     const QString before = QGuiApplication::clipboard()->text();
-    m_form->ShowKensakuFilterList(QStringLiteral("伝票"));
-    m_form->mnuCopy->trigger();
-    m_form->mnuPaste->trigger();
-    m_form->mnuWriteFile->trigger();
-    m_form->ShowDenpyoMenu();
-    emit m_form->toolbarCommand(QStringLiteral("Copy"));
-    emit m_form->toolbarCommand(QStringLiteral("Paste"));
-    emit m_form->toolbarCommand(QStringLiteral("WriteFile"));
+    m_main.form->ShowKensakuFilterList(QStringLiteral("伝票"));
+    m_main.form->mnuCopy->trigger();
+    m_main.form->mnuPaste->trigger();
+    m_main.form->mnuWriteFile->trigger();
+    m_main.form->ShowDenpyoMenu();
+    emit m_main.form->toolbarCommand(QStringLiteral("Copy"));
+    emit m_main.form->toolbarCommand(QStringLiteral("Paste"));
+    emit m_main.form->toolbarCommand(QStringLiteral("WriteFile"));
     QCOMPARE(QGuiApplication::clipboard()->text(), before);
     QCOMPARE(count(QStringLiteral("伝票テーブル")), 1);
     QVERIFY(m_driver->messages.isEmpty());
@@ -414,10 +397,10 @@ void tst_ExchangeCommands::customerPasteOpensOneEditorEach()
     insertCustomer(QStringLiteral("B2"), QStringLiteral("乙"));
     insertCustomer(QStringLiteral("C3"), QStringLiteral("丙"));
     open();
-    m_form->SelectTreeNode(QStringLiteral("cu全件"));
-    QCOMPARE(m_form->lvwList->rowCountShown(), 3);
+    m_main.form->SelectTreeNode(QStringLiteral("cu全件"));
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 3);
     selectRows({0, 1, 2});
-    emit m_form->toolbarCommand(QStringLiteral("Copy"));
+    emit m_main.form->toolbarCommand(QStringLiteral("Copy"));
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("件数/3\r\n")));
 
     // Each editor shows one copied customer with an empty ID; the first is
@@ -432,14 +415,14 @@ void tst_ExchangeCommands::customerPasteOpensOneEditorEach()
             DialogDriver::key(Qt::Key_F12);
         }
     });
-    m_commands->popupMenus()->PreparePopupMenu();
-    m_commands->popupMenus()->mnuItemPaste->trigger();
+    m_main.commands->popupMenus()->PreparePopupMenu();
+    m_main.commands->popupMenus()->mnuItemPaste->trigger();
     QCOMPARE(m_editors, 3);
     QCOMPARE(shown, (QStringList{"/甲/一|二", "/乙/一|二", "/丙/一|二"}));
     QCOMPARE(count(QStringLiteral("顧客テーブル WHERE 顧客ID = 'N1' AND 顧客名漢字 = '甲' AND 月締め請求 = 1 AND 締め日 = '20日締め' "
                                   "AND 値引率 = 7")),
              1);
-    QCOMPARE(m_form->lvwList->rowCountShown(), 4);
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 4);
     QVERIFY(!m_driver->texts().contains(QStringLiteral("伝票を3件、貼り付けました。")));
 }
 
@@ -447,9 +430,9 @@ void tst_ExchangeCommands::productPasteFromTheMenuKeepsTheFraction()
 {
     insertShohin(QStringLiteral("S1"), QStringLiteral("ボルト"), 1234.5678);
     open();
-    m_form->SelectTreeNode(QStringLiteral("sh全件"));
+    m_main.form->SelectTreeNode(QStringLiteral("sh全件"));
     selectRows({0});
-    QTest::keyClick(m_form->lvwList, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_C, Qt::ControlModifier);
     // The box cannot show four decimals, yet the saved copy keeps them.
     QStringList shown;
     onEditors([&shown](QWidget *editor) {
@@ -457,12 +440,12 @@ void tst_ExchangeCommands::productPasteFromTheMenuKeepsTheFraction()
         DialogDriver::type(QStringLiteral("S2"));
         DialogDriver::key(Qt::Key_F12);
     });
-    m_form->mnuPaste->trigger();
+    m_main.form->mnuPaste->trigger();
     QCOMPARE(m_editors, 1);
     QCOMPARE(shown, QStringList{QStringLiteral("/ボルト")});
     QCOMPARE(connection().scalar(QStringLiteral("SELECT 単価 FROM 商品テーブル WHERE 商品ID = 'S2'")).toDouble(),
              1234.5678);
-    QCOMPARE(m_form->lvwList->rowCountShown(), 2);
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 2);
 }
 
 void tst_ExchangeCommands::exportWritesTheSelectedRows()
@@ -471,11 +454,11 @@ void tst_ExchangeCommands::exportWritesTheSelectedRows()
     insertShohin(QStringLiteral("S2"), QStringLiteral("ナット"), 2);
     insertShohin(QStringLiteral("S3"), QStringLiteral("座金"), 3);
     open();
-    m_form->SelectTreeNode(QStringLiteral("sh全件"));
+    m_main.form->SelectTreeNode(QStringLiteral("sh全件"));
     selectRows({2, 0});
     QTemporaryDir dir;
     m_savePath = dir.filePath(QStringLiteral("商品.csv"));
-    m_form->mnuWriteFile->trigger();
+    m_main.form->mnuWriteFile->trigger();
 
     QCOMPARE(m_saveRequests.size(), 1);
     const ui::SaveFileRequest &request = m_saveRequests.first();
@@ -493,10 +476,10 @@ void tst_ExchangeCommands::exportWritesTheSelectedRows()
 
     // The toolbar button exports the slips of a slip list, one row per line.
     insertSlip(7, QStringLiteral("甲"), 3);
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
     selectRows({0});
     m_savePath = dir.filePath(QStringLiteral("伝票.csv"));
-    emit m_form->toolbarCommand(QStringLiteral("WriteFile"));
+    emit m_main.form->toolbarCommand(QStringLiteral("WriteFile"));
     QCOMPARE(m_saveRequests.last().fileName, QStringLiteral("伝票_261209100000"));
     QFile slips(m_savePath);
     QVERIFY(slips.open(QIODevice::ReadOnly));
@@ -507,11 +490,11 @@ void tst_ExchangeCommands::exportCancelledWritesNothing()
 {
     insertShohin(QStringLiteral("S1"), QStringLiteral("ボルト"), 1.5);
     open();
-    m_form->SelectTreeNode(QStringLiteral("sh全件"));
+    m_main.form->SelectTreeNode(QStringLiteral("sh全件"));
     selectRows({0});
     QTemporaryDir dir;
     m_savePath.clear();
-    m_form->mnuWriteFile->trigger();
+    m_main.form->mnuWriteFile->trigger();
     QCOMPARE(m_saveRequests.size(), 1);
     QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(m_driver->messages.isEmpty());
@@ -521,11 +504,11 @@ void tst_ExchangeCommands::exportTellsReplacementsAndFailures()
 {
     insertCustomer(QStringLiteral("A1"), QStringLiteral("Café 😀"));
     open();
-    m_form->SelectTreeNode(QStringLiteral("cu全件"));
+    m_main.form->SelectTreeNode(QStringLiteral("cu全件"));
     selectRows({0});
     QTemporaryDir dir;
     m_savePath = dir.filePath(QStringLiteral("顧客.csv"));
-    m_form->mnuWriteFile->trigger();
+    m_main.form->mnuWriteFile->trigger();
     QCOMPARE(m_driver->texts(),
              QStringList{QStringLiteral("ファイルに書けない文字が2文字あったため、「?」に置き換えて保存しました。")});
     QFile file(m_savePath);
@@ -536,12 +519,12 @@ void tst_ExchangeCommands::exportTellsReplacementsAndFailures()
     // and the next export works.
     m_driver->messages.clear();
     m_savePath = dir.filePath(QStringLiteral("gone/顧客.csv"));
-    m_form->mnuWriteFile->trigger();
+    m_main.form->mnuWriteFile->trigger();
     QCOMPARE(m_driver->messages.size(), 1);
     QCOMPARE(m_driver->messages.first().icon, ui::Icon::Exclamation);
     QVERIFY(!QFile::exists(m_savePath));
     m_savePath = dir.filePath(QStringLiteral("again.csv"));
-    m_form->mnuWriteFile->trigger();
+    m_main.form->mnuWriteFile->trigger();
     QVERIFY(QFile::exists(m_savePath));
 }
 

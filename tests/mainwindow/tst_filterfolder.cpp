@@ -1,6 +1,6 @@
-#include "../masters/DialogDriver.h"
+#include "DialogDriver.h"
 #include "FullFileSystem.h"
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 #include "core/DateValue.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
@@ -28,9 +28,7 @@ using D = DialogDriver;
 class tst_FilterFolder : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
-    MainCommands *m_commands = nullptr;
+    testsupport::MainWindowFixture m_main;
 
     static QString customerFilter(const QString &name)
     {
@@ -38,19 +36,11 @@ class tst_FilterFolder : public QObject {
     }
     static void writeFilter(const QString &name) { SearchFilterFile().write(customerFilter(name)); }
 
-    QStringList column(int col) const
-    {
-        QStringList texts;
-        const MainListModel *model = m_form->lvwList->listModel();
-        for (int row = 0; row < model->rowCount(); ++row)
-            texts << model->text(row, col);
-        return texts;
-    }
     // The customers' saved-filter nodes of the navigation tree.
     QStringList treeFilters() const
     {
         QStringList names;
-        QTreeWidget *tree = m_form->tvwTree;
+        QTreeWidget *tree = m_main.form->tvwTree;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *root = tree->topLevelItem(i);
             if (NavigationTree::keyOf(root) != QLatin1String("cu"))
@@ -63,62 +53,39 @@ class tst_FilterFolder : public QObject {
         }
         return names;
     }
-    void select(const QStringList &names)
-    {
-        MainListView *list = m_form->lvwList;
-        list->selectionModel()->clear();
-        const QStringList texts = column(0);
-        for (const QString &name : names) {
-            const int row = int(texts.indexOf(name));
-            QVERIFY(row >= 0);
-            list->selectionModel()->setCurrentIndex(list->listModel()->index(row, 0), QItemSelectionModel::NoUpdate);
-            list->selectionModel()->select(list->listModel()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
     void showFolder()
     {
-        m_form->SelectTreeNode(QStringLiteral("cu検索フィルター"));
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        m_form->lvwList->setFocus();
+        m_main.showList(QStringLiteral("cu検索フィルター"));
     }
 private slots:
     void init()
     {
-        setFixedNow(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
-        m_folder = std::make_unique<testsupport::ProgramFolder>();
-        m_folder->open();
+        m_main.start();
     }
     void cleanup()
     {
-        m_form.reset();
-        CloseDatabase();
-        m_folder.reset();
-        setFixedNow(QDateTime());
+        m_main.stop();
     }
 
     void rows()
     {
         writeFilter(QStringLiteral("一時検索"));
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_form->Form_Activate();
+        m_main.open();
         showFolder();
-        QCOMPARE(column(0), QStringList{QStringLiteral(" フィルターの追加")});
-        QCOMPARE(m_form->statusPanelText(3), QStringLiteral("1件"));
+        QCOMPARE(m_main.column(0), QStringList{QStringLiteral(" フィルターの追加")});
+        QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("1件"));
 
         writeFilter(QStringLiteral("b"));
         writeFilter(QStringLiteral("a"));
-        m_form->RefreshView();
-        QCOMPARE(column(0), (QStringList{" フィルターの追加", "a", "b"}));
-        QCOMPARE(column(1), (QStringList{"新規検索フィルターを作成します...", "aの検索条件を表示します...",
+        m_main.form->RefreshView();
+        QCOMPARE(m_main.column(0), (QStringList{" フィルターの追加", "a", "b"}));
+        QCOMPARE(m_main.column(1), (QStringList{"新規検索フィルターを作成します...", "aの検索条件を表示します...",
                                          "bの検索条件を表示します..."}));
-        const MainListModel *model = m_form->lvwList->listModel();
+        const MainListModel *model = m_main.form->lvwList->listModel();
         QCOMPARE(model->image(0), 25);
         QCOMPARE(model->image(1), 13);
-        QCOMPARE(m_form->statusPanelText(3), QStringLiteral("3件"));
-        QCOMPARE(m_form->statusPanelText(1), QStringLiteral("ESC-上へ  [Ctrl]+F-検索"));
+        QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("3件"));
+        QCOMPARE(m_main.form->statusPanelText(1), QStringLiteral("ESC-上へ  [Ctrl]+F-検索"));
     }
 
     void deleting()
@@ -126,21 +93,18 @@ private slots:
         for (int i = 1; i <= 8; ++i)
             writeFilter(QStringLiteral("f%1").arg(i));
         D d;
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_commands = new MainCommands(m_form.get());
-        m_form->Form_Activate();
+        m_main.open();
         showFolder();
         QCOMPARE(treeFilters().size(), 8);
 
-        select({QStringLiteral(" フィルターの追加")});
-        m_form->mnuDelete->trigger();
+        m_main.selectTexts({QStringLiteral(" フィルターの追加")});
+        m_main.form->mnuDelete->trigger();
         QCOMPARE(d.texts(), QStringList{QStringLiteral("削除するフィルターを選択してください")});
 
         QStringList all;
         for (int i = 1; i <= 8; ++i)
             all << QStringLiteral("f%1").arg(i);
-        select(QStringList{QStringLiteral(" フィルターの追加")} + all);
+        m_main.selectTexts(QStringList{QStringLiteral(" フィルターの追加")} + all);
         d.messages.clear();
         d.answer = ui::Answer::No;
         D::key(Qt::Key_Delete);
@@ -151,12 +115,12 @@ private slots:
 
         // A file gone meanwhile does not keep the others.
         QFile::remove(customerFilter(QStringLiteral("f2")));
-        select({QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")});
+        m_main.selectTexts({QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")});
         d.answer = ui::Answer::Yes;
-        ObjectCommand(*m_form, QStringLiteral("Delete"));
+        ObjectCommand(*m_main.form, QStringLiteral("Delete"));
         QVERIFY(!QFile::exists(customerFilter(QStringLiteral("f1"))));
         QVERIFY(!QFile::exists(customerFilter(QStringLiteral("f3"))));
-        QCOMPARE(column(0).size(), 6);
+        QCOMPARE(m_main.column(0).size(), 6);
         QCOMPARE(treeFilters(), (QStringList{"f4", "f5", "f6", "f7", "f8"}));
     }
 
@@ -185,10 +149,7 @@ private slots:
         writeFilter(QStringLiteral("a"));
         writeFilter(QStringLiteral("b"));
         D d;
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_commands = new MainCommands(m_form.get());
-        m_form->Form_Activate();
+        m_main.open();
         if (readOnly) {
             // The same filters, on a disk that only reads.
             gstrCustomerKensakuFilterFolder = fs.path() + QLatin1Char('/');
@@ -198,7 +159,7 @@ private slots:
             QVERIFY(fs.makeReadOnly());
         }
         showFolder();
-        select({QStringLiteral("a")});
+        m_main.selectTexts({QStringLiteral("a")});
         D::onNextModal([typed](QWidget *modal) {
             // The dialog starts from the old name, all of it selected.
             QCOMPARE(D::shown(modal, "txtString"), QStringLiteral("a"));
@@ -206,10 +167,10 @@ private slots:
             D::key(Qt::Key_Return);
             D::key(Qt::Key_Return);
         });
-        m_form->mnuRename->trigger();
+        m_main.form->mnuRename->trigger();
         QTEST(d.texts().value(0), "message");
         QCOMPARE(searchfilter::savedNames(SearchFilterKind::Customer), files);
-        QCOMPARE(column(0).mid(1), files);
+        QCOMPARE(m_main.column(0).mid(1), files);
         QCOMPARE(treeFilters(), files);
     }
 
@@ -218,15 +179,12 @@ private slots:
         writeFilter(QStringLiteral("a"));
         writeFilter(QStringLiteral("b"));
         D d;
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_commands = new MainCommands(m_form.get());
-        m_form->Form_Activate();
+        m_main.open();
         showFolder();
-        select({QStringLiteral(" フィルターの追加")});
-        m_form->mnuRename->trigger();
-        select({QStringLiteral("a"), QStringLiteral("b")});
-        m_form->mnuRename->trigger();
+        m_main.selectTexts({QStringLiteral(" フィルターの追加")});
+        m_main.form->mnuRename->trigger();
+        m_main.selectTexts({QStringLiteral("a"), QStringLiteral("b")});
+        m_main.form->mnuRename->trigger();
         QCOMPARE(d.texts(), (QStringList{QStringLiteral("名前を変更するフィルターを選択してください。"),
                                          QStringLiteral("複数のフィルターを選択することはできません。")}));
     }
@@ -236,12 +194,9 @@ private slots:
     void newFilterFromTheAddRow()
     {
         D d;
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_commands = new MainCommands(m_form.get());
-        m_form->Form_Activate();
+        m_main.open();
         showFolder();
-        select({QStringLiteral(" フィルターの追加")});
+        m_main.selectTexts({QStringLiteral(" フィルターの追加")});
         QString mode;
         D::onNextModal([&mode](QWidget *modal) {
             auto *editor = qobject_cast<frmFind *>(modal);
@@ -252,7 +207,7 @@ private slots:
         });
         D::key(Qt::Key_Return);
         QCOMPARE(mode, QStringLiteral("顧客/登録(F12)"));
-        QCOMPARE(column(0), (QStringList{" フィルターの追加", "新しい"}));
+        QCOMPARE(m_main.column(0), (QStringList{" フィルターの追加", "新しい"}));
         QCOMPARE(treeFilters(), QStringList{QStringLiteral("新しい")});
     }
 
@@ -291,15 +246,9 @@ private slots:
         D d;
         QFETCH(bool, overwrite);
         d.answer = overwrite ? ui::Answer::Yes : ui::Answer::No;
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_commands = new MainCommands(m_form.get());
-        m_form->Form_Activate();
+        m_main.open();
         QFETCH(QString, node);
-        m_form->SelectTreeNode(node);
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        m_form->lvwList->setFocus();
+        m_main.showList(node);
 
         QFETCH(QString, typed);
         QString editing;
@@ -317,10 +266,10 @@ private slots:
         });
         const bool folder = node == QStringLiteral("cu検索フィルター");
         if (folder) {
-            select({QStringLiteral("a")});
+            m_main.selectTexts({QStringLiteral("a")});
             D::key(Qt::Key_Return);
         } else {
-            QTest::keyClick(m_form->lvwList, Qt::Key_F, Qt::ControlModifier);
+            QTest::keyClick(m_main.form->lvwList, Qt::Key_F, Qt::ControlModifier);
         }
         QCOMPARE(editing, folder ? QStringLiteral("a") : QStringLiteral("一時検索"));
         // Only a name taken asks before it is written over.
@@ -328,8 +277,8 @@ private slots:
         QCOMPARE(d.texts(), typed == QStringLiteral("a") ? asked : QStringList{});
         QTEST(searchfilter::savedNames(SearchFilterKind::Customer), "files");
         QTEST(treeFilters(), "files");
-        QCOMPARE(m_form->CurrentLocation.value(1), node.mid(2));
-        QTEST(column(0), "rows");
+        QCOMPARE(m_main.form->CurrentLocation.value(1), node.mid(2));
+        QTEST(m_main.column(0), "rows");
     }
 
     // Ctrl+F, the toolbar's 検索 and the root menu's 検索 row run the one-off
@@ -350,15 +299,9 @@ private slots:
             c.setBumon(QString::fromUtf8(bumon));
             QVERIFY(c.Apply());
         }
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_commands = new MainCommands(m_form.get());
-        m_form->Form_Activate();
-        m_form->SelectTreeNode(QStringLiteral("cu"));
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        m_form->lvwList->setFocus();
-        m_form->tvwTree->findKey(QStringLiteral("cu"))->setExpanded(true);
+        m_main.open();
+        m_main.showList(QStringLiteral("cu"));
+        m_main.form->tvwTree->findKey(QStringLiteral("cu"))->setExpanded(true);
         D::onNextModal([](QWidget *modal) {
             auto *editor = qobject_cast<frmFind *>(modal);
             QVERIFY(editor);
@@ -376,19 +319,19 @@ private slots:
             D::key(Qt::Key_F12);
         });
         if (how == QLatin1String("toolbar")) {
-            m_commands->ToolbarCommand(QStringLiteral("Find"));
+            m_main.commands->ToolbarCommand(QStringLiteral("Find"));
         } else if (how == QLatin1String("ctrl")) {
-            QTest::keyClick(m_form->lvwList, Qt::Key_F, Qt::ControlModifier);
+            QTest::keyClick(m_main.form->lvwList, Qt::Key_F, Qt::ControlModifier);
         } else {
-            select({QStringLiteral("検索")});
+            m_main.selectTexts({QStringLiteral("検索")});
             D::key(Qt::Key_Return);
         }
-        QCOMPARE(m_form->CurrentLocation.value(1), QStringLiteral("一時検索"));
-        QCOMPARE(column(0), (QStringList{"A1", "B1"}));
+        QCOMPARE(m_main.form->CurrentLocation.value(1), QStringLiteral("一時検索"));
+        QCOMPARE(m_main.column(0), (QStringList{"A1", "B1"}));
         // The one-off search is no saved filter: the tree is not even
         // built again.
         QCOMPARE(treeFilters(), QStringList{});
-        QVERIFY(m_form->tvwTree->findKey(QStringLiteral("cu"))->isExpanded());
+        QVERIFY(m_main.form->tvwTree->findKey(QStringLiteral("cu"))->isExpanded());
     }
 };
 

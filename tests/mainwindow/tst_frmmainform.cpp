@@ -1,7 +1,11 @@
+<<<<<<< HEAD
 #include "../masters/DateKeys.h"
 #include "CalendarTyping.h"
+=======
+#include "DateKeys.h"
+>>>>>>> fixture
 #include "FullFileSystem.h"
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
@@ -103,13 +107,13 @@ private:
                       double tanka);
     void writeFilter(const QString &folder, const QString &name);
     void setSetting(const QString &file, const QString &section, const QString &key, const QString &value);
-    void open(bool activate = true);
-    QStringList column(int col) const;
-    QStringList location() const { return m_form->CurrentLocation; }
+    // The columns of the soft-limit tables: the count above which a list
+    // asks first, the answer, whether it asked, the rows listed.
+    static void addLimitColumns();
+    static void setListCheckCount(int limit);
+    QStringList location() const { return m_main.form->CurrentLocation; }
 
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
-    MainCommands *m_commands = nullptr;
+    testsupport::MainWindowFixture m_main;
     QList<ui::MessageRequest> m_messages;
     ui::Answer m_answer = ui::Answer::Yes;
     std::function<void()> m_onMessage;
@@ -117,9 +121,7 @@ private:
 
 void tst_frmMainForm::init()
 {
-    setFixedNow(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
-    m_folder = std::make_unique<testsupport::ProgramFolder>();
-    m_folder->open();
+    m_main.start();
     m_messages.clear();
     m_answer = ui::Answer::Yes;
     m_onMessage = nullptr;
@@ -133,12 +135,7 @@ void tst_frmMainForm::init()
 
 void tst_frmMainForm::cleanup()
 {
-    m_form.reset();
-    m_commands = nullptr;
-    CloseDatabase();
-    ui::setMessageResponder({});
-    m_folder.reset();
-    setFixedNow(QDateTime());
+    m_main.stop();
 }
 
 void tst_frmMainForm::insertSlip(int id, const QString &nouki, const QString &name, const QString &bumon,
@@ -191,52 +188,34 @@ void tst_frmMainForm::setSetting(const QString &file, const QString &section, co
     QVERIFY(fnWriteSetting(file, section, key, value));
 }
 
-void tst_frmMainForm::open(bool activate)
-{
-    m_form = std::make_unique<frmMainForm>();
-    QVERIFY(m_form->Form_Load());
-    m_commands = new MainCommands(m_form.get());
-    if (activate)
-        m_form->Form_Activate();
-}
-
-QStringList tst_frmMainForm::column(int col) const
-{
-    QStringList texts;
-    const MainListModel *model = m_form->lvwList->listModel();
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts << model->text(row, col);
-    return texts;
-}
-
 void tst_frmMainForm::startupShowsTodaysSlips()
 {
     insertSlip(3, QStringLiteral("2026/12/09"), QStringLiteral("丙"), QString(), 300);
     insertSlip(1, QStringLiteral("2026/12/09"), QStringLiteral("甲"), QString(), 100);
     insertSlip(2, QStringLiteral("2026/12/08"), QStringLiteral("乙"), QString(), 200);
-    open();
+    m_main.open();
 
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Quorvex5"));
-    QCOMPARE(m_form->objectName(), QStringLiteral("frmMainForm"));
+    QCOMPARE(m_main.form->windowTitle(), QStringLiteral("Quorvex5"));
+    QCOMPARE(m_main.form->objectName(), QStringLiteral("frmMainForm"));
     QCOMPARE(location(), (QStringList{"伝票", "*納期：2026/12/09", "", ""}));
-    QCOMPARE(m_form->CurrentLevel, qint16(1));
-    QVERIFY(!m_form->flgInit);
-    QCOMPARE(m_form->lblTreeCaption(), QStringLiteral("伝票"));
-    QCOMPARE(m_form->lblListCaption(), QStringLiteral("*納期：2026/12/09"));
-    QCOMPARE(column(0), (QStringList{"000000001", "000000003"}));
-    QCOMPARE(m_form->lvwList->listModel()->columnCount(), 16);
-    QCOMPARE(m_form->lvwList->listModel()->headerData(15, Qt::Horizontal, Qt::DisplayRole).toString(),
+    QCOMPARE(m_main.form->CurrentLevel, qint16(1));
+    QVERIFY(!m_main.form->flgInit);
+    QCOMPARE(m_main.form->lblTreeCaption(), QStringLiteral("伝票"));
+    QCOMPARE(m_main.form->lblListCaption(), QStringLiteral("*納期：2026/12/09"));
+    QCOMPARE(m_main.column(0), (QStringList{"000000001", "000000003"}));
+    QCOMPARE(m_main.form->lvwList->listModel()->columnCount(), 16);
+    QCOMPARE(m_main.form->lvwList->listModel()->headerData(15, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("更新日"));
-    QCOMPARE(m_form->statusPanelText(2), QStringLiteral("合計金額:400円"));
-    QCOMPARE(m_form->statusPanelText(3), QStringLiteral("2件"));
-    QVERIFY(m_form->dateBar->DayMode);
-    QCOMPARE(m_form->dateBar->cmbNouki->currentText(), QStringLiteral("2026/12"));
-    QCOMPARE(m_form->dateBar->cmbNouki->itemText(1), QStringLiteral("2024/03"));
-    QCOMPARE(m_form->dateBar->strMaxMonth, QStringLiteral("2028/01"));
+    QCOMPARE(m_main.form->statusPanelText(2), QStringLiteral("合計金額:400円"));
+    QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("2件"));
+    QVERIFY(m_main.form->dateBar->DayMode);
+    QCOMPARE(m_main.form->dateBar->cmbNouki->currentText(), QStringLiteral("2026/12"));
+    QCOMPARE(m_main.form->dateBar->cmbNouki->itemText(1), QStringLiteral("2024/03"));
+    QCOMPARE(m_main.form->dateBar->strMaxMonth, QStringLiteral("2028/01"));
     QVERIFY(m_messages.isEmpty());
     // Later activations change nothing.
-    m_form->ShowCustomerMenu();
-    m_form->Form_Activate();
+    m_main.form->ShowCustomerMenu();
+    m_main.form->Form_Activate();
     QCOMPARE(location().value(0), QStringLiteral("顧客"));
 }
 
@@ -246,11 +225,11 @@ void tst_frmMainForm::startupInMonthModeShowsTheMonth()
                QStringLiteral("False"));
     setSetting(settingsFileName(QStringLiteral("Ini")), QStringLiteral("Initial Data"), QStringLiteral("DateItem"),
                QStringLiteral("2"));
-    open();
+    m_main.open();
     QCOMPARE(location().value(1), QStringLiteral("*受注日：2026/12/01～2026/12/31"));
-    QVERIFY(!m_form->dateBar->DayMode);
-    QVERIFY(m_form->dateBar->tlbMonthBar->isVisibleTo(m_form->dateBar));
-    QVERIFY(!m_form->dateBar->tlbDayBar->isVisibleTo(m_form->dateBar));
+    QVERIFY(!m_main.form->dateBar->DayMode);
+    QVERIFY(m_main.form->dateBar->tlbMonthBar->isVisibleTo(m_main.form->dateBar));
+    QVERIFY(!m_main.form->dateBar->tlbDayBar->isVisibleTo(m_main.form->dateBar));
 }
 
 void tst_frmMainForm::storedSettingsOutOfRangeFallBack_data()
@@ -275,22 +254,22 @@ void tst_frmMainForm::storedSettingsOutOfRangeFallBack()
     setSetting(ini, QStringLiteral("Initial Data"), QStringLiteral("DayMode"), dayMode);
     setSetting(settingsFileName(QStringLiteral("Size")), QStringLiteral("MainMenu Positions"),
                QStringLiteral("ContentsFormHeight"), QStringLiteral("abc"));
-    open();
-    QTEST(m_form->dateBar->cmbDateItem->currentIndex(), "expectedItem");
-    QTEST(m_form->dateBar->DayMode, "expectedDayMode");
+    m_main.open();
+    QTEST(m_main.form->dateBar->cmbDateItem->currentIndex(), "expectedItem");
+    QTEST(m_main.form->dateBar->DayMode, "expectedDayMode");
     QVERIFY(m_messages.isEmpty());
 }
 
 void tst_frmMainForm::unloadClosesDatabaseThenSavesSettings()
 {
-    open();
-    m_form->dateBar->cmbDateItem->setCurrentIndex(3);
-    m_form->dateBar->cmbDateItem_Click();
-    m_form->dateBar->cmbShimeBi->setCurrentIndex(2);
-    m_form->dateBar->cmbShimeBi_Click();
-    QVERIFY(!m_form->dateBar->DayMode);
-    m_form->lvwList->header()->resizeSection(2, ui::twipsToPixelsX(2880));
-    m_form->close();
+    m_main.open();
+    m_main.form->dateBar->cmbDateItem->setCurrentIndex(3);
+    m_main.form->dateBar->cmbDateItem_Click();
+    m_main.form->dateBar->cmbShimeBi->setCurrentIndex(2);
+    m_main.form->dateBar->cmbShimeBi_Click();
+    QVERIFY(!m_main.form->dateBar->DayMode);
+    m_main.form->lvwList->header()->resizeSection(2, ui::twipsToPixelsX(2880));
+    m_main.form->close();
     QVERIFY(!gConnection);
     const QString ini = settingsFileName(QStringLiteral("Ini"));
     QCOMPARE(fnReadSetting(ini, QStringLiteral("Initial Data"), QStringLiteral("DateItem")), QStringLiteral("3"));
@@ -314,9 +293,9 @@ void tst_frmMainForm::treeNodes()
                                 QStringLiteral("検索フィルター"), QStringLiteral("一時検索"),
                                 QStringLiteral("一時検索2")})
         writeFilter(gstrDenpyoKensakuFilterFolder, name);
-    open();
+    m_main.open();
 
-    NavigationTree *tree = m_form->tvwTree;
+    NavigationTree *tree = m_main.form->tvwTree;
     QStringList roots;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         roots << tree->topLevelItem(i)->text(0);
@@ -374,21 +353,21 @@ void tst_frmMainForm::treeRouting()
     insertCustomer(QStringLiteral("C2"), QStringLiteral("乙"), QString(), QString(), false);
     insertShohin(QStringLiteral("P1"), QStringLiteral("N"), QStringLiteral("品"), QStringLiteral("M"), 1);
     writeFilter(gstrDenpyoKensakuFilterFolder, QStringLiteral("a"));
-    open();
+    m_main.open();
 
     QFETCH(QString, key);
-    m_form->SelectTreeNode(key);
+    m_main.form->SelectTreeNode(key);
     QTEST(location(), "place");
-    QTEST(int(m_form->CurrentLevel), "level");
-    QTEST(m_form->lblListCaption(), "listTitle");
-    QTEST(m_form->lvwList->rowCountShown(), "rows");
-    QCOMPARE(m_form->lblTreeCaption(), location().value(0));
+    QTEST(int(m_main.form->CurrentLevel), "level");
+    QTEST(m_main.form->lblListCaption(), "listTitle");
+    QTEST(m_main.form->lvwList->rowCountShown(), "rows");
+    QCOMPARE(m_main.form->lblTreeCaption(), location().value(0));
     QVERIFY(m_messages.isEmpty());
 
     // Showing the place again reads the same rows.
-    m_form->RefreshView();
+    m_main.form->RefreshView();
     QTEST(location(), "place");
-    QTEST(m_form->lvwList->rowCountShown(), "rows");
+    QTEST(m_main.form->lvwList->rowCountShown(), "rows");
 }
 
 void tst_frmMainForm::rootMenuRowsAndFilterNames()
@@ -396,26 +375,26 @@ void tst_frmMainForm::rootMenuRowsAndFilterNames()
     for (const QString &name : {QStringLiteral("zz"), QStringLiteral("aa"), QStringLiteral("全件"),
                                 QStringLiteral("一時検索"), QStringLiteral("一時検索X")})
         writeFilter(gstrDenpyoKensakuFilterFolder, name);
-    open();
-    m_form->ShowDenpyoMenu();
-    QCOMPARE(column(0), (QStringList{"新規伝票", "伝票修正", "検索", "検索フィルター", "全件", "aa", "zz"}));
-    QCOMPARE(column(1).value(5), QStringLiteral("aaの伝票を検索します..."));
-    QCOMPARE(column(2), (QStringList{"0", "1", "2", "3", "4", "9aa", "9zz"}));
-    QVERIFY(m_form->lvwList->isColumnHidden(2));
-    const MainListModel *model = m_form->lvwList->listModel();
+    m_main.open();
+    m_main.form->ShowDenpyoMenu();
+    QCOMPARE(m_main.column(0), (QStringList{"新規伝票", "伝票修正", "検索", "検索フィルター", "全件", "aa", "zz"}));
+    QCOMPARE(m_main.column(1).value(5), QStringLiteral("aaの伝票を検索します..."));
+    QCOMPARE(m_main.column(2), (QStringList{"0", "1", "2", "3", "4", "9aa", "9zz"}));
+    QVERIFY(m_main.form->lvwList->isColumnHidden(2));
+    const MainListModel *model = m_main.form->lvwList->listModel();
     QCOMPARE(model->image(0), 22);
     QCOMPARE(model->image(3), 17);
     QCOMPARE(model->image(5), 2);
-    QCOMPARE(m_form->statusPanelText(1), QStringLiteral("[Ctrl]+F-検索"));
-    QCOMPARE(m_form->statusPanelText(2), QString());
-    QCOMPARE(m_form->statusPanelText(3), QString());
+    QCOMPARE(m_main.form->statusPanelText(1), QStringLiteral("[Ctrl]+F-検索"));
+    QCOMPARE(m_main.form->statusPanelText(2), QString());
+    QCOMPARE(m_main.form->statusPanelText(3), QString());
 
-    m_form->ShowCustomerMenu();
-    QCOMPARE(column(0), (QStringList{"新規顧客", "顧客修正", "検索", "検索フィルター", "全件"}));
+    m_main.form->ShowCustomerMenu();
+    QCOMPARE(m_main.column(0), (QStringList{"新規顧客", "顧客修正", "検索", "検索フィルター", "全件"}));
     QCOMPARE(model->image(0), 23);
     QCOMPARE(model->image(2), 12);
-    m_form->ShowShohinMenu();
-    QCOMPARE(column(0), (QStringList{"新規商品", "商品修正", "検索", "検索フィルター", "全件"}));
+    m_main.form->ShowShohinMenu();
+    QCOMPARE(m_main.column(0), (QStringList{"新規商品", "商品修正", "検索", "検索フィルター", "全件"}));
     QCOMPARE(model->image(1), 6);
 }
 
@@ -423,27 +402,27 @@ void tst_frmMainForm::filterRowIsDispatchedAsFilter()
 {
     insertSlip(1, QStringLiteral("2026/11/01"), QStringLiteral("甲"), QString(), 1);
     writeFilter(gstrDenpyoKensakuFilterFolder, QStringLiteral("新規伝票"));
-    open();
-    m_form->ShowDenpyoMenu();
-    MainListView *list = m_form->lvwList;
-    QCOMPARE(column(0).value(5), QStringLiteral("新規伝票"));
+    m_main.open();
+    m_main.form->ShowDenpyoMenu();
+    MainListView *list = m_main.form->lvwList;
+    QCOMPARE(m_main.column(0).value(5), QStringLiteral("新規伝票"));
     list->setCurrentIndex(list->listModel()->index(5, 0));
     emit list->openRequested();
     QCOMPARE(location(), (QStringList{"伝票", "新規伝票", "", ""}));
     QCOMPARE(list->rowCountShown(), 1);
 
     // The fixed 全件 row of the customer menu lists the customers.
-    m_form->ShowCustomerMenu();
+    m_main.form->ShowCustomerMenu();
     list->setCurrentIndex(list->listModel()->index(4, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(location(), (QStringList{"顧客", "全件", "", ""}));
 
     // Its 検索フィルター row goes to the customers' filter folder.
-    m_form->ShowCustomerMenu();
+    m_main.form->ShowCustomerMenu();
     list->setCurrentIndex(list->listModel()->index(3, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(location(), (QStringList{"顧客", "検索フィルター", "", ""}));
-    QCOMPARE(m_form->CurrentLevel, qint16(1));
+    QCOMPARE(m_main.form->CurrentLevel, qint16(1));
 }
 
 void tst_frmMainForm::commandFlagsPerView_data()
@@ -473,48 +452,48 @@ void tst_frmMainForm::commandFlagsPerView_data()
 
 void tst_frmMainForm::commandFlagsPerView()
 {
-    open();
+    m_main.open();
     QFETCH(QString, key);
     QFETCH(QString, flags);
-    m_form->SelectTreeNode(key);
+    m_main.form->SelectTreeNode(key);
     QString actual;
     for (int flag = 1; flag <= 11; ++flag)
-        actual += m_form->commandEnabled(flag) ? QLatin1Char('1') : QLatin1Char('0');
+        actual += m_main.form->commandEnabled(flag) ? QLatin1Char('1') : QLatin1Char('0');
     QCOMPARE(actual, flags);
-    QTEST(m_form->statusPanelText(1), "panel1");
+    QTEST(m_main.form->statusPanelText(1), "panel1");
 
     auto on = [&](int flag) { return flags.at(flag - 1) == QLatin1Char('1'); };
-    QCOMPARE(m_form->lvwList->multiSelect(), on(1));
+    QCOMPARE(m_main.form->lvwList->multiSelect(), on(1));
     const struct {
         const char *button;
         QAction *menu;
         int flag;
-    } items[] = {{"SelectAll", m_form->mnuSelectAll, 1}, {"UpFolder", nullptr, 2}, {"Copy", m_form->mnuCopy, 3},
-                 {"Paste", m_form->mnuPaste, 3},         {"Delete", m_form->mnuDelete, 4}, {"Find", m_form->mnuFind, 5},
-                 {"ListPrint", m_form->mnuListPrint, 6}, {"New", m_form->mnuNew, 7},
-                 {"WriteFile", m_form->mnuWriteFile, 8}, {"Shinko", m_form->mnuShinko, 9},
-                 {nullptr, m_form->mnuRename, 10},       {"SystemInfo", m_form->mnuSystemInfo, 11}};
+    } items[] = {{"SelectAll", m_main.form->mnuSelectAll, 1}, {"UpFolder", nullptr, 2}, {"Copy", m_main.form->mnuCopy, 3},
+                 {"Paste", m_main.form->mnuPaste, 3},         {"Delete", m_main.form->mnuDelete, 4}, {"Find", m_main.form->mnuFind, 5},
+                 {"ListPrint", m_main.form->mnuListPrint, 6}, {"New", m_main.form->mnuNew, 7},
+                 {"WriteFile", m_main.form->mnuWriteFile, 8}, {"Shinko", m_main.form->mnuShinko, 9},
+                 {nullptr, m_main.form->mnuRename, 10},       {"SystemInfo", m_main.form->mnuSystemInfo, 11}};
     for (const auto &item : items) {
         if (item.button)
-            QCOMPARE(m_form->toolbarButton(QString::fromLatin1(item.button))->isEnabled(), on(item.flag));
+            QCOMPARE(m_main.form->toolbarButton(QString::fromLatin1(item.button))->isEnabled(), on(item.flag));
         if (item.menu)
             QCOMPARE(item.menu->isEnabled(), on(item.flag));
     }
-    QVERIFY(m_form->toolbarButton(QStringLiteral("Refresh"))->isEnabled());
-    QVERIFY(m_form->toolbarButton(QStringLiteral("Help"))->isEnabled());
+    QVERIFY(m_main.form->toolbarButton(QStringLiteral("Refresh"))->isEnabled());
+    QVERIFY(m_main.form->toolbarButton(QStringLiteral("Help"))->isEnabled());
 }
 
 void tst_frmMainForm::escapeGoesUp()
 {
-    open();
-    m_form->SelectTreeNode(QStringLiteral("sh全件"));
-    QTest::keyClick(m_form->lvwList, Qt::Key_Escape);
+    m_main.open();
+    m_main.form->SelectTreeNode(QStringLiteral("sh全件"));
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_Escape);
     QCOMPARE(location(), (QStringList{"商品", "", "", ""}));
-    QCOMPARE(m_form->CurrentLevel, qint16(0));
-    QTest::keyClick(m_form->lvwList, Qt::Key_Escape);
+    QCOMPARE(m_main.form->CurrentLevel, qint16(0));
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_Escape);
     QCOMPARE(location(), (QStringList{"商品", "", "", ""}));
-    m_form->ShowDenpyoList(QStringLiteral("全件"), QStringLiteral("全件"), true);
-    emit m_form->toolbarCommand(QStringLiteral("UpFolder"));
+    m_main.form->ShowDenpyoList(QStringLiteral("全件"), QStringLiteral("全件"), true);
+    emit m_main.form->toolbarCommand(QStringLiteral("UpFolder"));
     QCOMPARE(location(), (QStringList{"伝票", "", "", ""}));
 
     // The filter folder, the saved invoices and the print forms of one kind
@@ -526,13 +505,13 @@ void tst_frmMainForm::escapeGoesUp()
                   {"tsC1/甲", {"月締め請求", "", "", ""}},
                   {"sy商品印刷フォーム", {"印刷フォーム", "", "", ""}}};
     for (const auto &place : places) {
-        m_form->SelectTreeNode(QString::fromUtf8(place.node));
+        m_main.form->SelectTreeNode(QString::fromUtf8(place.node));
         const QStringList list = location();
-        QTest::keyClick(m_form->lvwList, Qt::Key_F2);
+        QTest::keyClick(m_main.form->lvwList, Qt::Key_F2);
         QCOMPARE(location(), list);
-        QTest::keyClick(m_form->lvwList, Qt::Key_Escape);
+        QTest::keyClick(m_main.form->lvwList, Qt::Key_Escape);
         QCOMPARE(location(), place.root);
-        QCOMPARE(m_form->CurrentLevel, qint16(0));
+        QCOMPARE(m_main.form->CurrentLevel, qint16(0));
     }
 }
 
@@ -542,14 +521,14 @@ void tst_frmMainForm::dateBarHandlers()
     insertSlip(1, QStringLiteral("2026/11/25"), QStringLiteral("甲"), QString(), 1);
     insertSlip(2, QStringLiteral("2026/12/20"), QStringLiteral("甲"), QString(), 1);
     insertSlip(3, QStringLiteral("2026/12/21"), QStringLiteral("甲"), QString(), 1);
-    open();
-    DateBar *bar = m_form->dateBar;
+    m_main.open();
+    DateBar *bar = m_main.form->dateBar;
 
-    m_form->ShowCustomerMenu();
+    m_main.form->ShowCustomerMenu();
     bar->cmbShimeBi->setCurrentIndex(bar->cmbShimeBi->findText(QStringLiteral("20日締め")));
     bar->cmbShimeBi_Click();
     QCOMPARE(location().value(1), QStringLiteral("*納期：2026/11/21～2026/12/20"));
-    QCOMPARE(column(0), (QStringList{"000000001", "000000002"}));
+    QCOMPARE(m_main.column(0), (QStringList{"000000001", "000000002"}));
     QVERIFY(!bar->DayMode);
 
     bar->cmbKokyaku->setCurrentIndex(1);
@@ -561,7 +540,7 @@ void tst_frmMainForm::dateBarHandlers()
     bar->cmbNouki_Click();
     QCOMPARE(bar->cmbShimeBi->currentText(), QString());
     QCOMPARE(location().value(1), QStringLiteral("*顧客:C001/甲"));
-    QCOMPARE(m_form->lvwList->rowCountShown(), 3);
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 3);
 
     // A day outside the month list leaves the month box as it is.
     bar->setPickerQuietly(QDate(2030, 5, 1));
@@ -571,7 +550,7 @@ void tst_frmMainForm::dateBarHandlers()
     bar->setPickerQuietly(QDate(2026, 11, 25));
     bar->dtpNouki_Change();
     QCOMPARE(bar->cmbNouki->currentText(), QStringLiteral("2026/11"));
-    QCOMPARE(column(0), (QStringList{"000000001"}));
+    QCOMPARE(m_main.column(0), (QStringList{"000000001"}));
 
     // Closing the calendar on the same day in month mode lists that day.
     bar->cmbNouki->setCurrentIndex(bar->cmbNouki->findText(QStringLiteral("2026/12")));
@@ -583,30 +562,30 @@ void tst_frmMainForm::dateBarHandlers()
     QCOMPARE(location().value(1), QStringLiteral("*納期：2026/12/01  顧客:C001/甲"));
 
     // Reloading the customer box drops the chosen customer.
-    m_form->LoadKokyakuCombo();
+    m_main.form->LoadKokyakuCombo();
     QCOMPARE(bar->cmbKokyaku->currentText(), QString());
     QCOMPARE(bar->cmbKokyaku->count(), 2);
 }
 
 void tst_frmMainForm::dateBarSteps()
 {
-    open();
-    DateBar *bar = m_form->dateBar;
-    emit m_form->toolbarCommand(QStringLiteral("NextDay"));
+    m_main.open();
+    DateBar *bar = m_main.form->dateBar;
+    emit m_main.form->toolbarCommand(QStringLiteral("NextDay"));
     QCOMPARE(location().value(1), QStringLiteral("*納期：2026/12/10"));
-    emit m_form->toolbarCommand(QStringLiteral("BeforeDay"));
-    emit m_form->toolbarCommand(QStringLiteral("BeforeDay"));
+    emit m_main.form->toolbarCommand(QStringLiteral("BeforeDay"));
+    emit m_main.form->toolbarCommand(QStringLiteral("BeforeDay"));
     QCOMPARE(location().value(1), QStringLiteral("*納期：2026/12/08"));
 
-    emit m_form->toolbarCommand(QStringLiteral("NextMonth"));
+    emit m_main.form->toolbarCommand(QStringLiteral("NextMonth"));
     QVERIFY(!bar->DayMode);
     QCOMPARE(location().value(1), QStringLiteral("*納期：2027/01/01～2027/01/31"));
     bar->cmbNouki->setCurrentIndex(bar->cmbNouki->count() - 1);
-    emit m_form->toolbarCommand(QStringLiteral("NextMonth"));
+    emit m_main.form->toolbarCommand(QStringLiteral("NextMonth"));
     QCOMPARE(bar->cmbNouki->currentIndex(), bar->cmbNouki->count() - 1);
     bar->cmbNouki->setCurrentIndex(0);
     const QStringList before = location();
-    emit m_form->toolbarCommand(QStringLiteral("BeforeMonth"));
+    emit m_main.form->toolbarCommand(QStringLiteral("BeforeMonth"));
     QCOMPARE(bar->cmbNouki->currentIndex(), 0);
     QCOMPARE(location(), before);
 }
@@ -621,14 +600,14 @@ void tst_frmMainForm::dateBarTakesDatesAsTyped_data()
 
 void tst_frmMainForm::dateBarTakesDatesAsTyped()
 {
-    open();
-    QVERIFY(DialogDriver::open(m_form.get()));
-    DateBar *bar = m_form->dateBar;
+    m_main.open();
+    QVERIFY(DialogDriver::open(m_main.form.get()));
+    DateBar *bar = m_main.form->dateBar;
     const QDate start = bar->dtpNouki->date();
     QList<QDate> listed;
     connect(bar, &DateBar::listRequested, this, [&] { listed << bar->dtpNouki->date(); });
 
-    datekeys::checkDateKeys(m_form.get(), bar->dtpNouki, bar->cmbNouki);
+    datekeys::checkDateKeys(m_main.form.get(), bar->dtpNouki, bar->cmbNouki);
     if (QTest::currentTestFailed())
         return;
 
@@ -641,6 +620,7 @@ void tst_frmMainForm::dateBarTakesDatesAsTyped()
         QCOMPARE(listed.count(final), 1);
 }
 
+<<<<<<< HEAD
 // The main window closed with the date bar's calendar open and a date half
 // typed in it: nothing of the typed date is left behind.
 void tst_frmMainForm::closedWithADateHalfTypedInTheCalendar()
@@ -653,11 +633,27 @@ void tst_frmMainForm::closedWithADateHalfTypedInTheCalendar()
 }
 
 void tst_frmMainForm::softLimit_data()
+=======
+void tst_frmMainForm::addLimitColumns()
+>>>>>>> fixture
 {
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<int>("rows");
+}
+
+void tst_frmMainForm::setListCheckCount(int limit)
+{
+    connection().prepare(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = ? WHERE 基本情報ID = "
+                                        "'DenpyoListCheckCount'"))
+        .bind(1, limit)
+        .exec();
+}
+
+void tst_frmMainForm::softLimit_data()
+{
+    addLimitColumns();
     QTest::newRow("count equals the limit") << 3 << int(ui::Answer::Yes) << false << 3;
     QTest::newRow("over the limit, yes") << 2 << int(ui::Answer::Yes) << true << 3;
     QTest::newRow("over the limit, no") << 2 << int(ui::Answer::No) << true << 0;
@@ -669,15 +665,12 @@ void tst_frmMainForm::softLimit()
     for (int id = 1; id <= 3; ++id)
         insertSlip(id, QStringLiteral("2026/10/01"), QStringLiteral("甲"), QString(), 1000);
     QFETCH(int, limit);
-    connection().prepare(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = ? WHERE 基本情報ID = "
-                                        "'DenpyoListCheckCount'"))
-        .bind(1, limit)
-        .exec();
-    open();
+    setListCheckCount(limit);
+    m_main.open();
     QFETCH(int, answer);
     m_answer = ui::Answer(answer);
     m_messages.clear();
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
 
     QFETCH(bool, asked);
     QCOMPARE(m_messages.size(), asked ? 1 : 0);
@@ -691,18 +684,15 @@ void tst_frmMainForm::softLimit()
         QCOMPARE(question.defaultAnswer, ui::Answer::Yes);
     }
     QFETCH(int, rows);
-    QCOMPARE(m_form->lvwList->rowCountShown(), rows);
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), rows);
     QCOMPARE(location(), (QStringList{"伝票", "全件", "", ""}));
-    QCOMPARE(m_form->statusPanelText(2), rows ? QStringLiteral("合計金額:3,000円") : QStringLiteral("合計金額:0円"));
-    QCOMPARE(m_form->statusPanelText(3), QString::number(rows) + QStringLiteral("件"));
+    QCOMPARE(m_main.form->statusPanelText(2), rows ? QStringLiteral("合計金額:3,000円") : QStringLiteral("合計金額:0円"));
+    QCOMPARE(m_main.form->statusPanelText(3), QString::number(rows) + QStringLiteral("件"));
 }
 
 void tst_frmMainForm::lineConditionJoinRunsOnce_data()
 {
-    QTest::addColumn<int>("limit");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("asked");
-    QTest::addColumn<int>("rows");
+    addLimitColumns();
     QTest::newRow("over the limit, yes") << 1 << int(ui::Answer::Yes) << true << 2;
     QTest::newRow("over the limit, no") << 1 << int(ui::Answer::No) << true << 0;
     QTest::newRow("within the limit") << 2 << int(ui::Answer::No) << false << 2;
@@ -722,11 +712,8 @@ void tst_frmMainForm::lineConditionJoinRunsOnce()
     connection().exec(line.arg(2).arg(1).arg(QStringLiteral("ナット")));
     connection().exec(line.arg(3).arg(1).arg(QStringLiteral("ボルト")));
     QFETCH(int, limit);
-    connection().prepare(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = ? WHERE 基本情報ID = "
-                                        "'DenpyoListCheckCount'"))
-        .bind(1, limit)
-        .exec();
-    open();
+    setListCheckCount(limit);
+    m_main.open();
     SearchFilterFile filter;
     filter.addCondition(QStringLiteral("rt5D"), QStringLiteral("品名"), QStringLiteral("S33品名@ボルト"),
                         QStringLiteral("ボルト"), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
@@ -742,7 +729,7 @@ void tst_frmMainForm::lineConditionJoinRunsOnce()
         return 0;
     };
     sqlite3_trace_v2(connection().handle(), SQLITE_TRACE_STMT, countJoins, &joins);
-    m_form->ShowDenpyoList(QStringLiteral("ボルト"), QStringLiteral("ボルト"), true);
+    m_main.form->ShowDenpyoList(QStringLiteral("ボルト"), QStringLiteral("ボルト"), true);
     sqlite3_trace_v2(connection().handle(), 0, nullptr, nullptr);
 
     QCOMPARE(joins, 1);
@@ -751,9 +738,9 @@ void tst_frmMainForm::lineConditionJoinRunsOnce()
     if (asked)
         QVERIFY(m_messages.first().text.startsWith(QStringLiteral("伝票の件数が1件を超えています。")));
     QFETCH(int, rows);
-    QCOMPARE(m_form->lvwList->rowCountShown(), rows);
-    QCOMPARE(column(0), rows ? (QStringList{"000000001", "000000003"}) : QStringList());
-    QCOMPARE(m_form->statusPanelText(3), QString::number(rows) + QStringLiteral("件"));
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), rows);
+    QCOMPARE(m_main.column(0), rows ? (QStringList{"000000001", "000000003"}) : QStringList());
+    QCOMPARE(m_main.form->statusPanelText(3), QString::number(rows) + QStringLiteral("件"));
 }
 
 void tst_frmMainForm::viewRequestDuringABuildRunsAfterIt()
@@ -762,17 +749,17 @@ void tst_frmMainForm::viewRequestDuringABuildRunsAfterIt()
         insertSlip(id, QStringLiteral("2026/10/01"), QStringLiteral("甲"), QString(), 1);
     connection().exec(QStringLiteral(
         "UPDATE 基本情報テーブル SET 数値型データ = 1 WHERE 基本情報ID = 'DenpyoListCheckCount'"));
-    open();
+    m_main.open();
     // A click that arrives while the question is open.
     bool ranInside = false;
     m_onMessage = [&] {
-        m_form->runView([&] { m_form->ShowCustomerMenu(); });
+        m_main.form->runView([&] { m_main.form->ShowCustomerMenu(); });
         ranInside = location().value(0) == QStringLiteral("顧客");
     };
-    m_form->runView([&] { m_form->SelectTreeNode(QStringLiteral("de全件")); });
+    m_main.form->runView([&] { m_main.form->SelectTreeNode(QStringLiteral("de全件")); });
     QVERIFY(!ranInside);
     QCOMPARE(location(), (QStringList{"顧客", "", "", ""}));
-    QCOMPARE(column(0).value(0), QStringLiteral("新規顧客"));
+    QCOMPARE(m_main.column(0).value(0), QStringLiteral("新規顧客"));
 }
 
 void tst_frmMainForm::slipRowFormats()
@@ -780,9 +767,9 @@ void tst_frmMainForm::slipRowFormats()
     insertSlip(42, QStringLiteral("2026/12/24"), QStringLiteral("山田商店"), QStringLiteral("営業部"), 1234567,
                QStringLiteral("MN"), QStringLiteral("2026/12/01 09:08:07"));
     insertSlip(43, QString(), QStringLiteral("佐藤"), QString(), 0, QString(), QString());
-    open();
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    const MainListModel *model = m_form->lvwList->listModel();
+    m_main.open();
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    const MainListModel *model = m_main.form->lvwList->listModel();
     QStringList first;
     for (int col = 0; col < 16; ++col)
         first << model->text(0, col);
@@ -792,7 +779,7 @@ void tst_frmMainForm::slipRowFormats()
     for (int col = 0; col < 16; ++col)
         second << model->text(1, col);
     QCOMPARE(second, (QStringList{"000000043", "", "佐藤", "0", "", "", "", "", "", "", "", "", "", "", "", ""}));
-    QCOMPARE(m_form->statusPanelText(2), QStringLiteral("合計金額:1,234,567円"));
+    QCOMPARE(m_main.form->statusPanelText(2), QStringLiteral("合計金額:1,234,567円"));
     QCOMPARE(model->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
              int(Qt::AlignRight));
 }
@@ -815,10 +802,10 @@ void tst_frmMainForm::slipImages()
 {
     QFETCH(QString, flags);
     insertSlip(1, QStringLiteral("2026/12/09"), QStringLiteral("甲"), QString(), 1, flags);
-    open();
-    QCOMPARE(m_form->lvwList->rowCountShown(), 1);
-    QTEST(m_form->lvwList->listModel()->image(0), "image");
-    QVERIFY(!m_form->lvwList->listModel()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    m_main.open();
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 1);
+    QTEST(m_main.form->lvwList->listModel()->image(0), "image");
+    QVERIFY(!m_main.form->lvwList->listModel()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
 }
 
 void tst_frmMainForm::customerAndProductRows()
@@ -830,28 +817,28 @@ void tst_frmMainForm::customerAndProductRows()
     insertShohin(QStringLiteral("P3"), QStringLiteral("N-3"), QStringLiteral("棒"), QStringLiteral("C社"), 1200);
     insertShohin(QStringLiteral("P4"), QStringLiteral("N-4"), QStringLiteral("箱"), QStringLiteral("D社"),
                  123456789012.25);
-    open();
-    m_form->SelectTreeNode(QStringLiteral("cu全件"));
-    const MainListModel *model = m_form->lvwList->listModel();
-    QCOMPARE(column(0), (QStringList{"C1", "C2"}));
+    m_main.open();
+    m_main.form->SelectTreeNode(QStringLiteral("cu全件"));
+    const MainListModel *model = m_main.form->lvwList->listModel();
+    QCOMPARE(m_main.column(0), (QStringList{"C1", "C2"}));
     QCOMPARE((QStringList{model->text(1, 1), model->text(1, 2), model->text(1, 3)}),
              (QStringList{"乙", "総務", "20日締め"}));
     QCOMPARE(model->text(0, 3), QString());
     QCOMPARE(model->image(0), 3);
-    QCOMPARE(m_form->statusPanelText(3), QStringLiteral("2件"));
-    QCOMPARE(m_form->statusPanelText(2), QString());
+    QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("2件"));
+    QCOMPARE(m_main.form->statusPanelText(2), QString());
 
-    m_form->SelectTreeNode(QStringLiteral("sh全件"));
-    QCOMPARE(column(4), (QStringList{"       12.5", "1,234,567.5", "      1,200", "123,456,789,012.25"}));
+    m_main.form->SelectTreeNode(QStringLiteral("sh全件"));
+    QCOMPARE(m_main.column(4), (QStringList{"       12.5", "1,234,567.5", "      1,200", "123,456,789,012.25"}));
     QCOMPARE(model->text(0, 1), QStringLiteral("N-1"));
     QCOMPARE(model->text(0, 3), QStringLiteral("A社"));
     QCOMPARE(model->image(0), 6);
     QCOMPARE(model->columnCount(), 5);
 
     // Going back without a rebuild keeps the short hint of the command state.
-    m_form->ShowShohinList(QStringLiteral("全件"), false);
-    QCOMPARE(m_form->statusPanelText(1), QStringLiteral("ESC-上へ  [Ctrl]+F-検索"));
-    QCOMPARE(m_form->statusPanelText(3), QStringLiteral("4件"));
+    m_main.form->ShowShohinList(QStringLiteral("全件"), false);
+    QCOMPARE(m_main.form->statusPanelText(1), QStringLiteral("ESC-上へ  [Ctrl]+F-検索"));
+    QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("4件"));
 }
 
 void tst_frmMainForm::popupMenus_data()
@@ -898,9 +885,9 @@ void tst_frmMainForm::popupMenus()
     }
     QFile other(folder + QStringLiteral("readme.txt"));
     QVERIFY(other.open(QIODevice::WriteOnly));
-    open();
-    m_form->SelectTreeNode(node);
-    MainListView *list = m_form->lvwList;
+    m_main.open();
+    m_main.form->SelectTreeNode(node);
+    MainListView *list = m_main.form->lvwList;
     QFETCH(QList<int>, selected);
     for (int row : selected) {
         list->selectionModel()->setCurrentIndex(list->listModel()->index(row, 0), QItemSelectionModel::NoUpdate);
@@ -908,7 +895,7 @@ void tst_frmMainForm::popupMenus()
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    PopupMenus *popups = m_commands->popupMenus();
+    PopupMenus *popups = m_main.commands->popupMenus();
     QMenu *menu = popups->PreparePopupMenu();
     QTEST(menu ? menu->objectName() : QString(), "menu");
     if (menu != popups->mnuItem)
@@ -942,31 +929,31 @@ void tst_frmMainForm::columnClickSorts()
     insertSlip(1, QStringLiteral("2026/10/01"), QStringLiteral("c"), QString(), 5);
     insertSlip(2, QStringLiteral("2026/10/01"), QStringLiteral("a"), QString(), 30);
     insertSlip(3, QStringLiteral("2026/10/01"), QStringLiteral("b"), QString(), 200);
-    open();
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
+    m_main.open();
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
     // The user's way in: a click on the column's header.
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QHeaderView *header = m_form->lvwList->header();
+    m_main.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QHeaderView *header = m_main.form->lvwList->header();
     const auto clickHeader = [header](int section) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                                  header->height() / 2));
     };
     clickHeader(2);
-    QCOMPARE(column(2), (QStringList{"a", "b", "c"}));
+    QCOMPARE(m_main.column(2), (QStringList{"a", "b", "c"}));
     clickHeader(2);
-    QCOMPARE(column(2), (QStringList{"c", "b", "a"}));
+    QCOMPARE(m_main.column(2), (QStringList{"c", "b", "a"}));
     // Amounts sort as numbers.
-    m_form->lvwList_ColumnClick(3);
-    QCOMPARE(column(3), (QStringList{"5", "30", "200"}));
+    m_main.form->lvwList_ColumnClick(3);
+    QCOMPARE(m_main.column(3), (QStringList{"5", "30", "200"}));
     // A chosen sort survives a refill of the slip list.
-    m_form->RefreshView();
-    QCOMPARE(column(3), (QStringList{"5", "30", "200"}));
+    m_main.form->RefreshView();
+    QCOMPARE(m_main.column(3), (QStringList{"5", "30", "200"}));
     // Another list starts with its first column ascending.
-    m_form->SelectTreeNode(QStringLiteral("de"));
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    QCOMPARE(column(0), (QStringList{"000000001", "000000002", "000000003"}));
+    m_main.form->SelectTreeNode(QStringLiteral("de"));
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    QCOMPARE(m_main.column(0), (QStringList{"000000001", "000000002", "000000003"}));
 }
 
 void tst_frmMainForm::columnsSortByValue_data()
@@ -1020,23 +1007,23 @@ void tst_frmMainForm::columnsSortByValue()
                          value.toDouble());
         }
     }
-    open();
-    m_form->SelectTreeNode(kind == QLatin1String("price") ? QStringLiteral("sh全件") : QStringLiteral("de全件"));
-    QCOMPARE(m_form->lvwList->rowCountShown(), int(values.size()));
+    m_main.open();
+    m_main.form->SelectTreeNode(kind == QLatin1String("price") ? QStringLiteral("sh全件") : QStringLiteral("de全件"));
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), int(values.size()));
     const auto trimmed = [this, col] {
-        QStringList texts = column(col);
+        QStringList texts = m_main.column(col);
         for (QString &t : texts)
             t = t.trimmed();
         return texts;
     };
-    m_form->lvwList_ColumnClick(col);
+    m_main.form->lvwList_ColumnClick(col);
     QCOMPARE(trimmed(), shown);
-    m_form->lvwList_ColumnClick(col);
+    m_main.form->lvwList_ColumnClick(col);
     QStringList reversed(shown.rbegin(), shown.rend());
     QCOMPARE(trimmed(), reversed);
     // The chosen order holds through a refill of the slip list.
     if (kind != QLatin1String("price")) {
-        m_form->RefreshView();
+        m_main.form->RefreshView();
         QCOMPARE(trimmed(), reversed);
     }
 }
@@ -1055,17 +1042,17 @@ void tst_frmMainForm::popupMenuFromTheKeyboard()
     QFETCH(int, modifiers);
     for (int id = 1; id <= 3; ++id)
         insertSlip(id, QStringLiteral("2026/11/01"), QStringLiteral("甲"), QString(), 1);
-    open();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    MainListView *list = m_form->lvwList;
+    m_main.open();
+    m_main.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    MainListView *list = m_main.form->lvwList;
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Home);
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->selectedRowNumbers(), (QList<int>{1}));
 
-    QMenu *menu = m_commands->popupMenus()->mnuItem;
+    QMenu *menu = m_main.commands->popupMenus()->mnuItem;
     QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(QApplication::activePopupWidget(), menu);
@@ -1076,7 +1063,7 @@ void tst_frmMainForm::popupMenuFromTheKeyboard()
              qPrintable(QStringLiteral("menu at %1, row bottom at %2").arg(menu->geometry().top()).arg(rowBottomLeft.y())));
     QVERIFY(menu->geometry().left() >= rowBottomLeft.x());
     QVERIFY(menu->geometry().left() < rowBottomLeft.x() + row.width());
-    QVERIFY(m_commands->popupMenus()->mnuItemEdit->isEnabled());
+    QVERIFY(m_main.commands->popupMenus()->mnuItemEdit->isEnabled());
 
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
@@ -1089,33 +1076,33 @@ void tst_frmMainForm::popupMenuFromTheKeyboard()
 void tst_frmMainForm::databaseErrorShowsEmptyList()
 {
     insertSlip(1, QStringLiteral("2026/10/01"), QStringLiteral("a"), QString(), 5);
-    open();
+    m_main.open();
     m_messages.clear();
-    m_form->ShowDenpyoList(QStringLiteral("壊れた条件"), QStringLiteral("/納期 = 'x"), true);
+    m_main.form->ShowDenpyoList(QStringLiteral("壊れた条件"), QStringLiteral("/納期 = 'x"), true);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first().icon, ui::Icon::Exclamation);
     QCOMPARE(location(), (QStringList{"伝票", "壊れた条件", "", ""}));
-    QCOMPARE(m_form->lvwList->rowCountShown(), 0);
-    QCOMPARE(m_form->statusPanelText(3), QStringLiteral("0件"));
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 0);
+    QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("0件"));
     // The window goes on.
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    QCOMPARE(m_form->lvwList->rowCountShown(), 1);
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 1);
 }
 
 void tst_frmMainForm::ctrlKeysFollowCommandState()
 {
     insertSlip(1, QStringLiteral("2026/10/01"), QStringLiteral("a"), QString(), 5);
     insertSlip(2, QStringLiteral("2026/10/02"), QStringLiteral("a"), QString(), 5);
-    open();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_main.open();
+    m_main.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
     QStringList seen;
-    connect(m_form.get(), &frmMainForm::ctrlCommand, this, [&](QChar c) { seen << QString(c); });
+    connect(m_main.form.get(), &frmMainForm::ctrlCommand, this, [&](QChar c) { seen << QString(c); });
 
-    m_form->SelectTreeNode(QStringLiteral("de"));
-    m_form->lvwList->setFocus();
-    QTest::keyClick(m_form->lvwList, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(m_form->lvwList, Qt::Key_A, Qt::ControlModifier);
+    m_main.form->SelectTreeNode(QStringLiteral("de"));
+    m_main.form->lvwList->setFocus();
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_A, Qt::ControlModifier);
     // Ctrl+F opens the one-off search of the register.
     QString searched;
     QTimer::singleShot(0, this, [&searched] {
@@ -1124,23 +1111,23 @@ void tst_frmMainForm::ctrlKeysFollowCommandState()
             editor->FormClose();
         }
     });
-    QTest::keyClick(m_form->lvwList, Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClick(m_form->lvwList, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(seen, (QStringList{"F"}));
     QCOMPARE(searched, QStringLiteral("伝票一時検索"));
     // The closed editor hands the activation back (the offscreen platform
     // does not by itself).
-    QApplication::setActiveWindow(m_form.get());
+    QApplication::setActiveWindow(m_main.form.get());
 
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    m_form->lvwList->setFocus();
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    m_main.form->lvwList->setFocus();
     seen.clear();
-    QTest::keyClick(m_form->lvwList, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(seen, (QStringList{"A"}));
-    QCOMPARE(m_form->lvwList->selectedRowNumbers(), (QList<int>{0, 1}));
+    QCOMPARE(m_main.form->lvwList->selectedRowNumbers(), (QList<int>{0, 1}));
     // The items are selected as one run: a range per row made reading and
     // painting the selection of a long list take minutes.
-    QCOMPARE(m_form->lvwList->selectionModel()->selection().size(), 1);
+    QCOMPARE(m_main.form->lvwList->selectionModel()->selection().size(), 1);
 }
 
 void tst_frmMainForm::slipColumnWidthsAreRemembered()
@@ -1152,14 +1139,14 @@ void tst_frmMainForm::slipColumnWidthsAreRemembered()
     QString record = QStringLiteral("01300") + QStringLiteral("01500") + QStringLiteral("abcde")
                      + QStringLiteral("     ") + QStringLiteral("00600").repeated(12) + QStringLiteral("12345").repeated(4);
     setSetting(size, section, QStringLiteral("frmMainForm"), record);
-    open();
-    QHeaderView *header = m_form->lvwList->header();
+    m_main.open();
+    QHeaderView *header = m_main.form->lvwList->header();
     QCOMPARE(header->sectionSize(1), ui::twipsToPixelsX(1500));
     QCOMPARE(header->sectionSize(2), ui::twipsToPixelsX(2000));
     QCOMPARE(header->sectionSize(3), ui::twipsToPixelsX(300));
 
     header->resizeSection(0, ui::twipsToPixelsX(2880));
-    emit m_form->lvwList->focusLost();
+    emit m_main.form->lvwList->focusLost();
     const QString saved = fnReadSetting(size, section, QStringLiteral("frmMainForm"));
     QCOMPARE(saved.size(), 100);
     QCOMPARE(saved.left(5), QStringLiteral("02880"));
@@ -1167,13 +1154,13 @@ void tst_frmMainForm::slipColumnWidthsAreRemembered()
     QCOMPARE(saved.mid(80), QStringLiteral("12345").repeated(4));
 
     // Leaving another list stores nothing.
-    m_form->SelectTreeNode(QStringLiteral("cu全件"));
-    m_form->lvwList->header()->resizeSection(0, ui::twipsToPixelsX(4320));
-    emit m_form->lvwList->focusLost();
+    m_main.form->SelectTreeNode(QStringLiteral("cu全件"));
+    m_main.form->lvwList->header()->resizeSection(0, ui::twipsToPixelsX(4320));
+    emit m_main.form->lvwList->focusLost();
     QCOMPARE(fnReadSetting(size, section, QStringLiteral("frmMainForm")), saved);
     // The slip list builds its columns again, from the stored widths.
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    QCOMPARE(m_form->lvwList->header()->sectionSize(0), ui::twipsToPixelsX(2880));
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    QCOMPARE(m_main.form->lvwList->header()->sectionSize(0), ui::twipsToPixelsX(2880));
 }
 
 void tst_frmMainForm::startLeavesUnseenListsUntilUsed_data()
@@ -1191,11 +1178,11 @@ void tst_frmMainForm::startLeavesUnseenListsUntilUsed()
     QFETCH(bool, queued);
     insertCustomer(QStringLiteral("C100"), QStringLiteral("甲商事"), QString(), QString(), false);
     insertCustomer(QStringLiteral("D200"), QStringLiteral("乙商事"), QString(), QString(), false);
-    open(false);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTRY_VERIFY(!m_form->flgInit);
-    DateBar *bar = m_form->dateBar;
+    m_main.open(false);
+    m_main.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QTRY_VERIFY(!m_main.form->flgInit);
+    DateBar *bar = m_main.form->dateBar;
     QCOMPARE(bar->cmbKokyaku->count(), 0);
     QVERIFY(!bar->dtpNouki->findChild<QCalendarWidget *>());
 
@@ -1231,15 +1218,15 @@ void tst_frmMainForm::firstStartShowsBarsAndNumbersWhole()
                QStringLiteral("2026/12/01 23:58:57"));
     const QString longName = QStringLiteral("東京都千代田区丸の内一丁目大型総合商社株式会社 本店営業第一部");
     insertCustomer(QStringLiteral("C100"), longName, QString(), QString(), false);
-    open(false);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_main.open(false);
+    m_main.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
     QCoreApplication::processEvents();
 
     // Without a stored place the date bar's last control is not cut off.
-    DateBar *bar = m_form->dateBar;
+    DateBar *bar = m_main.form->dateBar;
     QVERIFY(bar->cmbKokyaku->isVisible());
-    QVERIFY(bar->cmbKokyaku->mapTo(m_form.get(), QPoint(bar->cmbKokyaku->width(), 0)).x() <= m_form->width());
+    QVERIFY(bar->cmbKokyaku->mapTo(m_main.form.get(), QPoint(bar->cmbKokyaku->width(), 0)).x() <= m_main.form->width());
     QVERIFY(bar->cmbKokyaku->width() >= ui::twipsToPixelsX(2895) - 1);
     // A long customer name widens the opened list, not the bar.
     QVERIFY(bar->cmbKokyaku->width() < ui::twipsToPixelsX(2895) + 40);
@@ -1249,7 +1236,7 @@ void tst_frmMainForm::firstStartShowsBarsAndNumbersWhole()
     bar->cmbKokyaku->hidePopup();
 
     // Without stored widths the slip numbers and times fit their columns.
-    MainListView *list = m_form->lvwList;
+    MainListView *list = m_main.form->lvwList;
     QCOMPARE(list->rowCountShown(), 1);
     for (int column : {0, 14}) {
         const QModelIndex index = list->listModel()->index(0, column);
@@ -1263,7 +1250,7 @@ void tst_frmMainForm::firstStartShowsBarsAndNumbersWhole()
 
 void tst_frmMainForm::refusedStartupSavesNothing()
 {
-    QFile::remove(m_folder->databasePath());
+    QFile::remove(m_main.folder->databasePath());
     CloseDatabase();
     frmMainForm form;
     QVERIFY(!form.Form_Load());
@@ -1278,8 +1265,8 @@ void tst_frmMainForm::refusedStartupSavesNothing()
 void tst_frmMainForm::treeKeys()
 {
     writeFilter(gstrDenpyoKensakuFilterFolder, QStringLiteral("a"));
-    open();
-    NavigationTree *tree = m_form->tvwTree;
+    m_main.open();
+    NavigationTree *tree = m_main.form->tvwTree;
     QTreeWidgetItem *slips = tree->topLevelItem(0);
     slips->setExpanded(true);
     tree->setCurrentItem(slips->child(2));
@@ -1300,7 +1287,7 @@ void tst_frmMainForm::treeKeys()
     QTest::keyClick(tree, Qt::Key_Down);
     QTest::keyClick(tree, Qt::Key_Down);
     QCOMPARE(location(), (QStringList{"顧客", "全件", "", ""}));
-    m_form->ShowShohinMenu();
+    m_main.form->ShowShohinMenu();
     QTest::keyClick(tree, Qt::Key_Return);
     QCOMPARE(location(), (QStringList{"商品", "", "", ""}));
 
@@ -1310,9 +1297,9 @@ void tst_frmMainForm::treeKeys()
     QCOMPARE(location(), (QStringList{"伝票", "a", "", ""}));
     // The tree is rebuilt by a refresh, collapsed again, with new filters.
     writeFilter(gstrDenpyoKensakuFilterFolder, QStringLiteral("b"));
-    m_form->mnuRefresh->trigger();
-    QCOMPARE(m_form->tvwTree->topLevelItem(0)->childCount(), 4);
-    QVERIFY(!m_form->tvwTree->topLevelItem(0)->isExpanded());
+    m_main.form->mnuRefresh->trigger();
+    QCOMPARE(m_main.form->tvwTree->topLevelItem(0)->childCount(), 4);
+    QVERIFY(!m_main.form->tvwTree->topLevelItem(0)->isExpanded());
     QCOMPARE(location(), (QStringList{"伝票", "a", "", ""}));
 }
 
@@ -1361,12 +1348,12 @@ void tst_frmMainForm::editorsOpenFromRowsAndF2()
     insertShohin(QStringLiteral("P1"), QStringLiteral("N"), QStringLiteral("品"), QStringLiteral("M"), 1);
     insertSlip(1, QStringLiteral("2026/12/09"), QStringLiteral("甲"), QString(), 100);
     insertSlip(2, QStringLiteral("2026/12/08"), QStringLiteral("乙"), QString(), 200);
-    open();
+    m_main.open();
     QFETCH(QString, node);
     QFETCH(int, row);
     QFETCH(int, key);
-    m_form->SelectTreeNode(node);
-    MainListView *list = m_form->lvwList;
+    m_main.form->SelectTreeNode(node);
+    MainListView *list = m_main.form->lvwList;
     list->setCurrentIndex(list->listModel()->index(row, 0));
     QString editor, mode, recordKey;
     QObject watcher; // the check dies with this test when no dialog opens
@@ -1391,11 +1378,11 @@ void tst_frmMainForm::editorsOpenFromRowsAndF2()
     if (command.isEmpty())
         QTest::keyClick(list, Qt::Key(key));
     else if (command == QLatin1String("mnuNew"))
-        m_form->mnuNew->trigger();
+        m_main.form->mnuNew->trigger();
     else if (command == QLatin1String("toolbarNew"))
-        emit m_form->toolbarCommand(QStringLiteral("New"));
+        emit m_main.form->toolbarCommand(QStringLiteral("New"));
     else
-        ItemCommand(*m_form, command);
+        ItemCommand(*m_main.form, command);
     QTEST(editor, "editor");
     QTEST(mode, "mode");
     QTEST(recordKey, "recordKey");
@@ -1418,26 +1405,26 @@ void tst_frmMainForm::goingUpFromARecord_data()
 void tst_frmMainForm::goingUpFromARecord()
 {
     insertSlip(1, QStringLiteral("2026/12/09"), QStringLiteral("甲"), QString(), 1);
-    open();
+    m_main.open();
     // Opened from the list: the rows stay behind the record.
-    QCOMPARE(m_form->lvwList->rowCountShown(), 1);
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 1);
     insertSlip(2, QStringLiteral("2026/12/09"), QStringLiteral("甲"), QString(), 1);
     insertSlip(3, QStringLiteral("2026/11/09"), QStringLiteral("甲"), QString(), 1);
     QFETCH(QString, listName);
     QFETCH(bool, changed);
-    m_form->CurrentLocation = QStringList{QStringLiteral("伝票"), listName, QStringLiteral("000000001"), QString()};
-    m_form->CurrentLevel = 2;
-    m_form->flgListRefresh = changed;
-    QTest::keyClick(m_form->lvwListItemMenu, Qt::Key_Escape);
+    m_main.form->CurrentLocation = QStringList{QStringLiteral("伝票"), listName, QStringLiteral("000000001"), QString()};
+    m_main.form->CurrentLevel = 2;
+    m_main.form->flgListRefresh = changed;
+    QTest::keyClick(m_main.form->lvwListItemMenu, Qt::Key_Escape);
     QTEST(location().value(1), "shownName");
-    QCOMPARE(m_form->CurrentLevel, qint16(1));
-    QVERIFY(!m_form->flgListRefresh);
-    QTEST(m_form->lvwList->rowCountShown(), "rows");
+    QCOMPARE(m_main.form->CurrentLevel, qint16(1));
+    QVERIFY(!m_main.form->flgListRefresh);
+    QTEST(m_main.form->lvwList->rowCountShown(), "rows");
 }
 
 void tst_frmMainForm::layoutResetDeletesTheLayoutFile()
 {
-    open();
+    m_main.open();
     const QString size = QDir(gstrStartupDir).filePath(settingsFileName(QStringLiteral("Size")) + QStringLiteral(".txt"));
     setSetting(settingsFileName(QStringLiteral("Size")), QStringLiteral("Window Positions"), QStringLiteral("frmX"),
                QStringLiteral("1"));
@@ -1445,7 +1432,7 @@ void tst_frmMainForm::layoutResetDeletesTheLayoutFile()
                QStringLiteral("1"));
     QVERIFY(QFile::exists(size));
     m_messages.clear();
-    m_form->mnuRegClear->trigger();
+    m_main.form->mnuRegClear->trigger();
     QVERIFY(!QFile::exists(size));
     QCOMPARE(fnReadSetting(settingsFileName(QStringLiteral("Ini")), QStringLiteral("Initial Data"),
                            QStringLiteral("DateItem")),
@@ -1454,7 +1441,7 @@ void tst_frmMainForm::layoutResetDeletesTheLayoutFile()
     QCOMPARE(m_messages.first().text, QStringLiteral("画面サイズ等を初期値に戻しました。"));
     QCOMPARE(m_messages.first().icon, ui::Icon::Information);
     // With no file the reset still reports.
-    m_form->mnuRegClear->trigger();
+    m_main.form->mnuRegClear->trigger();
     QCOMPARE(m_messages.size(), 2);
 }
 
@@ -1463,7 +1450,7 @@ void tst_frmMainForm::layoutResetOnReadOnlyDiskSaysWhy()
 {
     testsupport::FullFileSystem fs;
     QVX_NEED_FULL_FS(fs);
-    open();
+    m_main.open();
     const QString startupDir = gstrStartupDir;
     gstrStartupDir = fs.path();
     const QString size = fs.filePath(settingsFileName(QStringLiteral("Size")) + QStringLiteral(".txt"));
@@ -1472,7 +1459,7 @@ void tst_frmMainForm::layoutResetOnReadOnlyDiskSaysWhy()
     QVERIFY(QFile::exists(size));
     QVERIFY(fs.makeReadOnly());
     m_messages.clear();
-    m_form->mnuRegClear->trigger();
+    m_main.form->mnuRegClear->trigger();
     QVERIFY(QFile::exists(size));
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().text.startsWith(QStringLiteral("画面サイズ等を初期値に戻せませんでした。")));
@@ -1491,7 +1478,7 @@ void tst_frmMainForm::settingsAndAboutOpenTheirDialogs_data()
 
 void tst_frmMainForm::settingsAndAboutOpenTheirDialogs()
 {
-    open();
+    m_main.open();
     QFETCH(QString, source);
     QString opened;
     QObject watcher;
@@ -1502,9 +1489,9 @@ void tst_frmMainForm::settingsAndAboutOpenTheirDialogs()
         }
     });
     if (source.startsWith(QLatin1String("mnu")))
-        m_form->findChild<QAction *>(source)->trigger();
+        m_main.form->findChild<QAction *>(source)->trigger();
     else
-        emit m_form->toolbarCommand(source);
+        emit m_main.form->toolbarCommand(source);
     QTEST(opened, "dialog");
     // Nothing is shown again afterwards.
     QCOMPARE(location().value(1), QStringLiteral("*納期：2026/12/09"));

@@ -1,4 +1,5 @@
 #include "FullFileSystem.h"
+#include "SampleRecords.h"
 #include "TestSupport.h"
 
 #include "core/DateValue.h"
@@ -18,20 +19,10 @@
 
 namespace {
 
-QDateTime day(int y, int m, int d)
-{
-    return localDateTime(QDate(y, m, d), QTime(0, 0));
-}
-
+// The sample product with every kind of line break in its memo.
 Shohin exampleProduct()
 {
-    Shohin s;
-    s.setShohinID(QStringLiteral("S01"));
-    s.setNumber(QStringLiteral("AB-1"));
-    s.setName(QStringLiteral("六角ボルト \"M8\""));
-    s.setMaker(QStringLiteral("日本製作所"));
-    s.setTanka(12.75);
-    s.setTanni(QStringLiteral("本"));
+    Shohin s = samples::product();
     s.setMemo(QStringLiteral("説明1\r\n説明2\r3\n4"));
     return s;
 }
@@ -40,22 +31,16 @@ Shohin exampleProduct()
 Denpyo threeLineSlip()
 {
     Denpyo d;
-    d.setDenpyoID(123);
-    d.setNouki(day(2025, 3, 31));
-    d.setCustomerID(QStringLiteral("C001"));
-    d.setCustomerPostNumber(QStringLiteral("1234567"));
+    samples::fillSlip(d);
     d.setCustomerAddress1(QStringLiteral("東京都"));
-    d.setCustomerName(QStringLiteral("山田商店"));
     d.setNebikiRitsu(5);
     d.setNebikiKingaku(-1234);
     d.setSummery(1234000);
     d.setShouhizei(0);
     d.setSummeryWithShouhizei(-1234567);
-    d.setMitsumori(true);
-    d.setMitsumoriDate(day(2025, 3, 1));
-    d.setJuchuDate(day(2025, 3, 2)); // not shown: the stage is off
+    d.setJuchuDate(samples::day(2025, 3, 2)); // not shown: the stage is off
     d.setNyukin(true);
-    d.setNyukinDate(day(2025, 4, 30));
+    d.setNyukinDate(samples::day(2025, 4, 30));
     d.setTanto(QStringLiteral("佐藤"));
     d.setMemo(QStringLiteral("一行目\r\n二行目"));
     const struct {

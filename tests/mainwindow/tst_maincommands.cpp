@@ -1,6 +1,6 @@
-#include "../masters/DialogDriver.h"
+#include "DialogDriver.h"
 #include "PictureTone.h"
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
@@ -49,45 +49,15 @@ public slots:
 class tst_MainCommands : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
-    MainCommands *m_commands = nullptr;
+    testsupport::MainWindowFixture m_main;
     QList<ui::MessageRequest> m_messages;
     ui::Answer m_answer = ui::Answer::No;
     QStringList m_launches;
     bool m_launchResult = false;
 
-    void open()
-    {
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_commands = new MainCommands(m_form.get());
-        m_form->Form_Activate();
-    }
-
-    void select(const QList<int> &rows)
-    {
-        MainListView *list = m_form->lvwList;
-        list->selectionModel()->clearSelection();
-        for (int row : rows) {
-            list->selectionModel()->setCurrentIndex(list->listModel()->index(row, 0), QItemSelectionModel::NoUpdate);
-            list->selectionModel()->select(list->listModel()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
-
-    QStringList listTexts(int column = 0) const
-    {
-        QStringList texts;
-        const MainListModel *model = m_form->lvwList->listModel();
-        for (int row = 0; row < model->rowCount(); ++row)
-            texts << model->text(row, column);
-        return texts;
-    }
-
     bool comboOffers(const QString &id) const
     {
-        QComboBox *combo = m_form->dateBar->cmbKokyaku;
+        QComboBox *combo = m_main.form->dateBar->cmbKokyaku;
         for (int i = 0; i < combo->count(); ++i)
             if (combo->itemText(i).startsWith(id + QLatin1Char('/')))
                 return true;
@@ -96,7 +66,7 @@ class tst_MainCommands : public QObject {
 
     bool treeOffers(const QString &id) const
     {
-        for (QTreeWidgetItemIterator it(m_form->tvwTree); *it; ++it)
+        for (QTreeWidgetItemIterator it(m_main.form->tvwTree); *it; ++it)
             if (NavigationTree::keyOf(*it).startsWith(QStringLiteral("ts") + id + QLatin1Char('/')))
                 return true;
         return false;
@@ -142,13 +112,13 @@ class tst_MainCommands : public QObject {
         const QString how = path.section(QLatin1Char(':'), 0, 0);
         const QString what = path.section(QLatin1Char(':'), 1);
         if (how == QLatin1String("menu")) {
-            auto *action = m_form->findChild<QAction *>(what);
+            auto *action = m_main.form->findChild<QAction *>(what);
             QVERIFY2(action, qPrintable(what));
             action->trigger();
         } else if (how == QLatin1String("toolbar")) {
-            emit m_form->toolbarCommand(what);
+            emit m_main.form->toolbarCommand(what);
         } else if (how == QLatin1String("popup")) {
-            QMenu *menu = m_commands->popupMenus()->PreparePopupMenu();
+            QMenu *menu = m_main.commands->popupMenus()->PreparePopupMenu();
             QVERIFY(menu);
             auto *action = menu->findChild<QAction *>(what);
             if (!action)
@@ -161,9 +131,9 @@ class tst_MainCommands : public QObject {
             const Qt::Key key = what == QLatin1String("F2")       ? Qt::Key_F2
                                 : what == QLatin1String("Delete") ? Qt::Key_Delete
                                                                   : Qt::Key_Return;
-            QTest::keyClick(m_form->lvwList, key);
+            QTest::keyClick(m_main.form->lvwList, key);
         } else if (how == QLatin1String("action")) {
-            MainListView *menu = m_form->lvwListItemMenu;
+            MainListView *menu = m_main.form->lvwListItemMenu;
             const MainListModel *model = menu->listModel();
             for (int row = 0; row < model->rowCount(); ++row)
                 if (model->text(row) == what)
@@ -176,9 +146,7 @@ class tst_MainCommands : public QObject {
 private slots:
     void init()
     {
-        setFixedNow(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
-        m_folder = std::make_unique<testsupport::ProgramFolder>();
-        m_folder->open();
+        m_main.start();
         m_messages.clear();
         m_answer = ui::Answer::No;
         m_launches.clear();
@@ -195,13 +163,8 @@ private slots:
 
     void cleanup()
     {
-        m_form.reset();
-        m_commands = nullptr;
-        CloseDatabase();
-        ui::setMessageResponder({});
+        m_main.stop();
         setLaunchDriver({});
-        m_folder.reset();
-        setFixedNow(QDateTime());
     }
 
     void commandEffects_data()
@@ -293,24 +256,24 @@ private slots:
             insertSlip(id, 1);
         insertCustomer(QStringLiteral("C1"), true);
         insertShohin(QStringLiteral("P1"));
-        open();
+        m_main.open();
         QFETCH(QString, node);
         // "node/key" opens that record of the node's list.
-        m_form->SelectTreeNode(node.section(QLatin1Char('/'), 0, 0));
+        m_main.form->SelectTreeNode(node.section(QLatin1Char('/'), 0, 0));
         const QString key = node.section(QLatin1Char('/'), 1);
         if (!key.isEmpty()) {
             bool number = false;
             key.toInt(&number);
-            const int row = listTexts().indexOf(number ? key.rightJustified(9, QLatin1Char('0')) : key);
+            const int row = m_main.column().indexOf(number ? key.rightJustified(9, QLatin1Char('0')) : key);
             QVERIFY(row >= 0);
-            select({row});
-            OpenSelectedItem(*m_form);
-            QCOMPARE(m_form->CurrentLevel, qint16(2));
+            m_main.selectRows({row});
+            OpenSelectedItem(*m_main.form);
+            QCOMPARE(m_main.form->CurrentLevel, qint16(2));
         } else {
             QFETCH(QList<int>, selected);
-            select(selected);
+            m_main.selectRows(selected);
         }
-        const QStringList before = m_form->CurrentLocation;
+        const QStringList before = m_main.form->CurrentLocation;
 
         // Records that appear only when a view is shown again.
         insertSlip(9, 1);
@@ -323,16 +286,16 @@ private slots:
 
         QFETCH(QString, launch);
         QCOMPARE(m_launches, launch.isEmpty() ? QStringList() : QStringList{launch});
-        QCOMPARE(m_form->CurrentLocation, before);
-        const QStringList rows = listTexts();
+        QCOMPARE(m_main.form->CurrentLocation, before);
+        const QStringList rows = m_main.column();
         const bool reshown = rows.contains(QStringLiteral("000000009")) || rows.contains(QStringLiteral("C9"))
                              || rows.contains(QStringLiteral("P9"));
-        QTEST(m_form->CurrentLevel == 1 && reshown, "list");
+        QTEST(m_main.form->CurrentLevel == 1 && reshown, "list");
         QFETCH(bool, tree);
-        QCOMPARE(m_form->tvwTree->findKey(QStringLiteral("tsC9/名C9")) != nullptr, tree);
+        QCOMPARE(m_main.form->tvwTree->findKey(QStringLiteral("tsC9/名C9")) != nullptr, tree);
         QCOMPARE(comboOffers(QStringLiteral("C9")), tree);
         // A change made on an opened record reloads the list on the way up.
-        QCOMPARE(m_form->flgListRefresh, m_form->CurrentLevel == 2 && saved && !launch.isEmpty());
+        QCOMPARE(m_main.form->flgListRefresh, m_main.form->CurrentLevel == 2 && saved && !launch.isEmpty());
     }
 
     void filterCommands_data()
@@ -367,15 +330,15 @@ private slots:
                                                                                 : "a.skj";
             SearchFilterFile().write(folder + QString::fromLatin1(extension));
         }
-        open();
+        m_main.open();
         QFETCH(QString, node);
         QFETCH(int, row);
-        m_form->SelectTreeNode(node);
-        select(row >= 0 ? QList<int>{row} : QList<int>{});
+        m_main.form->SelectTreeNode(node);
+        m_main.selectRows(row >= 0 ? QList<int>{row} : QList<int>{});
         QFETCH(QString, path);
         if (path == QLatin1String("menu:mnuFind") && row >= 0) {
-            OpenSelectedItem(*m_form);
-            QCOMPARE(m_form->CurrentLevel, qint16(2));
+            OpenSelectedItem(*m_main.form);
+            QCOMPARE(m_main.form->CurrentLevel, qint16(2));
         }
         const QString branch = node.left(2);
         const QString folder = branch == QLatin1String("de")   ? gstrDenpyoKensakuFilterFolder
@@ -387,7 +350,7 @@ private slots:
         run(path);
         QFETCH(QString, launch);
         QCOMPARE(m_launches, launch.isEmpty() ? QStringList() : QStringList{launch});
-        QTEST(m_form->tvwTree->findKey(branch + QStringLiteral("later")) != nullptr, "tree");
+        QTEST(m_main.form->tvwTree->findKey(branch + QStringLiteral("later")) != nullptr, "tree");
     }
 
     void customersMadeInsideOtherDialogs_data()
@@ -414,15 +377,12 @@ private slots:
         insertCustomer(QStringLiteral("C1"), true);
         setLaunchDriver({});
         DialogDriver d;
-        open();
+        m_main.open();
         QFETCH(QString, node);
-        m_form->SelectTreeNode(node);
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        m_form->lvwList->setFocus();
-        QComboBox *customers = m_form->dateBar->cmbKokyaku;
+        m_main.showList(node);
+        QComboBox *customers = m_main.form->dateBar->cmbKokyaku;
         customers->setCurrentIndex(customers->findText(QStringLiteral("C1/名C1")));
-        m_form->tvwTree->findKey(QStringLiteral("ts"))->setExpanded(true);
+        m_main.form->tvwTree->findKey(QStringLiteral("ts"))->setExpanded(true);
 
         QFETCH(bool, made);
         const auto makeCustomer = [made](QWidget *picker) {
@@ -462,13 +422,13 @@ private slots:
         QTEST(outerShown, "outer");
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 顧客テーブル WHERE 顧客ID = 'N1'")), made ? 1 : 0);
 
-        QCOMPARE(m_form->CurrentLocation.value(1), node.mid(2));
+        QCOMPARE(m_main.form->CurrentLocation.value(1), node.mid(2));
         QCOMPARE(treeOffers(QStringLiteral("N1")), made);
         QCOMPARE(comboOffers(QStringLiteral("N1")), made);
         QCOMPARE(customers->currentText(), QStringLiteral("C1/名C1"));
-        QCOMPARE(m_form->tvwTree->findKey(QStringLiteral("ts"))->isExpanded(), !made);
+        QCOMPARE(m_main.form->tvwTree->findKey(QStringLiteral("ts"))->isExpanded(), !made);
         if (node == QStringLiteral("cu全件"))
-            QCOMPARE(listTexts(), (QStringList{"C1", "N1"}));
+            QCOMPARE(m_main.column(), (QStringList{"C1", "N1"}));
     }
 
     void objectPopups_data()
@@ -493,17 +453,17 @@ private slots:
         QFile form(gstrDenpyoPrintFormFolder + QStringLiteral("請求書.rpx"));
         QVERIFY(form.open(QIODevice::WriteOnly));
         SearchFilterFile().write(gstrDenpyoKensakuFilterFolder + QStringLiteral("a.dkj"));
-        open();
+        m_main.open();
         QFETCH(QString, node);
-        m_form->SelectTreeNode(node.section(QLatin1Char('/'), 0, 0));
+        m_main.form->SelectTreeNode(node.section(QLatin1Char('/'), 0, 0));
         QFETCH(int, row);
         if (node.contains(QLatin1Char('/'))) {
-            select({0});
-            OpenSelectedItem(*m_form);
+            m_main.selectRows({0});
+            OpenSelectedItem(*m_main.form);
         } else {
-            select(row >= 0 ? QList<int>{row} : QList<int>{});
+            m_main.selectRows(row >= 0 ? QList<int>{row} : QList<int>{});
         }
-        QMenu *menu = m_commands->popupMenus()->PreparePopupMenu();
+        QMenu *menu = m_main.commands->popupMenus()->PreparePopupMenu();
         QTEST(menu ? menu->objectName() : QString(), "menu");
         if (!menu)
             return;
@@ -519,12 +479,12 @@ private slots:
     void enabledButtonsDoNotLookDisabled()
     {
         insertSlip(1, 1);
-        open();
-        m_form->SelectTreeNode(QStringLiteral("de全件"));
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
         QStringList pale;
         for (const char *key : {"New", "UpFolder", "Refresh", "SelectAll", "Copy", "Paste", "Delete", "Find",
                                 "WriteFile", "Shinko", "ListPrint", "SystemInfo", "Help"}) {
-            QAction *button = m_form->toolbarButton(QString::fromLatin1(key));
+            QAction *button = m_main.form->toolbarButton(QString::fromLatin1(key));
             QVERIFY2(button && button->isEnabled(), key);
             const auto [ink, coloured] = pictureTone(button->icon().pixmap(QSize(16, 16), QIcon::Normal));
             const auto [disabledInk, unused] = pictureTone(button->icon().pixmap(QSize(16, 16), QIcon::Disabled));
@@ -568,18 +528,18 @@ private slots:
             insertCustomer(QStringLiteral("C%1").arg(i), false);
             insertShohin(QStringLiteral("P%1").arg(i));
         }
-        open();
+        m_main.open();
         QFETCH(QString, node);
         QFETCH(int, selected);
-        m_form->SelectTreeNode(node);
+        m_main.form->SelectTreeNode(node);
         QList<int> rows;
         for (int i = 0; i < selected; ++i)
             rows << i;
-        select(rows);
-        const QStringList before = listTexts();
+        m_main.selectRows(rows);
+        const QStringList before = m_main.column();
 
         m_answer = ui::Answer::No;
-        QTest::keyClick(m_form->lvwList, Qt::Key_Delete);
+        QTest::keyClick(m_main.form->lvwList, Qt::Key_Delete);
         QFETCH(QString, question);
         if (question.isEmpty()) {
             QVERIFY(m_messages.isEmpty());
@@ -591,12 +551,12 @@ private slots:
         QCOMPARE(m_messages[0].icon, ui::Icon::Question);
         QCOMPARE(m_messages[0].buttons, ui::Buttons::YesNo);
         QCOMPARE(m_messages[0].defaultAnswer, ui::Answer::No);
-        QCOMPARE(listTexts(), before);
+        QCOMPARE(m_main.column(), before);
 
         m_answer = ui::Answer::Yes;
-        m_form->mnuDelete->trigger();
+        m_main.form->mnuDelete->trigger();
         QCOMPARE(m_messages.size(), 2);
-        QCOMPARE(listTexts(), before.mid(selected));
+        QCOMPARE(m_main.column(), before.mid(selected));
         const QString table = node.startsWith(QLatin1String("de"))   ? QStringLiteral("伝票テーブル")
                               : node.startsWith(QLatin1String("cu")) ? QStringLiteral("顧客テーブル")
                                                                       : QStringLiteral("商品テーブル");
@@ -632,19 +592,19 @@ private slots:
         }
         QFETCH(QString, trigger);
         connection().exec(trigger);
-        open();
+        m_main.open();
         QFETCH(QString, node);
-        m_form->SelectTreeNode(node);
-        select({0, 1, 2});
+        m_main.form->SelectTreeNode(node);
+        m_main.selectRows({0, 1, 2});
         m_answer = ui::Answer::Yes;
-        emit m_form->toolbarCommand(QStringLiteral("Delete"));
+        emit m_main.form->toolbarCommand(QStringLiteral("Delete"));
 
         QCOMPARE(m_messages.size(), 2);
         QFETCH(QString, message);
         QVERIFY2(m_messages[1].text.startsWith(message + QStringLiteral("\r\n\r\n")), qPrintable(m_messages[1].text));
         QCOMPARE(m_messages[1].icon, ui::Icon::Exclamation);
-        const QString kept = listTexts().value(0);
-        QCOMPARE(listTexts().size(), 1);
+        const QString kept = m_main.column().value(0);
+        QCOMPARE(m_main.column().size(), 1);
         QVERIFY(m_messages[1].text.contains(kept));
         if (node.startsWith(QLatin1String("de"))) {
             QCOMPARE(kept, QStringLiteral("000000002"));
@@ -653,8 +613,8 @@ private slots:
         } else {
             QCOMPARE(kept, QStringLiteral("C2"));
             // The tree and the customer choice follow the register.
-            QVERIFY(!m_form->tvwTree->findKey(QStringLiteral("tsC1/名C1")));
-            QVERIFY(m_form->tvwTree->findKey(QStringLiteral("tsC2/名C2")));
+            QVERIFY(!m_main.form->tvwTree->findKey(QStringLiteral("tsC1/名C1")));
+            QVERIFY(m_main.form->tvwTree->findKey(QStringLiteral("tsC2/名C2")));
             QVERIFY(!comboOffers(QStringLiteral("C3")));
             QVERIFY(comboOffers(QStringLiteral("C2")));
         }
@@ -720,33 +680,33 @@ private slots:
             insertCustomer(QStringLiteral("C%1").arg(i), false);
         }
         sqlite3 *shell = nullptr;
-        QCOMPARE(sqlite3_open(qPrintable(m_folder->databasePath()), &shell), SQLITE_OK);
+        QCOMPARE(sqlite3_open(qPrintable(m_main.folder->databasePath()), &shell), SQLITE_OK);
         const auto closeShell = qScopeGuard([&shell] { sqlite3_close(shell); });
         if (!setup.isEmpty())
             QCOMPARE(sqlite3_exec(shell, setup.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        open();
+        m_main.open();
         m_messages.clear();
-        m_form->SelectTreeNode(node);
+        m_main.form->SelectTreeNode(node);
         QGuiApplication::clipboard()->clear();
         if (action != QLatin1String("list")) {
-            QCOMPARE(listTexts().size(), 3);
+            QCOMPARE(m_main.column().size(), 3);
             if (action == QLatin1String("paste")) {
-                select({0});
-                m_form->mnuCopy->trigger();
+                m_main.selectRows({0});
+                m_main.form->mnuCopy->trigger();
                 QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
             } else {
-                select({0, 1, 2});
+                m_main.selectRows({0, 1, 2});
             }
             if (hold)
                 QCOMPARE(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
             m_messages.clear();
             m_answer = ui::Answer::Yes;
             if (action == QLatin1String("copy"))
-                m_form->mnuCopy->trigger();
+                m_main.form->mnuCopy->trigger();
             else if (action == QLatin1String("paste"))
-                m_form->mnuPaste->trigger();
+                m_main.form->mnuPaste->trigger();
             else
-                QTest::keyClick(m_form->lvwList, Qt::Key_Delete);
+                QTest::keyClick(m_main.form->lvwList, Qt::Key_Delete);
         }
         if (hold)
             sqlite3_exec(shell, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -756,7 +716,7 @@ private slots:
             if (m.buttons != ui::Buttons::YesNo)
                 told << m.text;
         }
-        QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message.arg(m_folder->databasePath())});
+        QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message.arg(m_main.folder->databasePath())});
         if (action == QLatin1String("copy"))
             QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
         const QString table = node.startsWith(QLatin1String("de")) ? QStringLiteral("伝票テーブル")
@@ -801,9 +761,9 @@ private slots:
     {
         for (int i = 1; i <= 5; ++i)
             insertSlip(i, 2);
-        open();
-        m_form->SelectTreeNode(QStringLiteral("de全件"));
-        select({0, 1, 2, 3, 4});
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+        m_main.selectRows({0, 1, 2, 3, 4});
         QFETCH(QString, before);
         if (!before.isEmpty())
             connection().exec(before);
@@ -813,7 +773,7 @@ private slots:
         sqlite3_commit_hook(
             connection().handle(), [](void *n) { return ++*static_cast<int *>(n), 0; }, &commits);
         m_answer = ui::Answer::Yes;
-        QTest::keyClick(m_form->lvwList, Qt::Key_Delete);
+        QTest::keyClick(m_main.form->lvwList, Qt::Key_Delete);
         sqlite3_commit_hook(connection().handle(), nullptr, nullptr);
 
         QCOMPARE(commits, 1);
@@ -821,7 +781,7 @@ private slots:
         QFETCH(QList<int>, kept);
         QCOMPARE(wholeSlips(5), kept);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 明細テーブル")), 2 * int(kept.size()));
-        QCOMPARE(listTexts().size(), kept.size());
+        QCOMPARE(m_main.column().size(), kept.size());
         QVERIFY(!connection().inTransaction());
     }
 
@@ -833,9 +793,9 @@ private slots:
     {
         for (int i = 1; i <= 5; ++i)
             insertSlip(i, 2);
-        open();
-        m_form->SelectTreeNode(QStringLiteral("de全件"));
-        select({0, 1, 2, 3, 4});
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+        m_main.selectRows({0, 1, 2, 3, 4});
         QMap<QString, int> compiled;
         const auto tally = [](void *map, int action, const char *a, const char *, const char *, const char *) {
             auto &m = *static_cast<QMap<QString, int> *>(map);
@@ -847,7 +807,7 @@ private slots:
         };
         sqlite3_set_authorizer(connection().handle(), tally, &compiled);
         m_answer = ui::Answer::Yes;
-        QTest::keyClick(m_form->lvwList, Qt::Key_Delete);
+        QTest::keyClick(m_main.form->lvwList, Qt::Key_Delete);
         sqlite3_set_authorizer(connection().handle(), nullptr, nullptr);
 
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル")), 0);
@@ -864,12 +824,12 @@ private slots:
     {
         for (int i = 1; i <= 3; ++i)
             insertSlip(i, 2);
-        open();
-        m_form->SelectTreeNode(QStringLiteral("de全件"));
-        select({0, 1, 2});
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+        m_main.selectRows({0, 1, 2});
         sqlite3_commit_hook(connection().handle(), [](void *) { return 1; }, nullptr);
         m_answer = ui::Answer::Yes;
-        emit m_form->toolbarCommand(QStringLiteral("Delete"));
+        emit m_main.form->toolbarCommand(QStringLiteral("Delete"));
         sqlite3_commit_hook(connection().handle(), nullptr, nullptr);
 
         QCOMPARE(m_messages.size(), 2);
@@ -878,7 +838,7 @@ private slots:
                  qPrintable(m_messages[1].text));
         QVERIFY(!connection().inTransaction());
         QCOMPARE(wholeSlips(3), (QList<int>{1, 2, 3}));
-        QCOMPARE(listTexts().size(), 3);
+        QCOMPARE(m_main.column().size(), 3);
     }
 
     // The program killed part-way through a deletion (the power lost):
@@ -897,9 +857,9 @@ private slots:
     {
         for (int i = 1; i <= 6; ++i)
             insertSlip(i, 2);
-        open();
-        m_form->SelectTreeNode(QStringLiteral("de全件"));
-        select({0, 1, 2, 3, 4, 5});
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+        m_main.selectRows({0, 1, 2, 3, 4, 5});
         m_answer = ui::Answer::Yes;
         QFETCH(int, killAt);
         static int rowsLeft = 0;
@@ -919,7 +879,7 @@ private slots:
                     nullptr);
             else
                 sqlite3_commit_hook(db, [](void *) -> int { ::_exit(9); }, nullptr);
-            DeleteRecordsCommand(*m_form);
+            DeleteRecordsCommand(*m_main.form);
             ::_exit(0);
         }
         int status = 0;
@@ -953,7 +913,7 @@ private slots:
     // nothing can show it, the user learns where it is.
     void helpOpensTheManual()
     {
-        open();
+        m_main.open();
         const QString manual = programFolder() + QStringLiteral("/Quorvex5.html");
         QFile::remove(manual);
         QList<QUrl> opened;
@@ -961,7 +921,7 @@ private slots:
         handler.urls = &opened;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "show");
 
-        emit m_form->toolbarCommand(QStringLiteral("Help"));
+        emit m_main.form->toolbarCommand(QStringLiteral("Help"));
         QVERIFY(opened.isEmpty());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].text.contains(QDir::toNativeSeparators(manual)));
@@ -969,7 +929,7 @@ private slots:
         QFile file(manual);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        m_form->mnuHelpf->trigger();
+        m_main.form->mnuHelpf->trigger();
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
         QCOMPARE(m_messages.size(), 1);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
@@ -55,17 +55,13 @@ private:
     // The current row's place on the screen, the whole width of the list.
     QRect currentRowOnScreen() const;
 
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
-    MainCommands *m_commands = nullptr;
+    testsupport::MainWindowFixture m_main;
     QStringList m_messages;
 };
 
 void tst_MainListPopup::init()
 {
-    setFixedNow(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
-    m_folder = std::make_unique<testsupport::ProgramFolder>();
-    m_folder->open();
+    m_main.start();
     m_messages.clear();
     ui::setMessageResponder([this](const ui::MessageRequest &request) {
         m_messages << request.text;
@@ -85,36 +81,28 @@ void tst_MainListPopup::init()
 
 void tst_MainListPopup::cleanup()
 {
-    m_form.reset();
-    m_commands = nullptr;
-    CloseDatabase();
-    ui::setMessageResponder({});
-    m_folder.reset();
-    setFixedNow(QDateTime());
+    m_main.stop();
 }
 
 void tst_MainListPopup::open()
 {
-    m_form = std::make_unique<frmMainForm>();
-    QVERIFY(m_form->Form_Load());
-    m_commands = new MainCommands(m_form.get());
-    m_form->Form_Activate();
-    m_form->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->SelectTreeNode(QStringLiteral("de全件"));
-    QCOMPARE(m_form->lvwList->rowCountShown(), kSlips);
-    m_form->lvwList->setFocus();
+    m_main.open();
+    m_main.form->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), kSlips);
+    m_main.form->lvwList->setFocus();
 }
 
 void tst_MainListPopup::makeCurrent(int row, QItemSelectionModel::SelectionFlags how)
 {
-    MainListView *list = m_form->lvwList;
+    MainListView *list = m_main.form->lvwList;
     list->selectionModel()->setCurrentIndex(list->listModel()->index(row, 0), how | QItemSelectionModel::Rows);
 }
 
 QRect tst_MainListPopup::currentRowOnScreen() const
 {
-    MainListView *list = m_form->lvwList;
+    MainListView *list = m_main.form->lvwList;
     const QRect row = list->visualRect(list->currentIndex());
     return QRect(list->viewport()->mapToGlobal(QPoint(0, row.top())), QSize(list->viewport()->width(), row.height()));
 }
@@ -168,7 +156,7 @@ void tst_MainListPopup::menuBesideTheCurrentRow()
     QFETCH(int, key);
     QFETCH(QString, current);
     open();
-    MainListView *list = m_form->lvwList;
+    MainListView *list = m_main.form->lvwList;
     if (where == QLatin1String("top")) {
         QTest::keyClick(list, Qt::Key_Home);
     } else if (where == QLatin1String("middle")) {
@@ -216,7 +204,7 @@ void tst_MainListPopup::menuBesideTheCurrentRow()
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
     }
 
-    QMenu *menu = m_commands->popupMenus()->mnuItem;
+    QMenu *menu = m_main.commands->popupMenus()->mnuItem;
     QTest::keyClick(list, Qt::Key(key), key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(list->listModel()->text(list->currentRowNumber()), current);
@@ -230,7 +218,7 @@ void tst_MainListPopup::menuBesideTheCurrentRow()
     QVERIFY(shown.top() == row.bottom() + 1 || shown.bottom() == row.top() - 1);
     QVERIFY(shown.left() > row.left() && shown.left() < row.right());
     // The single-row commands are there for the one current, selected row.
-    QVERIFY(m_commands->popupMenus()->mnuItemDisplay->isEnabled());
+    QVERIFY(m_main.commands->popupMenus()->mnuItemDisplay->isEnabled());
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
 }
@@ -260,7 +248,7 @@ void tst_MainListPopup::singleRowCommandsActOnTheCurrentRow()
     });
     const auto noDriver = qScopeGuard([] { setLaunchDriver({}); });
     open();
-    MainListView *list = m_form->lvwList;
+    MainListView *list = m_main.form->lvwList;
     const auto click = [list](int row, Qt::KeyboardModifiers modifiers) {
         const QRect rect = list->visualRect(list->listModel()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
@@ -271,7 +259,7 @@ void tst_MainListPopup::singleRowCommandsActOnTheCurrentRow()
     QCOMPARE(list->selectedRowNumbers(), (QList<int>{1}));
     QCOMPARE(list->currentRowNumber(), 5);
 
-    QMenu *menu = m_commands->popupMenus()->mnuItem;
+    QMenu *menu = m_main.commands->popupMenus()->mnuItem;
     QTest::keyClick(list, Qt::Key_Menu);
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(menu->geometry().top(), currentRowOnScreen().bottom() + 1);
@@ -284,8 +272,8 @@ void tst_MainListPopup::singleRowCommandsActOnTheCurrentRow()
     menu->hide();
     action->trigger();
     if (dialog.isEmpty()) {
-        QCOMPARE(m_form->CurrentLevel, 2);
-        QCOMPARE(m_form->CurrentLocation.value(2), slipText(6));
+        QCOMPARE(m_main.form->CurrentLevel, 2);
+        QCOMPARE(m_main.form->CurrentLocation.value(2), slipText(6));
         return;
     }
     QCOMPARE(launched.size(), 1);

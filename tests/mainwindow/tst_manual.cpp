@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
@@ -63,45 +63,26 @@ private slots:
     void saysWhatThePopupOffersWithoutASelection();
 
 private:
-    void open();
-
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
-    MainCommands *m_commands = nullptr;
+    testsupport::MainWindowFixture m_main;
 };
 
 void tst_Manual::init()
 {
-    setFixedNow(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
-    m_folder = std::make_unique<testsupport::ProgramFolder>();
-    m_folder->open();
+    m_main.start();
     ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Yes; });
     QVERIFY2(!manualText().isEmpty(), QVX_MANUAL);
 }
 
 void tst_Manual::cleanup()
 {
-    m_form.reset();
-    m_commands = nullptr;
-    CloseDatabase();
-    ui::setMessageResponder({});
-    m_folder.reset();
-    setFixedNow(QDateTime());
-}
-
-void tst_Manual::open()
-{
-    m_form = std::make_unique<frmMainForm>();
-    QVERIFY(m_form->Form_Load());
-    m_commands = new MainCommands(m_form.get());
-    m_form->Form_Activate();
+    m_main.stop();
 }
 
 void tst_Manual::namesEveryMenuCommandAndToolbarButton()
 {
-    open();
+    m_main.open();
     const QString commands = manualText(QStringLiteral("commands"));
-    for (QAction *menu : m_form->menuBar()->actions()) {
+    for (QAction *menu : m_main.form->menuBar()->actions()) {
         QVERIFY(commands.contains(plainCaption(menu->text())));
         for (QAction *item : menu->menu()->actions())
             if (!item->isSeparator())
@@ -109,7 +90,7 @@ void tst_Manual::namesEveryMenuCommandAndToolbarButton()
     }
     // The toolbar's buttons, in the order the manual lists them.
     QStringList buttons;
-    for (QAction *a : m_form->tlbBar1->actions())
+    for (QAction *a : m_main.form->tlbBar1->actions())
         if (!a->isSeparator() && !a->toolTip().isEmpty())
             buttons << a->toolTip();
     QVERIFY2(commands.contains(QStringLiteral("ツールバーのボタンは左から、") + buttons.join(QStringLiteral("、"))),
@@ -159,10 +140,10 @@ void tst_Manual::saysWhatThePopupOffersWithoutASelection_data()
 void tst_Manual::saysWhatThePopupOffersWithoutASelection()
 {
     QFETCH(QString, node);
-    open();
-    m_form->SelectTreeNode(node);
-    m_form->lvwList->clearSelection();
-    QMenu *menu = m_commands->popupMenus()->PreparePopupMenu();
+    m_main.open();
+    m_main.form->SelectTreeNode(node);
+    m_main.form->lvwList->clearSelection();
+    QMenu *menu = m_main.commands->popupMenus()->PreparePopupMenu();
     QVERIFY(menu);
     QStringList offered;
     for (QAction *action : menu->actions())

@@ -1,5 +1,5 @@
-#include "../printing/GridForm.h"
-#include "TestSupport.h"
+#include "GridForm.h"
+#include "MainWindowFixture.h"
 #include "core/DateValue.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
@@ -29,36 +29,13 @@
 class tst_PrintCommands : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
-    MainCommands *m_commands = nullptr;
+    testsupport::MainWindowFixture m_main;
     int m_previews = 0;
-
-    void open()
-    {
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        m_commands = new MainCommands(m_form.get());
-        m_form->Form_Activate();
-    }
-
-    void select(const QList<int> &rows)
-    {
-        MainListView *list = m_form->lvwList;
-        list->selectionModel()->clearSelection();
-        for (int row : rows) {
-            list->selectionModel()->setCurrentIndex(list->listModel()->index(row, 0), QItemSelectionModel::NoUpdate);
-            list->selectionModel()->select(list->listModel()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
 
 private slots:
     void init()
     {
-        setFixedNow(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
-        m_folder = std::make_unique<testsupport::ProgramFolder>();
-        m_folder->open();
+        m_main.start();
         m_previews = 0;
         ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Ok; });
         report::setPreviewDriver([this](report::PreviewDialog &) {
@@ -78,13 +55,8 @@ private slots:
 
     void cleanup()
     {
-        m_form.reset();
-        m_commands = nullptr;
-        CloseDatabase();
-        ui::setMessageResponder({});
+        m_main.stop();
         report::setPreviewDriver({});
-        m_folder.reset();
-        setFixedNow(QDateTime());
     }
 
     void printEntryOpensTheItemPrint_data()
@@ -107,13 +79,13 @@ private slots:
                                : type == QStringLiteral("顧客") ? gstrCustomerPrintFormFolder
                                                                  : gstrShohinPrintFormFolder;
         fixture::GridForm({"P_印刷日付"}).save(folder + QStringLiteral("見本.rpx"));
-        open();
-        m_form->SelectTreeNode(node);
-        QCOMPARE(m_form->lvwList->listModel()->rowCount(), node == QStringLiteral("cu全件") ? 3 : 1);
-        select({0});
-        QMenu *menu = m_commands->popupMenus()->PreparePopupMenu();
+        m_main.open();
+        m_main.form->SelectTreeNode(node);
+        QCOMPARE(m_main.form->lvwList->listModel()->rowCount(), node == QStringLiteral("cu全件") ? 3 : 1);
+        m_main.selectRows({0});
+        QMenu *menu = m_main.commands->popupMenus()->PreparePopupMenu();
         QVERIFY(menu);
-        QAction *entry = m_commands->popupMenus()->mnuItemPrint[0];
+        QAction *entry = m_main.commands->popupMenus()->mnuItemPrint[0];
         QCOMPARE(entry->text(), QStringLiteral("見本 印刷"));
         QVERIFY(entry->isEnabled());
         QString shown, opened;
@@ -136,13 +108,13 @@ private slots:
     {
         fixture::GridForm({"1_顧客ID"}, QStringLiteral("1;0;0;"))
             .save(gstrCustomerListPrintFormFolder + QStringLiteral("選択.rpx"));
-        open();
-        m_form->SelectTreeNode(QStringLiteral("cu全件"));
-        m_form->lvwList_ColumnClick(1);
-        m_form->lvwList_ColumnClick(1); // by name, descending: 甲 C1, 乙 C2, 丙 C3
-        MainListModel *model = m_form->lvwList->listModel();
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("cu全件"));
+        m_main.form->lvwList_ColumnClick(1);
+        m_main.form->lvwList_ColumnClick(1); // by name, descending: 甲 C1, 乙 C2, 丙 C3
+        MainListModel *model = m_main.form->lvwList->listModel();
         QCOMPARE(model->text(0), QStringLiteral("C1"));
-        select({0, 2});
+        m_main.selectRows({0, 2});
         QStringList bold;
         QString caption;
         QTimer::singleShot(0, [&] {
@@ -155,7 +127,7 @@ private slots:
                     bold << model->text(row);
             dialog->reject();
         });
-        m_form->mnuListPrint->trigger();
+        m_main.form->mnuListPrint->trigger();
         QCOMPARE(caption, QStringLiteral(" 顧客リスト印刷"));
         QCOMPARE(bold, (QStringList{"C1", "C3"}));
         // Closed: no mark, sorted by the first column, still descending.
@@ -183,8 +155,8 @@ private slots:
     {
         QFETCH(QString, node);
         QFETCH(QString, source);
-        open();
-        m_form->SelectTreeNode(node);
+        m_main.open();
+        m_main.form->SelectTreeNode(node);
         QString opened;
         QObject guard;
         QTimer::singleShot(0, &guard, [&] {
@@ -194,15 +166,15 @@ private slots:
             }
         });
         if (source.startsWith(QLatin1String("mnu"))) {
-            m_form->findChild<QAction *>(source)->trigger();
+            m_main.form->findChild<QAction *>(source)->trigger();
         } else if (source.startsWith(QLatin1String("open "))) {
-            const MainListModel *model = m_form->lvwList->listModel();
+            const MainListModel *model = m_main.form->lvwList->listModel();
             for (int row = 0; row < model->rowCount(); ++row)
                 if (model->text(row) == source.mid(5))
-                    select({row});
-            OpenSelectedItem(*m_form);
+                    m_main.selectRows({row});
+            OpenSelectedItem(*m_main.form);
         } else {
-            emit m_form->toolbarCommand(source);
+            emit m_main.form->toolbarCommand(source);
         }
         QTest::qWait(0);
         QTEST(opened, "dialog");

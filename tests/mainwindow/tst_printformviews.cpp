@@ -1,7 +1,7 @@
-#include "../masters/DialogDriver.h"
-#include "../printing/GridForm.h"
+#include "DialogDriver.h"
+#include "GridForm.h"
 #include "FullFileSystem.h"
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
@@ -51,8 +51,7 @@ report::Page pageSaying(const QString &text)
 class tst_PrintFormViews : public QObject {
     Q_OBJECT
 
-    std::optional<testsupport::OpenedProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
+    testsupport::MainWindowFixture m_main;
     QList<QVector<report::Page>> m_previews; // what each preview showed
 
     void addCustomer(const QString &id, const QString &name, bool monthly)
@@ -77,52 +76,9 @@ class tst_PrintFormViews : public QObject {
         report::writePageFiles(seikyusho::pageBasePath(id, date), content);
     }
 
-    QStringList column(int c) const
-    {
-        QStringList out;
-        const MainListModel *model = m_form->lvwList->listModel();
-        for (int row = 0; row < model->rowCount(); ++row)
-            out << model->text(row, c);
-        return out;
-    }
-
-    void selectRows(const QList<int> &rows)
-    {
-        MainListView *list = m_form->lvwList;
-        list->selectionModel()->clearSelection();
-        for (int row : rows) {
-            const QModelIndex index = list->listModel()->index(row, 0);
-            list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
-
     void addForm(const QString &folder, const QString &name)
     {
         report::saveLayout(folder + name + QStringLiteral(".rpx"), report::LayoutDesigner::blankLayout());
-    }
-
-    QStringList names() const
-    {
-        QStringList out;
-        const MainListModel *model = m_form->lvwList->listModel();
-        for (int row = 0; row < model->rowCount(); ++row)
-            out << model->text(row);
-        return out;
-    }
-
-    void select(const QStringList &texts)
-    {
-        MainListView *list = m_form->lvwList;
-        list->selectionModel()->clearSelection();
-        const MainListModel *model = list->listModel();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (!texts.contains(model->text(row)))
-                continue;
-            list->selectionModel()->setCurrentIndex(model->index(row, 0), QItemSelectionModel::NoUpdate);
-            list->selectionModel()->select(model->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
     }
 
     QStringList files(const QString &folder) const
@@ -133,39 +89,34 @@ class tst_PrintFormViews : public QObject {
 private slots:
     void init()
     {
-        m_folder.emplace();
+        m_main.start(QDateTime());
         m_previews.clear();
         report::setPreviewDriver([this](report::PreviewDialog &preview) {
             m_previews << preview.viewer()->pages();
             return int(QDialog::Accepted);
         });
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        new MainCommands(m_form.get());
-        m_form->Form_Activate();
+        m_main.open();
     }
 
     void cleanup()
     {
-        m_form.reset();
+        m_main.stop();
         report::setPreviewDriver({});
-        setFixedNow(QDateTime());
-        m_folder.reset();
     }
 
     void rootAndKindLists()
     {
-        m_form->ShowPrintFormView();
-        QCOMPARE(names(), (QStringList{"自社印刷情報", "伝票印刷フォーム", "伝票リスト印刷フォーム", "月締め請求書印刷フォーム",
+        m_main.form->ShowPrintFormView();
+        QCOMPARE(m_main.column(), (QStringList{"自社印刷情報", "伝票印刷フォーム", "伝票リスト印刷フォーム", "月締め請求書印刷フォーム",
                                        "顧客印刷フォーム", "顧客リスト印刷フォーム", "商品印刷フォーム", "商品リスト印刷フォーム"}));
         addForm(gstrShohinPrintFormFolder, QStringLiteral("B"));
         addForm(gstrShohinPrintFormFolder, QStringLiteral("A"));
-        m_form->lvwList->setCurrentIndex(m_form->lvwList->listModel()->index(6, 0));
-        OpenSelectedItem(*m_form);
-        QCOMPARE(m_form->CurrentLocation.value(1), QStringLiteral("商品印刷フォーム"));
-        QCOMPARE(names(), (QStringList{" フォームの追加", "A", "B"}));
-        QCOMPARE(m_form->lvwList->listModel()->text(1, 1), QStringLiteral("Aの印刷設定を表示します..."));
-        QCOMPARE(m_form->statusPanelText(3), QStringLiteral("3件"));
+        m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->listModel()->index(6, 0));
+        OpenSelectedItem(*m_main.form);
+        QCOMPARE(m_main.form->CurrentLocation.value(1), QStringLiteral("商品印刷フォーム"));
+        QCOMPARE(m_main.column(), (QStringList{" フォームの追加", "A", "B"}));
+        QCOMPARE(m_main.form->lvwList->listModel()->text(1, 1), QStringLiteral("Aの印刷設定を表示します..."));
+        QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("3件"));
     }
 
     // The print-form and filter lists take their view mode from the settings;
@@ -189,16 +140,16 @@ private slots:
         QFETCH(int, mode);
         if (!stored.isEmpty())
             QVERIFY(fnWriteSetting(settingsFileName(QString()), QStringLiteral("View Setting"), key, stored));
-        MainListView *list = m_form->lvwList;
+        MainListView *list = m_main.form->lvwList;
         if (key == QLatin1String("Form"))
-            m_form->ShowPrintFormList(QStringLiteral("商品印刷フォーム"));
+            m_main.form->ShowPrintFormList(QStringLiteral("商品印刷フォーム"));
         else
-            m_form->ShowKensakuFilterList(QStringLiteral("伝票"));
+            m_main.form->ShowKensakuFilterList(QStringLiteral("伝票"));
         QCOMPARE(list->listViewMode(), mode);
         QCOMPARE(list->isHeaderHidden(), mode != 3);
         QCOMPARE(list->isColumnHidden(1), mode != 3);
         QCOMPARE(list->iconSize(), mode == 0 ? QSize(32, 32) : QSize(16, 16));
-        m_form->ShowPrintFormView();
+        m_main.form->ShowPrintFormView();
         QCOMPARE(list->listViewMode(), 3);
         QVERIFY(!list->isHeaderHidden());
     }
@@ -208,7 +159,7 @@ private slots:
     void openingRows()
     {
         addForm(gstrDenpyoPrintFormFolder, QStringLiteral("A"));
-        m_form->ShowPrintFormList(QStringLiteral("伝票印刷フォーム"));
+        m_main.form->ShowPrintFormList(QStringLiteral("伝票印刷フォーム"));
         QString opened;
         D::onNextModal([&opened](QWidget *modal) {
             auto *designer = qobject_cast<frmPrintForm *>(modal);
@@ -218,10 +169,10 @@ private slots:
             designer->SaveOverwrite();
             designer->reject();
         });
-        m_form->lvwList->setCurrentIndex(m_form->lvwList->listModel()->index(0, 0));
-        OpenSelectedItem(*m_form);
+        m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->listModel()->index(0, 0));
+        OpenSelectedItem(*m_main.form);
         QCOMPARE(opened, QStringLiteral("Denpyo/"));
-        QCOMPARE(names(), (QStringList{" フォームの追加", "A", "新"}));
+        QCOMPARE(m_main.column(), (QStringList{" フォームの追加", "A", "新"}));
 
         D::onNextModal([&opened](QWidget *modal) {
             auto *designer = qobject_cast<frmPrintForm *>(modal);
@@ -229,8 +180,8 @@ private slots:
             opened = designer->ObjectName + QLatin1Char('/') + designer->FormName;
             designer->reject();
         });
-        select({QStringLiteral("A")});
-        ObjectCommand(*m_form, QStringLiteral("Edit"));
+        m_main.selectTexts({QStringLiteral("A")});
+        ObjectCommand(*m_main.form, QStringLiteral("Edit"));
         QCOMPARE(opened, QStringLiteral("Denpyo/A"));
     }
 
@@ -242,23 +193,23 @@ private slots:
             all << QStringLiteral("F%1").arg(i);
             addForm(gstrCustomerPrintFormFolder, all.last());
         }
-        m_form->ShowPrintFormList(QStringLiteral("顧客印刷フォーム"));
+        m_main.form->ShowPrintFormList(QStringLiteral("顧客印刷フォーム"));
 
-        select({QStringLiteral(" フォームの追加")});
-        QVERIFY(!DeletePrintForms(*m_form, QStringLiteral("顧客印刷フォーム")));
+        m_main.selectTexts({QStringLiteral(" フォームの追加")});
+        QVERIFY(!DeletePrintForms(*m_main.form, QStringLiteral("顧客印刷フォーム")));
         QVERIFY(d.messages.isEmpty());
 
-        select(all);
+        m_main.selectTexts(all);
         d.answer = ui::Answer::No;
-        ObjectCommand(*m_form, QStringLiteral("Delete"));
+        ObjectCommand(*m_main.form, QStringLiteral("Delete"));
         QCOMPARE(files(gstrCustomerPrintFormFolder).size(), 8);
         QCOMPARE(d.texts().last(), QStringLiteral("次の8件の顧客印刷フォームを削除してもよろしいですか？\r\n\r\n"
                                                   "F1\r\nF2\r\nF3\r\nF4\r\nF5\r\nF6\r\n    :\r\n"));
         d.answer = ui::Answer::Yes;
-        select(all);
-        ObjectCommand(*m_form, QStringLiteral("Delete"));
+        m_main.selectTexts(all);
+        ObjectCommand(*m_main.form, QStringLiteral("Delete"));
         QVERIFY(files(gstrCustomerPrintFormFolder).isEmpty());
-        QCOMPARE(names(), QStringList{" フォームの追加"});
+        QCOMPARE(m_main.column(), QStringList{" フォームの追加"});
     }
 
     void rename_data()
@@ -281,8 +232,8 @@ private slots:
         D d;
         addForm(gstrShohinListPrintFormFolder, QStringLiteral("abc"));
         addForm(gstrShohinListPrintFormFolder, QStringLiteral("other"));
-        m_form->ShowPrintFormList(QStringLiteral("商品リスト印刷フォーム"));
-        select({QStringLiteral("abc")});
+        m_main.form->ShowPrintFormList(QStringLiteral("商品リスト印刷フォーム"));
+        m_main.selectTexts({QStringLiteral("abc")});
         D::onNextModal([newName](QWidget *modal) {
             auto *dialog = qobject_cast<frmNameInput *>(modal);
             QVERIFY(dialog);
@@ -290,7 +241,7 @@ private slots:
             dialog->txtString->setText(newName);
             dialog->InputOK();
         });
-        ObjectCommand(*m_form, QStringLiteral("Rename"));
+        ObjectCommand(*m_main.form, QStringLiteral("Rename"));
         QCOMPARE(d.texts(), messages);
         QCOMPARE(files(gstrShohinListPrintFormFolder), after);
     }
@@ -300,11 +251,11 @@ private slots:
         D d;
         addForm(gstrShohinPrintFormFolder, QStringLiteral("a"));
         addForm(gstrShohinPrintFormFolder, QStringLiteral("b"));
-        m_form->ShowPrintFormList(QStringLiteral("商品印刷フォーム"));
-        select({QStringLiteral(" フォームの追加")});
-        m_form->mnuRename->trigger();
-        select({QStringLiteral("a"), QStringLiteral("b")});
-        m_form->mnuRename->trigger();
+        m_main.form->ShowPrintFormList(QStringLiteral("商品印刷フォーム"));
+        m_main.selectTexts({QStringLiteral(" フォームの追加")});
+        m_main.form->mnuRename->trigger();
+        m_main.selectTexts({QStringLiteral("a"), QStringLiteral("b")});
+        m_main.form->mnuRename->trigger();
         QCOMPARE(d.texts(), (QStringList{QStringLiteral("名前を変更するフォームを選択してください。"),
                                          QStringLiteral("複数のフォームを選択することはできません。")}));
     }
@@ -323,23 +274,23 @@ private slots:
         seikyusho::prepareStaging(QStringLiteral("A01"), QDate(2024, 3, 20));
         QVERIFY(QDir().mkpath(seikyusho::customerFolder(QStringLiteral("A01")) + QStringLiteral("A01_20240231")));
 
-        m_form->SelectTreeNode(QStringLiteral("ts"));
-        QCOMPARE(column(0), (QStringList{"A01", "C03"}));
-        QCOMPARE(column(1), (QStringList{"甲", "丙"}));
+        m_main.form->SelectTreeNode(QStringLiteral("ts"));
+        QCOMPARE(m_main.column(0), (QStringList{"A01", "C03"}));
+        QCOMPARE(m_main.column(1), (QStringList{"甲", "丙"}));
 
-        m_form->lvwList->setCurrentIndex(m_form->lvwList->listModel()->index(0, 0));
-        OpenSelectedItem(*m_form);
-        QCOMPARE(m_form->CurrentLocation, (QStringList{"月締め請求", "A01/甲", "", ""}));
-        QCOMPARE(m_form->CurrentLevel, qint16(1));
-        QCOMPARE(column(0), (QStringList{"月締め請求書の作成", "請求書", "請求書"}));
-        QCOMPARE(column(1), (QStringList{" ", "2024/01/20", "2024/02/20"}));
-        QCOMPARE(m_form->statusPanelText(3), QStringLiteral("3件"));
-        QVERIFY(m_form->mnuDelete->isEnabled());
+        m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->listModel()->index(0, 0));
+        OpenSelectedItem(*m_main.form);
+        QCOMPARE(m_main.form->CurrentLocation, (QStringList{"月締め請求", "A01/甲", "", ""}));
+        QCOMPARE(m_main.form->CurrentLevel, qint16(1));
+        QCOMPARE(m_main.column(0), (QStringList{"月締め請求書の作成", "請求書", "請求書"}));
+        QCOMPARE(m_main.column(1), (QStringList{" ", "2024/01/20", "2024/02/20"}));
+        QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("3件"));
+        QVERIFY(m_main.form->mnuDelete->isEnabled());
 
         // A customer without an archive folder.
-        m_form->SelectTreeNode(QStringLiteral("tsC03/丙"));
-        QCOMPARE(column(0), QStringList{"月締め請求書の作成"});
-        QCOMPARE(m_form->statusPanelText(3), QStringLiteral("1件"));
+        m_main.form->SelectTreeNode(QStringLiteral("tsC03/丙"));
+        QCOMPARE(m_main.column(0), QStringList{"月締め請求書の作成"});
+        QCOMPARE(m_main.form->statusPanelText(3), QStringLiteral("1件"));
         seikyusho::discardStaging(QStringLiteral("A01"), QDate(2024, 3, 20));
     }
 
@@ -365,25 +316,25 @@ private slots:
             line.setItemKingaku(1000 * id);
             QVERIFY(slip.Apply());
         }
-        m_form->ShowSeikyushoList(QStringLiteral("A01"), QStringLiteral("甲"));
+        m_main.form->ShowSeikyushoList(QStringLiteral("A01"), QStringLiteral("甲"));
         D::onNextModal([](QWidget *modal) {
             auto *window = qobject_cast<frmTsukiSeikyushoPrint *>(modal);
             QVERIFY(window);
             window->SeikyushoRegistPrint();
         });
-        selectRows({0});
-        OpenSelectedItem(*m_form);
+        m_main.selectRows({0});
+        OpenSelectedItem(*m_main.form);
         QVERIFY(d.messages.isEmpty());
         QCOMPARE(m_previews.size(), 1);
         const QVector<report::Page> printed = m_previews[0];
         QCOMPARE(printed.size(), 2);
         QVERIFY(printed[0] != printed[1]);
-        QCOMPARE(column(1), (QStringList{" ", "2024/03/20"}));
+        QCOMPARE(m_main.column(1), (QStringList{" ", "2024/03/20"}));
         QCOMPARE(seikyusho::pagePaths(QStringLiteral("A01"), QDate(2024, 3, 20)).size(), printed.size());
 
-        selectRows({1});
-        OpenSelectedItem(*m_form);
-        ItemCommand(*m_form, QStringLiteral("Print")); // the popup's print entry
+        m_main.selectRows({1});
+        OpenSelectedItem(*m_main.form);
+        ItemCommand(*m_main.form, QStringLiteral("Print")); // the popup's print entry
         QCOMPARE(m_previews.size(), 3);
         QCOMPARE(m_previews[1], printed);
         QCOMPARE(m_previews[2], printed);
@@ -420,9 +371,9 @@ private slots:
                 report::savePage(path, pageSaying(file));
             }
         }
-        m_form->ShowSeikyushoList(id, QStringLiteral("甲"));
-        selectRows({1});
-        OpenSelectedItem(*m_form);
+        m_main.form->ShowSeikyushoList(id, QStringLiteral("甲"));
+        m_main.selectRows({1});
+        OpenSelectedItem(*m_main.form);
         if (shown < 0) {
             QVERIFY(m_previews.isEmpty());
             QCOMPARE(d.messages.size(), 1);
@@ -458,13 +409,13 @@ private slots:
             addCustomer(a, QStringLiteral("甲"), true);
             gstrTsukiSeikyushoFolder = folder;
             addInvoice(a, QDate(2024, 1, 20), 1);
-            m_form->ShowSeikyushoList(a, QStringLiteral("甲"));
-            selectRows({1});
+            m_main.form->ShowSeikyushoList(a, QStringLiteral("甲"));
+            m_main.selectRows({1});
         } else {
             gstrCustomerPrintFormFolder = folder;
             addForm(folder, QStringLiteral("請求"));
-            m_form->ShowPrintFormList(QStringLiteral("顧客印刷フォーム"));
-            select({QStringLiteral("請求")});
+            m_main.form->ShowPrintFormList(QStringLiteral("顧客印刷フォーム"));
+            m_main.selectTexts({QStringLiteral("請求")});
             D::onNextModal([](QWidget *modal) {
                 auto *dialog = qobject_cast<frmNameInput *>(modal);
                 QVERIFY(dialog);
@@ -475,9 +426,9 @@ private slots:
         QVERIFY(fs.makeReadOnly());
         d.answer = ui::Answer::Yes;
         if (command == QLatin1String("delete invoice"))
-            m_form->mnuDelete->trigger();
+            m_main.form->mnuDelete->trigger();
         else
-            ObjectCommand(*m_form, command == QLatin1String("delete form") ? QStringLiteral("Delete")
+            ObjectCommand(*m_main.form, command == QLatin1String("delete form") ? QStringLiteral("Delete")
                                                                             : QStringLiteral("Rename"));
         QVERIFY(!d.messages.isEmpty());
         const QString shown = d.messages.last().text;
@@ -523,11 +474,11 @@ private slots:
                 QSKIP("needs root to mount a small tmpfs");
             addInvoice(a, dates[4], 2);
         }
-        m_form->ShowSeikyushoList(a, QStringLiteral("甲"));
+        m_main.form->ShowSeikyushoList(a, QStringLiteral("甲"));
 
-        selectRows({0, 1, 2, 3, 4, 5, 6, 7});
+        m_main.selectRows({0, 1, 2, 3, 4, 5, 6, 7});
         d.answer = ui::Answer::No;
-        ItemCommand(*m_form, QStringLiteral("Delete")); // the popup's delete entry
+        ItemCommand(*m_main.form, QStringLiteral("Delete")); // the popup's delete entry
         QCOMPARE(d.texts(), QStringList{"次の7件の月締め請求書を削除してもよろしいですか？\r\n\r\n"
                                         "2024/01/20\r\n2024/02/20\r\n2024/03/20\r\n2024/04/20\r\n"
                                         "2024/05/20\r\n2024/06/20\r\n    :\r\n"});
@@ -536,8 +487,8 @@ private slots:
 
         d.messages.clear();
         d.answer = ui::Answer::Yes;
-        selectRows({0, 2, 5, 8});
-        m_form->mnuDelete->trigger();
+        m_main.selectRows({0, 2, 5, 8});
+        m_main.form->mnuDelete->trigger();
         QList<QDate> kept = dates;
         kept.removeOne(dates[1]);
         kept.removeOne(dates[7]);
@@ -555,8 +506,8 @@ private slots:
         QCOMPARE(seikyusho::invoiceDates(QStringLiteral("C03")), QVector<QDate>{dates[1]});
         QVERIFY(QFileInfo::exists(staging));
         seikyusho::discardStaging(a, dates[1]);
-        QCOMPARE(column(1).size(), kept.size() + 1); // the list is shown again
-        QCOMPARE(column(1).last(), kept.last().toString(QStringLiteral("yyyy/MM/dd")));
+        QCOMPARE(m_main.column(1).size(), kept.size() + 1); // the list is shown again
+        QCOMPARE(m_main.column(1).last(), kept.last().toString(QStringLiteral("yyyy/MM/dd")));
     }
 };
 

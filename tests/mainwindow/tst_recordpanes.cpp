@@ -1,5 +1,5 @@
-#include "../printing/GridForm.h"
-#include "TestSupport.h"
+#include "GridForm.h"
+#include "MainWindowFixture.h"
 #include "slips/frmDenpyo.h"
 
 #include "core/DateValue.h"
@@ -35,18 +35,10 @@
 class tst_RecordPanes : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
+    testsupport::MainWindowFixture m_main;
     QStringList m_messages;
     QList<QVector<report::Page>> m_previews;
 
-    void open()
-    {
-        m_form = std::make_unique<frmMainForm>();
-        QVERIFY(m_form->Form_Load());
-        new MainCommands(m_form.get());
-        m_form->Form_Activate();
-    }
     static QStringList rows(const MainListView *view, int columns)
     {
         QStringList out;
@@ -61,9 +53,9 @@ class tst_RecordPanes : public QObject {
     }
     void openRow(const QString &node, int row)
     {
-        m_form->SelectTreeNode(node);
-        m_form->lvwList->setCurrentIndex(m_form->lvwList->listModel()->index(row, 0));
-        QTest::keyClick(m_form->lvwList, Qt::Key_Return);
+        m_main.form->SelectTreeNode(node);
+        m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->listModel()->index(row, 0));
+        QTest::keyClick(m_main.form->lvwList, Qt::Key_Return);
     }
     // Runs `step` on the dialog that the next command opens.
     static void onDialog(std::function<void(QDialog *)> step)
@@ -81,7 +73,7 @@ class tst_RecordPanes : public QObject {
     }
     void chooseAction(const QString &caption)
     {
-        MainListView *menu = m_form->lvwListItemMenu;
+        MainListView *menu = m_main.form->lvwListItemMenu;
         for (int r = 0; r < menu->listModel()->rowCount(); ++r)
             if (menu->listModel()->text(r) == caption)
                 menu->setCurrentIndex(menu->listModel()->index(r, 0));
@@ -91,9 +83,7 @@ class tst_RecordPanes : public QObject {
 private slots:
     void init()
     {
-        setFixedNow(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
-        m_folder = std::make_unique<testsupport::ProgramFolder>();
-        m_folder->open();
+        m_main.start();
         m_messages.clear();
         ui::setMessageResponder([this](const ui::MessageRequest &r) {
             m_messages << r.text;
@@ -148,25 +138,21 @@ private slots:
     }
     void cleanup()
     {
-        m_form.reset();
+        m_main.stop();
         report::setPreviewDriver({});
-        CloseDatabase();
-        ui::setMessageResponder({});
-        m_folder.reset();
-        setFixedNow(QDateTime());
     }
 
     void slipPane()
     {
-        open();
+        m_main.open();
         openRow(QStringLiteral("de全件"), 0);
-        QCOMPARE(m_form->CurrentLevel, qint16(2));
-        QCOMPARE(m_form->CurrentLocation.value(2), QStringLiteral("000000001"));
-        QCOMPARE(m_form->lblListCaption(), QStringLiteral("全件  ≫  000000001 - 甲商店 (本社)"));
-        QCOMPARE(m_form->focusWidget(), static_cast<QWidget *>(m_form->lvwListItemMenu));
-        QCOMPARE(rows(m_form->lvwListItemMenu, 1),
+        QCOMPARE(m_main.form->CurrentLevel, qint16(2));
+        QCOMPARE(m_main.form->CurrentLocation.value(2), QStringLiteral("000000001"));
+        QCOMPARE(m_main.form->lblListCaption(), QStringLiteral("全件  ≫  000000001 - 甲商店 (本社)"));
+        QCOMPARE(m_main.form->focusWidget(), static_cast<QWidget *>(m_main.form->lvwListItemMenu));
+        QCOMPARE(rows(m_main.form->lvwListItemMenu, 1),
                  (QStringList{"伝票明細", "補足情報", "進行状況", "参照作成", "伝票複写", "伝票分割"}));
-        const QStringList contents = rows(m_form->lvwListContents, 5);
+        const QStringList contents = rows(m_main.form->lvwListContents, 5);
         const QString sep = QStringLiteral("-------|--------|---------------------|----------|---------------------");
         QCOMPARE(contents,
                  (QStringList{"伝票№|1|納期 26/12/09||", sep, "顧客|C1|甲商店 本社||東京都 ", "||||Tel 03-1111  ", sep,
@@ -176,19 +162,19 @@ private slots:
                               "進行状況||見積もり  ||", "||受注      2026/12/02||", "||納品      ||",
                               "||請求      ||", "||入金      ||", sep, "|作成日|26/12/09 10:00:00||",
                               "|更新日|||"}));
-        QCOMPARE(m_form->lvwListContents->palette().color(QPalette::Base), QColor(255, 255, 192));
-        QVERIFY(QFontInfo(m_form->lvwListContents->font()).fixedPitch()
-                || m_form->lvwListContents->font().styleHint() == QFont::TypeWriter);
-        QCOMPARE(m_form->statusPanelText(1), QStringLiteral("ESC-上へ  [Ctrl]+F-検索"));
-        QVERIFY(m_form->statusPanelText(3).isEmpty());
+        QCOMPARE(m_main.form->lvwListContents->palette().color(QPalette::Base), QColor(255, 255, 192));
+        QVERIFY(QFontInfo(m_main.form->lvwListContents->font()).fixedPitch()
+                || m_main.form->lvwListContents->font().styleHint() == QFont::TypeWriter);
+        QCOMPARE(m_main.form->statusPanelText(1), QStringLiteral("ESC-上へ  [Ctrl]+F-検索"));
+        QVERIFY(m_main.form->statusPanelText(3).isEmpty());
 
         // The contents' widths are kept when the pane loses the focus.
-        m_form->show();
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_form->lvwListContents->setFocus();
-        m_form->lvwListContents->header()->resizeSection(0, m_form->lvwListContents->header()->sectionSize(0) * 2);
-        m_form->lvwListItemMenu->setFocus();
+        m_main.form->show();
+        m_main.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+        m_main.form->lvwListContents->setFocus();
+        m_main.form->lvwListContents->header()->resizeSection(0, m_main.form->lvwListContents->header()->sectionSize(0) * 2);
+        m_main.form->lvwListItemMenu->setFocus();
         const QString stored = fnReadSetting(settingsFileName(QStringLiteral("Size")),
                                              QStringLiteral("MainMenu Positions"), QStringLiteral("DenpyoColumnWidth"));
         QCOMPARE(stored.size(), 25);
@@ -203,62 +189,62 @@ private slots:
     {
         connection().exec(QStringLiteral(
             "INSERT INTO 商品テーブル (商品ID, 品番, 品名, 製造元, 単価, 説明) VALUES ('P1', 'N-1', 'ナット', '山田', 1234.5, '説明文')"));
-        open();
+        m_main.open();
         openRow(QStringLiteral("cu全件"), 0);
-        QCOMPARE(m_form->lblListCaption(), QStringLiteral("全件  ≫  C1 - 甲商店"));
-        QCOMPARE(rows(m_form->lvwListItemMenu, 1), (QStringList{"顧客情報", "参照作成", "A印刷", "B印刷"}));
-        QCOMPARE(rows(m_form->lvwListItemMenu, 3).at(2), QStringLiteral("A印刷|Aを印刷します...|2A"));
+        QCOMPARE(m_main.form->lblListCaption(), QStringLiteral("全件  ≫  C1 - 甲商店"));
+        QCOMPARE(rows(m_main.form->lvwListItemMenu, 1), (QStringList{"顧客情報", "参照作成", "A印刷", "B印刷"}));
+        QCOMPARE(rows(m_main.form->lvwListItemMenu, 3).at(2), QStringLiteral("A印刷|Aを印刷します...|2A"));
         const QString sep = QStringLiteral("--------------|------------------------------------");
-        QCOMPARE(rows(m_form->lvwListContents, 2),
+        QCOMPARE(rows(m_main.form->lvwListContents, 2),
                  (QStringList{"顧客ID|C1", sep, "会社名(かな)|", "会社名(漢字)|甲商店", "部門|", sep,
                               "所在地|〒100-0001", "|東京都", "Tel|03-1111", sep, "値引率|5％", sep, "メモ|a", "|",
                               "|b", sep, "[月締め請求]|", "締め日|20日締め", "請求書フォーム|"}));
-        QCOMPARE(m_form->lvwListContents->palette().color(QPalette::Base), QColor(192, 255, 255));
+        QCOMPARE(m_main.form->lvwListContents->palette().color(QPalette::Base), QColor(192, 255, 255));
 
         // Esc goes back to the list without loading it again.
-        QTest::keyClick(m_form->lvwListItemMenu, Qt::Key_Escape);
-        QCOMPARE(m_form->CurrentLevel, qint16(1));
-        m_form->SelectTreeNode(QStringLiteral("sh全件"));
-        m_form->lvwList->setCurrentIndex(m_form->lvwList->listModel()->index(0, 0));
-        ItemCommand(*m_form, QStringLiteral("Display"));
-        QCOMPARE(m_form->lblListCaption(), QStringLiteral("全件  ≫  P1 - "));
-        QCOMPARE(rows(m_form->lvwListContents, 2),
+        QTest::keyClick(m_main.form->lvwListItemMenu, Qt::Key_Escape);
+        QCOMPARE(m_main.form->CurrentLevel, qint16(1));
+        m_main.form->SelectTreeNode(QStringLiteral("sh全件"));
+        m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->listModel()->index(0, 0));
+        ItemCommand(*m_main.form, QStringLiteral("Display"));
+        QCOMPARE(m_main.form->lblListCaption(), QStringLiteral("全件  ≫  P1 - "));
+        QCOMPARE(rows(m_main.form->lvwListContents, 2),
                  (QStringList{"商品ID|P1", sep, "品番|N-1", "品名|ナット", "製造元|山田", "単価|1,234.5円", sep,
                               "説明|説明文"}));
         // Showing the view again keeps the title.
-        m_form->RefreshView();
-        QCOMPARE(m_form->lblListCaption(), QStringLiteral("全件  ≫  P1 - "));
+        m_main.form->RefreshView();
+        QCOMPARE(m_main.form->lblListCaption(), QStringLiteral("全件  ≫  P1 - "));
     }
 
     void recordThatHasGone()
     {
-        open();
-        m_form->SelectTreeNode(QStringLiteral("de全件"));
-        m_form->lvwList->setCurrentIndex(m_form->lvwList->listModel()->index(0, 0));
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+        m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->listModel()->index(0, 0));
         connection().exec(QStringLiteral("DELETE FROM 伝票テーブル"));
-        QTest::keyClick(m_form->lvwList, Qt::Key_Return);
+        QTest::keyClick(m_main.form->lvwList, Qt::Key_Return);
         QCOMPARE(m_messages, QStringList{Denpyo::MissingMessage()});
-        QCOMPARE(m_form->CurrentLevel, qint16(1));
-        QCOMPARE(m_form->lvwList->rowCountShown(), 0);
+        QCOMPARE(m_main.form->CurrentLevel, qint16(1));
+        QCOMPARE(m_main.form->lvwList->rowCountShown(), 0);
 
         m_messages.clear();
         openRow(QStringLiteral("cu全件"), 0);
-        QCOMPARE(m_form->CurrentLevel, qint16(2));
+        QCOMPARE(m_main.form->CurrentLevel, qint16(2));
         connection().exec(QStringLiteral("DELETE FROM 顧客テーブル"));
-        m_form->RefreshView();
+        m_main.form->RefreshView();
         QCOMPARE(m_messages, QStringList{Customer::MissingMessage()});
-        QCOMPARE(m_form->CurrentLevel, qint16(1));
+        QCOMPARE(m_main.form->CurrentLevel, qint16(1));
     }
 
     // A command that changed the slip refreshes the contents at once and
     // the list when going back up; one that changed nothing does neither.
     void commandsOnAnOpenedSlip()
     {
-        open();
+        m_main.open();
         openRow(QStringLiteral("de全件"), 0);
         onDialog([](QDialog *dialog) { dialog->reject(); });
         chooseAction(QStringLiteral("補足情報"));
-        QVERIFY(!m_form->flgListRefresh);
+        QVERIFY(!m_main.form->flgListRefresh);
 
         onDialog([](QDialog *dialog) {
             auto *note = qobject_cast<frmDenpyoNote *>(dialog);
@@ -268,16 +254,16 @@ private slots:
             note->DenpyoNoteSave();
         });
         chooseAction(QStringLiteral("補足情報"));
-        QVERIFY(m_form->flgListRefresh);
-        QVERIFY(rows(m_form->lvwListContents, 3).contains(QStringLiteral("部門||営業")));
-        QTest::keyClick(m_form->lvwListContents, Qt::Key_Escape);
-        QCOMPARE(m_form->CurrentLevel, qint16(1));
-        QVERIFY(!m_form->flgListRefresh);
+        QVERIFY(m_main.form->flgListRefresh);
+        QVERIFY(rows(m_main.form->lvwListContents, 3).contains(QStringLiteral("部門||営業")));
+        QTest::keyClick(m_main.form->lvwListContents, Qt::Key_Escape);
+        QCOMPARE(m_main.form->CurrentLevel, qint16(1));
+        QVERIFY(!m_main.form->flgListRefresh);
     }
 
     void slipEditorFromAnOpenedSlip()
     {
-        open();
+        m_main.open();
         openRow(QStringLiteral("de全件"), 0);
         QString mode, key;
         onDialog([&](QDialog *dialog) {
@@ -289,7 +275,7 @@ private slots:
         chooseAction(QStringLiteral("伝票明細"));
         QCOMPARE(mode, QStringLiteral("SelectedUpdate"));
         QCOMPARE(key, QStringLiteral("000000001"));
-        QVERIFY(!m_form->flgListRefresh);
+        QVERIFY(!m_main.form->flgListRefresh);
 
         // A slip made from the opened one is saved under the next number;
         // the list is loaded again when the user goes back up.
@@ -302,7 +288,7 @@ private slots:
         });
         chooseAction(QStringLiteral("参照作成"));
         QCOMPARE(mode, QStringLiteral("ReferenceNew"));
-        QVERIFY(m_form->flgListRefresh);
+        QVERIFY(m_main.form->flgListRefresh);
         Denpyo made;
         QVERIFY(made.Load(2));
         QCOMPARE(made.CustomerName(), QStringLiteral("甲商店"));
@@ -345,7 +331,7 @@ private slots:
             m_previews << d.viewer()->pages();
             return int(QDialog::Accepted);
         });
-        open();
+        m_main.open();
         openRow(node, 0);
         QString shown;
         onDialog([&shown](QDialog *dialog) {
@@ -361,8 +347,8 @@ private slots:
         QCOMPARE(m_previews[0].size(), 1);
         QCOMPARE(form.values(m_previews[0][0]).value(spec), printed);
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(m_form->CurrentLevel, qint16(2));
-        QVERIFY(!m_form->flgListRefresh);
+        QCOMPARE(m_main.form->CurrentLevel, qint16(2));
+        QVERIFY(!m_main.form->flgListRefresh);
 
         connection().exec(QStringLiteral("DELETE FROM ") + table);
         chooseAction(QStringLiteral("控え印刷"));
@@ -379,9 +365,9 @@ private slots:
             d.setNouki(QDateTime(QDate(2026, 12, 9), QTime()));
             QVERIFY(d.Apply());
         }
-        open();
-        m_form->SelectTreeNode(QStringLiteral("de全件"));
-        m_form->lvwList->selectAll();
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+        m_main.form->lvwList->selectAll();
         QStringList seen;
         onDialog([&seen](QDialog *dialog) {
             auto *group = qobject_cast<frmDenpyoGroupProcess *>(dialog);
@@ -390,7 +376,7 @@ private slots:
             group->chkShinko[2]->click();
             group->DenpyoGroupProcessSave();
         });
-        m_form->mnuShinko->trigger();
+        m_main.form->mnuShinko->trigger();
         QCOMPARE(seen, (QStringList{"000000001", "000000002", "000000003"}));
         QCOMPARE(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル WHERE 納品 = 1 AND 納品日付 = '2026/12/09'")).toInt(), 3);
         QCOMPARE(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル WHERE 受注 = 1")).toInt(), 1);

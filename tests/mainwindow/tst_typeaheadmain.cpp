@@ -1,5 +1,5 @@
 #include "KeyPace.h"
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 #include "XSession.h"
 
 #include "core/Globals.h"
@@ -82,8 +82,7 @@ private:
     // its first row.
     void openMainWindow(const QString &view);
 
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<frmMainForm> m_form;
+    testsupport::MainWindowFixture m_main;
 };
 
 void tst_TypeAheadMain::initTestCase()
@@ -194,18 +193,16 @@ void tst_TypeAheadMain::flows_data()
 
 void tst_TypeAheadMain::openMainWindow(const QString &view)
 {
-    m_folder = std::make_unique<testsupport::ProgramFolder>();
-    m_folder->open();
+    m_main.start(QDateTime());
     fillDatabase();
-    m_form = std::make_unique<frmMainForm>();
-    QVERIFY(m_form->Form_Load());
-    new MainCommands(m_form.get());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    m_form->SelectTreeNode(view);
-    m_form->lvwList->setCurrentIndex(m_form->lvwList->model()->index(0, 0));
-    m_form->lvwList->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->lvwList));
+    // Shown unactivated: the window system's activation lists the first view.
+    m_main.open(false);
+    m_main.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+    m_main.form->SelectTreeNode(view);
+    m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->model()->index(0, 0));
+    m_main.form->lvwList->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_main.form->lvwList));
 }
 
 void tst_TypeAheadMain::flows()
@@ -220,7 +217,7 @@ void tst_TypeAheadMain::flows()
         // The parent then reports the failure, with the child's output.
         if (QTest::currentTestFailed())
             return;
-        keypace::serve(*session, m_form.get(), [check] {
+        keypace::serve(*session, m_main.form.get(), [check] {
             return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
         });
     }

@@ -1,5 +1,5 @@
-#include "../masters/DialogDriver.h"
-#include "../slips/SlipFixture.h"
+#include "DialogDriver.h"
+#include "SlipFixture.h"
 #include "RunSelf.h"
 #include "TestSupport.h"
 #include "XSession.h"

@@ -1,4 +1,4 @@
-#include "../masters/DialogDriver.h"
+#include "DialogDriver.h"
 #include "../support/RunSelf.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,9 @@
+<<<<<<< HEAD
 #include "../masters/DateKeys.h"
 #include "CalendarTyping.h"
+=======
+#include "DateKeys.h"
+>>>>>>> fixture
 #include "FullFileSystem.h"
 #include "GridForm.h"
 #include "TestSupport.h"

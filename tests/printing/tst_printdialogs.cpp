@@ -1,5 +1,5 @@
-#include "../masters/DateKeys.h"
-#include "../masters/DialogDriver.h"
+#include "DateKeys.h"
+#include "DialogDriver.h"
 #include "GridForm.h"
 #include "TestSupport.h"
 #include "core/BasicInfo.h"

@@ -1,5 +1,5 @@
-#include "../masters/DateKeys.h"
 #include "CalendarTyping.h"
+#include "DateKeys.h"
 #include "SlipFixture.h"
 #include "platform/ui/Twips.h"
 #include "slips/frmDenpyoCopy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../support/QueuedKeys.h"
+#include "QueuedKeys.h"
 #include "core/controls/ucTextInput.h"
 #include "platform/ui/MessageBox.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../masters/DialogDriver.h"
+#include "DialogDriver.h"
 #include "TestSupport.h"
 #include "core/BasicInfo.h"
 #include "core/DateValue.h"
