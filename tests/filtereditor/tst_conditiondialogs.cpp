@@ -1,6 +1,6 @@
 <<<<<<< HEAD
-#include "../masters/DateKeys.h"
-#include "../masters/DialogDriver.h"
+#include "DateKeys.h"
+#include "DialogDriver.h"
 #include "CalendarTyping.h"
 =======
 #include "DateKeys.h"

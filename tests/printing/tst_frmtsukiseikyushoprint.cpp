@@ -1,5 +1,5 @@
 <<<<<<< HEAD
-#include "../masters/DateKeys.h"
+#include "DateKeys.h"
 #include "CalendarTyping.h"
 =======
 #include "DateKeys.h"
