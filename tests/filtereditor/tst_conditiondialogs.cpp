@@ -1,11 +1,6 @@
-<<<<<<< HEAD
 #include "DateKeys.h"
 #include "DialogDriver.h"
 #include "CalendarTyping.h"
-=======
-#include "DateKeys.h"
-#include "DialogDriver.h"
->>>>>>> fixture
 #include "TestSupport.h"
 #include "core/DateValue.h"
 #include "core/controls/ucTextInput.h"

@@ -1,9 +1,5 @@
-<<<<<<< HEAD
-#include "DateKeys.h"
 #include "CalendarTyping.h"
-=======
 #include "DateKeys.h"
->>>>>>> fixture
 #include "FullFileSystem.h"
 #include "MainWindowFixture.h"
 
@@ -620,22 +616,18 @@ void tst_frmMainForm::dateBarTakesDatesAsTyped()
         QCOMPARE(listed.count(final), 1);
 }
 
-<<<<<<< HEAD
 // The main window closed with the date bar's calendar open and a date half
 // typed in it: nothing of the typed date is left behind.
 void tst_frmMainForm::closedWithADateHalfTypedInTheCalendar()
 {
-    open();
-    QVERIFY(DialogDriver::open(m_form.get()));
-    calendartyping::typeHalfADate(m_form->dateBar->dtpNouki);
-    m_form->close();
-    m_form.reset();
+    m_main.open();
+    QVERIFY(DialogDriver::open(m_main.form.get()));
+    calendartyping::typeHalfADate(m_main.form->dateBar->dtpNouki);
+    m_main.form->close();
+    m_main.form.reset();
 }
 
-void tst_frmMainForm::softLimit_data()
-=======
 void tst_frmMainForm::addLimitColumns()
->>>>>>> fixture
 {
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("answer");

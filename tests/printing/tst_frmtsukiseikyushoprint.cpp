@@ -1,9 +1,5 @@
-<<<<<<< HEAD
 #include "DateKeys.h"
 #include "CalendarTyping.h"
-=======
-#include "DateKeys.h"
->>>>>>> fixture
 #include "FullFileSystem.h"
 #include "GridForm.h"
 #include "TestSupport.h"
