@@ -391,8 +391,10 @@ private slots:
         m_window->ard->setSelection({{0, 0}, {1, 0}});
         m_window->ard->moveSelection(150000, 150000);
         m_window->ard->resizeSelection(report::kMaxTwips, report::kMaxTwips);
+        // What lies outside the printable area goes no further out; what
+        // lies in it grows to its edge.
         QCOMPARE(m_window->ard->control({0, 0})->left, report::kMaxTwips);
-        QCOMPARE(m_window->ard->control({1, 0})->width, report::kMaxTwips);
+        QCOMPARE(m_window->ard->control({1, 0})->width, l.pageSetup.pageWidth() - 2 * 1440);
         m_window->ard->copySelection();
         m_window->ard->paste();
         QVERIFY(!m_window->ard->canvas()->grab(QRect(0, 0, 400, 400)).isNull());
