@@ -357,15 +357,20 @@ private slots:
         // The band goes left as well, over the field.
         const int x = press.x() - (what == "band" ? qRound(1000 * canvas->scale()) : 0);
         auto edge = [&](int past) { return canvas->mapFrom(view, QPoint(x, view->height() - 1 + past)); };
+        // Each step of the scrolling moves the bar once: pixels per step.
+        QSignalSpy steps(bar, &QScrollBar::valueChanged);
         QTest::mousePress(canvas, Qt::LeftButton, {}, press);
         QTest::mouseMove(canvas, edge(2));
         QTest::qWait(300);
-        const int near = bar->value();
+        const int near = bar->value(), nearSteps = int(steps.size());
         QVERIFY2(near > 0, "the view did not scroll");
+        steps.clear();
         QTest::mouseMove(canvas, edge(80));
         QTest::qWait(300);
-        const int far = bar->value() - near;
-        QVERIFY2(far > 2 * near, qPrintable(QStringLiteral("%1 then %2").arg(near).arg(far)));
+        const int far = bar->value() - near, farSteps = int(steps.size());
+        QVERIFY(farSteps > 0);
+        QVERIFY2(far * nearSteps > 2 * near * farSteps,
+                 qPrintable(QStringLiteral("%1 in %2, then %3 in %4").arg(near).arg(nearSteps).arg(far).arg(farSteps)));
         const QPoint end = edge(80);
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, end);
         const int reached = qRound(canvas->toPage(end).y() - canvas->sectionTop(0));

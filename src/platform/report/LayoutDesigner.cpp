@@ -235,26 +235,25 @@ void LayoutDesigner::setUserData(const QString &userData)
 
 void LayoutDesigner::undo()
 {
-    if (m_undo.isEmpty())
-        return;
-    m_canvas->cancelDrag();
-    State now = m_committed;
-    now.selection = m_selection;
-    now.currentSection = m_currentSection;
-    m_redo.append(now);
-    restore(m_undo.takeLast());
+    step(m_undo, m_redo);
 }
 
 void LayoutDesigner::redo()
 {
-    if (m_redo.isEmpty())
+    step(m_redo, m_undo);
+}
+
+void LayoutDesigner::step(QVector<State> &from, QVector<State> &to)
+{
+    if (from.isEmpty())
         return;
+    // A drag under way ends where it is: the layout it edits is replaced.
     m_canvas->cancelDrag();
     State now = m_committed;
     now.selection = m_selection;
     now.currentSection = m_currentSection;
-    m_undo.append(now);
-    restore(m_redo.takeLast());
+    to.append(now);
+    restore(from.takeLast());
 }
 
 void LayoutDesigner::restore(const State &state)

@@ -165,6 +165,8 @@ private:
     // Ends an edit: a step of the history when the layout changed, then
     // layoutChanged.
     void emitChanged(int kind, quintptr run = 0);
+    // Takes the last state of one list, keeping the present one in the other.
+    void step(QVector<State> &from, QVector<State> &to);
     void restore(const State &state);
     void updateHistoryActions();
     void updateViews();
