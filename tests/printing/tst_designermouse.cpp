@@ -1,4 +1,5 @@
 #include "../masters/DialogDriver.h"
+#include "ItemNamePick.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -62,18 +63,6 @@ report::Layout oneField()
     return l;
 }
 
-// Chooses a row of the item-name picker when it opens.
-void pickItemName(const QString &row)
-{
-    D::onNextModal([row](QWidget *modal) {
-        auto *picker = qobject_cast<frmItemName *>(modal);
-        QVERIFY(picker);
-        const auto found = picker->List1->findItems(row, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        picker->List1->setCurrentItem(found.first());
-        QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
-    });
-}
 
 } // namespace
 

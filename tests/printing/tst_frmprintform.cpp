@@ -1,4 +1,5 @@
 #include "../masters/DialogDriver.h"
+#include "ItemNamePick.h"
 #include "../support/RunSelf.h"
 #include "TestSupport.h"
 
@@ -104,20 +105,6 @@ QStringList texts(const report::Layout &l)
     for (const report::Control &c : l.sections.value(0).controls)
         out << c.text;
     return out;
-}
-
-// Chooses a row of the item-name picker when it opens.
-void pickItemName(const QString &row)
-{
-    D::onNextModal([row](QWidget *modal) {
-        auto *picker = qobject_cast<frmItemName *>(modal);
-        QVERIFY(picker);
-        const auto found = picker->List1->findItems(row, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        picker->List1->setCurrentItem(found.first());
-        QVERIFY(picker->cmdOK->isEnabled());
-        QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
-    });
 }
 
 } // namespace
