@@ -66,6 +66,9 @@ LayoutCheckResult CheckLayout(const report::Layout &layout, const QString &kindC
                                           QStringLiteral("金額"),   QStringLiteral("備考")};
     bool lineItemUsed = false;
     for (const report::Control &c : detail.controls) {
+        // What lies past the paper's margins or the section's end is not printed.
+        if (!layout.fits(detail, c))
+            fault(c.name + kOutside);
         if (!isFieldName(c.name))
             continue;
         const QString &text = c.text;

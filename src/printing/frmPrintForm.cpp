@@ -148,6 +148,12 @@ frmPrintForm::frmPrintForm(QWidget *parent) : QDialog(parent)
     ard->setObjectName(QStringLiteral("ard"));
     arv = new report::PreviewWidget(this);
     arv->setObjectName(QStringLiteral("arv"));
+    QMenu *edit = menuBar->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("edit"));
+    mnuUndo = ard->undoAction();
+    mnuRedo = ard->redoAction();
+    edit->addAction(mnuUndo);
+    edit->addAction(mnuRedo);
     m_views = new QStackedWidget(this);
     m_views->addWidget(ard);
     m_views->addWidget(arv);
@@ -186,8 +192,6 @@ frmPrintForm::frmPrintForm(QWidget *parent) : QDialog(parent)
     connect(mnuInportForm, &QAction::triggered, this, &frmPrintForm::InportForm);
     connect(mnuInportSampleForm, &QAction::triggered, this, &frmPrintForm::InportSampleForm);
     connect(mnuExit, &QAction::triggered, this, &frmPrintForm::reject);
-    for (QCheckBox *box : {chkOnlySelect, chkShohinMeisai, chkDenpyoLine})
-        connect(box, &QCheckBox::clicked, this, [this] { m_changed = true; });
     connect(ard, &report::LayoutDesigner::layoutChanged, this, &frmPrintForm::layoutChanged);
     connect(ard, &report::LayoutDesigner::selectionChanged, this, &frmPrintForm::selectionChanged);
     ui::setDialogFrame(this, ui::DialogFrame::Sizable);
@@ -243,7 +247,9 @@ void frmPrintForm::Load()
     }
     m_pageItems = fnGetItemNames(ObjectName, QStringLiteral("P"));
     m_detailItems = fnGetItemNames(ObjectName, QStringLiteral("D"));
-    m_changed = false;
+    // Undo goes back to the form as opened, and no further.
+    ard->resetHistory();
+    m_savedOptions = optionsData();
     m_sectionWarned = false;
     m_loading = false;
     if (!loaded) {
@@ -274,13 +280,19 @@ bool frmPrintForm::LoadFormLayout(const QString &path)
     return true;
 }
 
-bool frmPrintForm::SaveFormLayout(const QString &path)
+QString frmPrintForm::optionsData() const
 {
     PrintFormOptions options;
     options.OnlySelect = chkOnlySelect->isChecked();
     options.ShohinMeisai = chkShohinMeisai->isChecked();
     options.DenpyoLine = chkDenpyoLine->isChecked();
-    ard->setUserData(options.toUserData());
+    return options.toUserData();
+}
+
+bool frmPrintForm::SaveFormLayout(const QString &path)
+{
+    const QString options = optionsData();
+    ard->setUserData(options);
     try {
         ard->saveLayoutFile(path);
     } catch (const std::exception &e) {
@@ -290,7 +302,8 @@ bool frmPrintForm::SaveFormLayout(const QString &path)
                         ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
         return false;
     }
-    m_changed = false;
+    m_savedOptions = options;
+    ard->setClean();
     return true;
 }
 
@@ -318,9 +331,13 @@ bool frmPrintForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+bool frmPrintForm::isChanged() const
+{
+    return ard->isModified() || optionsData() != m_savedOptions;
+}
+
 void frmPrintForm::layoutChanged(int kind)
 {
-    m_changed = true;
     if (kind != report::LayoutDesigner::SectionsChanged && kind != report::LayoutDesigner::LayoutReplaced)
         return;
     if (m_sectionWarned) {
@@ -355,6 +372,7 @@ void frmPrintForm::ItemNameSelect()
     if (result.isEmpty())
         return;
     const auto selection = ard->selection();
+    ard->beginStep(); // one step of undo for every field named
     for (int k = 0; k < selection.size(); ++k) {
         const report::Control *c = ard->control(selection[k]);
         if (!c || !c->name.startsWith(QLatin1String("Field")))
@@ -362,6 +380,7 @@ void frmPrintForm::ItemNameSelect()
         ard->setControlText(selection[k],
                             result.startsWith(QLatin1Char('1')) ? QString::number(k + 1) + result.mid(1) : result);
     }
+    ard->endStep();
 }
 
 bool frmPrintForm::CheckLayout()
@@ -456,7 +475,6 @@ void frmPrintForm::importFrom(const QString &folder)
         ui::WaitCursor wait;
         if (!LoadFormLayout(printFormPath(folder, picker.ResultFormName())))
             return;
-        m_changed = true;
     }
     if (fnTrimBlanks(txtName->TextBox()->text()).isEmpty())
         txtName->setText(picker.ResultFormName());
@@ -474,7 +492,7 @@ void frmPrintForm::InportSampleForm()
 
 void frmPrintForm::reject()
 {
-    if (m_changed) {
+    if (isChanged()) {
         const ui::Answer answer = ui::showMessage(kChanged, ui::Icon::Question, ui::Buttons::YesNoCancel,
                                                   ui::Answer::Yes, QString(), this);
         if (answer == ui::Answer::Cancel)

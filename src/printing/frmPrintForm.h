@@ -46,7 +46,9 @@ public:
     // Lists the layout's faults in lstError; true when there are errors.
     bool CheckLayout();
     bool fnRegistForm(bool hasErrors, bool confirm);
-    bool isChanged() const { return m_changed; }
+    // Whether the layout has edits not undone, or the options differ, since
+    // the form was opened or saved.
+    bool isChanged() const;
 
     report::LayoutDesigner *ard;
     report::PreviewWidget *arv;
@@ -70,6 +72,7 @@ public:
     QStatusBar *sb;
     QMenuBar *menuBar;
     QAction *mnuSave, *mnuSaveAs, *mnuInportForm, *mnuInportSampleForm, *mnuExit;
+    QAction *mnuUndo, *mnuRedo;
 
 public slots:
     void reject() override;
@@ -87,11 +90,12 @@ private:
     void selectionChanged();
     void closeWindow(int result);
     QString formFolder() const;
+    QString optionsData() const; // the options as user data
 
     QString m_displayName;
     QString m_sampleFolder;
     bool m_newForm = true;
-    bool m_changed = false;
+    QString m_savedOptions; // the options as the form was opened or saved
     bool m_loading = false;
     bool m_sectionWarned = false;
     bool m_opened = false;

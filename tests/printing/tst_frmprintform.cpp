@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "ItemNamePick.h"
 #include "../support/RunSelf.h"
 #include "TestSupport.h"
 
@@ -104,20 +105,6 @@ QStringList texts(const report::Layout &l)
     for (const report::Control &c : l.sections.value(0).controls)
         out << c.text;
     return out;
-}
-
-// Chooses a row of the item-name picker when it opens.
-void pickItemName(const QString &row)
-{
-    D::onNextModal([row](QWidget *modal) {
-        auto *picker = qobject_cast<frmItemName *>(modal);
-        QVERIFY(picker);
-        const auto found = picker->List1->findItems(row, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        picker->List1->setCurrentItem(found.first());
-        QVERIFY(picker->cmdOK->isEnabled());
-        QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
-    });
 }
 
 } // namespace
@@ -391,8 +378,10 @@ private slots:
         m_window->ard->setSelection({{0, 0}, {1, 0}});
         m_window->ard->moveSelection(150000, 150000);
         m_window->ard->resizeSelection(report::kMaxTwips, report::kMaxTwips);
+        // What lies outside the printable area goes no further out; what
+        // lies in it grows to its edge.
         QCOMPARE(m_window->ard->control({0, 0})->left, report::kMaxTwips);
-        QCOMPARE(m_window->ard->control({1, 0})->width, report::kMaxTwips);
+        QCOMPARE(m_window->ard->control({1, 0})->width, l.pageSetup.pageWidth() - 2 * 1440);
         m_window->ard->copySelection();
         m_window->ard->paste();
         QVERIFY(!m_window->ard->canvas()->grab(QRect(0, 0, 400, 400)).isNull());

@@ -121,6 +121,50 @@ private slots:
         QCOMPARE(r.hasErrors, !entries.isEmpty());
     }
 
+    // A control read from a file past the paper's margins or the section's
+    // end is listed; one touching the edges is not. A4 less 1440 twips each
+    // side leaves 9026 twips; the section is 10000 high.
+    void controlsOutsideThePaper_data()
+    {
+        QTest::addColumn<report::ControlKind>("kind");
+        QTest::addColumn<QRect>("place"); // left, top, width, height
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("listed");
+
+        using K = report::ControlKind;
+        QTest::newRow("at every edge") << K::Label << QRect(0, 0, 9026, 10000) << false << false;
+        QTest::newRow("left of the margin") << K::Label << QRect(-15, 0, 100, 100) << false << true;
+        QTest::newRow("above the section") << K::TextBox << QRect(0, -15, 100, 100) << false << true;
+        QTest::newRow("past the right margin") << K::Shape << QRect(8000, 0, 1041, 100) << false << true;
+        QTest::newRow("below the section") << K::Picture << QRect(0, 9000, 100, 1015) << false << true;
+        QTest::newRow("far right, as a drag left it") << K::Label << QRect(11895, 900, 1100, 300) << false << true;
+        QTest::newRow("line drawn back inside") << K::Line << QRect(9026, 10000, -9026, -10000) << false << false;
+        QTest::newRow("line drawn back past the left") << K::Line << QRect(100, 100, -200, 0) << false << true;
+        QTest::newRow("wide, on landscape paper") << K::Label << QRect(0, 0, 13000, 100) << true << false;
+    }
+
+    void controlsOutsideThePaper()
+    {
+        QFETCH(report::ControlKind, kind);
+        QFETCH(QRect, place);
+        QFETCH(bool, landscape);
+        QFETCH(bool, listed);
+        report::Layout l = layoutOf({});
+        l.pageSetup.landscape = landscape;
+        report::Control c;
+        c.kind = kind;
+        c.name = QStringLiteral("Label1");
+        c.left = place.x();
+        c.top = place.y();
+        c.width = place.width();
+        c.height = place.height();
+        l.sections[0].controls = {c};
+        const LayoutCheckResult r = CheckLayout(l, "Denpyo", fnGetItemNames("Denpyo", "P"),
+                                                fnGetItemNames("Denpyo", "D"), false);
+        QCOMPARE(r.entries, listed ? QStringList{QStringLiteral("Label1") + kOutside} : QStringList{});
+        QCOMPARE(r.hasErrors, listed);
+    }
+
     void invoiceLineNotes_data()
     {
         QTest::addColumn<QString>("kind");

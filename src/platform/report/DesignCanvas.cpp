@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,10 @@ const int kHandle = 3;     // half the size of a grab handle, pixels
 const int kSnap = 15;      // twips a mouse move snaps to
 const int kMinDraw = 4;    // pixels below which a drawn box gets the default size
 const int kFarTwips = 1 << 24; // beyond the sum of any sections
+const double kStroke = 4;  // pixels either side of a line or an outline that hit it
+const int kScrollEdge = 12;     // pixels inside the view's edge where a drag scrolls it
+const int kScrollInterval = 30; // ms between steps of that scrolling
+const int kScrollMaxStep = 120; // pixels a step scrolls at most
 
 using Ref = LayoutDesigner::ControlRef;
 
@@ -52,6 +58,8 @@ DesignCanvas::DesignCanvas(LayoutDesigner *designer) : QWidget(designer), m_desi
     setMouseTracking(true);
     setAutoFillBackground(false);
     setAccessibleName(QStringLiteral("レイアウト"));
+    m_scrollTimer.setInterval(kScrollInterval);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &DesignCanvas::autoScroll);
 }
 
 double DesignCanvas::scale() const
@@ -127,28 +135,59 @@ QRectF DesignCanvas::controlRect(const Ref &ref) const
     return QRectF(a, b).normalized();
 }
 
-Ref DesignCanvas::controlAt(const QPointF &pixels) const
+QVector<Ref> DesignCanvas::controlsAt(const QPointF &pixels) const
 {
     const Layout &l = m_designer->layout();
-    // The control drawn last lies on top.
+    struct Hit {
+        Ref ref;
+        double size;
+    };
+    QVector<Hit> hits;
+    // From the control drawn last, which wins among those of one size.
     for (int s = int(l.sections.size()) - 1; s >= 0; --s) {
         const QVector<Control> &controls = l.sections[s].controls;
         for (int i = int(controls.size()) - 1; i >= 0; --i) {
             const Ref ref{s, i};
+            const Control &c = controls[i];
             const QRectF r = controlRect(ref);
-            if (controls[i].kind == ControlKind::Line) {
+            if (!r.adjusted(-kStroke, -kStroke, kStroke, kStroke).contains(pixels))
+                continue;
+            bool hit = true;
+            if (c.kind == ControlKind::Line) {
                 const QPointF origin(l.pageSetup.leftMargin, sectionTop(s));
-                const Control &c = controls[i];
                 const QPointF a = toCanvas(origin + QPointF(c.left, c.top));
                 const QPointF b = a + QPointF(c.width, c.height) * scale();
-                if (distanceToSegment(pixels, a, b) <= 4)
-                    return ref;
-            } else if (r.adjusted(-2, -2, 2, 2).contains(pixels)) {
-                return ref;
+                hit = distanceToSegment(pixels, a, b) <= kStroke;
+            } else if (c.kind == ControlKind::Shape && c.backColor.alpha() == 0 && r.width() > 2 * kStroke
+                       && r.height() > 2 * kStroke) {
+                // Only its outline shows: the inside is free for what lies in it.
+                if (c.shape == ShapeStyle::Ellipse) {
+                    const QPointF d = pixels - r.center();
+                    const double rx = r.width() / 2, ry = r.height() / 2;
+                    const double k = std::hypot(d.x() / rx, d.y() / ry);
+                    hit = std::abs(k - 1) * std::min(rx, ry) <= kStroke;
+                } else {
+                    hit = !r.adjusted(kStroke, kStroke, -kStroke, -kStroke).contains(pixels);
+                }
+            } else {
+                hit = r.adjusted(-2, -2, 2, 2).contains(pixels);
             }
+            if (hit)
+                hits.append({ref, c.kind == ControlKind::Line ? 0.0 : r.width() * r.height()});
         }
     }
-    return {};
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.size < b.size; });
+    QVector<Ref> refs;
+    refs.reserve(hits.size());
+    for (const Hit &h : hits)
+        refs.append(h.ref);
+    return refs;
+}
+
+Ref DesignCanvas::controlAt(const QPointF &pixels) const
+{
+    const QVector<Ref> refs = controlsAt(pixels);
+    return refs.isEmpty() ? Ref() : refs.first();
 }
 
 QVector<QPointF> DesignCanvas::handles(const Ref &ref) const
@@ -306,7 +345,14 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
         m_resizeStart = *m_designer->control(ref);
         return;
     }
-    ref = controlAt(pos);
+    // A click on a control of the selection keeps it, to drag them all.
+    const QVector<Ref> under = controlsAt(pos);
+    ref = under.isEmpty() ? Ref() : under.first();
+    for (const Ref &r : under)
+        if (m_designer->selection().contains(r)) {
+            ref = r;
+            break;
+        }
     if (ref.section < 0 && !ctrl && (m_heightSection = sectionEdgeAt(pos)) >= 0) {
         m_drag = Drag::SectionHeight;
         m_designer->setCurrentSection(m_heightSection);
@@ -327,6 +373,7 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
             const Control *c = m_designer->control(r);
             m_moveStart.append(QPoint(c->left, c->top));
         }
+        m_moveRange = m_designer->shiftRange(m_designer->selection());
         return;
     }
     const int section = sectionAt(toPage(pos).y());
@@ -341,18 +388,71 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
 void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF pos = event->position();
+    dragTo(pos);
+    if (m_drag != Drag::None) {
+        m_lastGlobal = event->globalPosition();
+        if (!m_scrollTimer.isActive())
+            m_scrollTimer.start();
+    }
+    if (m_drag == Drag::None)
+        setCursor(m_designer->tool() != LayoutDesigner::Tool::Pointer ? Qt::CrossCursor
+                  : sectionEdgeAt(pos) >= 0 && controlAt(pos).section < 0 ? Qt::SizeVerCursor
+                                                                           : Qt::ArrowCursor);
+}
+
+void DesignCanvas::autoScroll()
+{
+    if (m_drag == Drag::None) {
+        m_scrollTimer.stop();
+        return;
+    }
+    QScrollArea *area = m_designer->m_scroll;
+    const QWidget *view = area->viewport();
+    const QPointF at = view->mapFromGlobal(m_lastGlobal);
+    // Pixels into the edge's band, more the further past the edge.
+    auto past = [](double v, int size) -> double {
+        if (v < kScrollEdge)
+            return v - kScrollEdge;
+        return v > size - kScrollEdge ? v - (size - kScrollEdge) : 0;
+    };
+    auto step = [](double p) {
+        if (p == 0)
+            return 0;
+        const int s = std::min(kScrollMaxStep, 2 + int(std::abs(p) / 2));
+        return p < 0 ? -s : s;
+    };
+    QScrollBar *h = area->horizontalScrollBar();
+    QScrollBar *v = area->verticalScrollBar();
+    const int oldH = h->value(), oldV = v->value();
+    h->setValue(oldH + step(past(at.x(), view->width())));
+    v->setValue(oldV + step(past(at.y(), view->height())));
+    if (h->value() != oldH || v->value() != oldV) {
+        m_lastPos = mapFromGlobal(m_lastGlobal);
+        dragTo(m_lastPos);
+    }
+}
+
+void DesignCanvas::cancelDrag()
+{
+    m_drag = Drag::None;
+    m_scrollTimer.stop();
+    update();
+}
+
+void DesignCanvas::dragTo(const QPointF &pos)
+{
     m_lastPos = pos;
     switch (m_drag) {
     case Drag::None:
         break;
     case Drag::Move: {
         const QPointF delta = (pos - m_pressPos) / scale();
-        const int dx = snap(delta.x()), dy = snap(delta.y());
+        const QPoint d = m_moveRange.bound(snap(delta.x()), snap(delta.y()));
         const QVector<Ref> &selection = m_designer->selection();
         for (int k = 0; k < selection.size() && k < m_moveStart.size(); ++k) {
             Control &c = m_designer->m_layout.sections[selection[k].section].controls[selection[k].control];
-            const int left = qMax(0, clampedSum(m_moveStart[k].x(), dx));
-            const int top = qMax(0, clampedSum(m_moveStart[k].y(), dy));
+            const int left = clampedSum(m_moveStart[k].x(), d.x());
+            const int top = clampedSum(m_moveStart[k].y(), d.y());
             if (left != c.left || top != c.top) {
                 c.left = left;
                 c.top = top;
@@ -383,30 +483,33 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         break;
     }
     }
-    if (m_drag == Drag::None)
-        setCursor(m_designer->tool() != LayoutDesigner::Tool::Pointer ? Qt::CrossCursor
-                  : sectionEdgeAt(pos) >= 0 && controlAt(pos).section < 0 ? Qt::SizeVerCursor
-                                                                           : Qt::ArrowCursor);
 }
 
 void DesignCanvas::applyResize(const QPointF &pos)
 {
-    Control *c = const_cast<Control *>(m_designer->control(m_resizeRef));
-    if (!c)
+    if (!m_designer->control(m_resizeRef))
         return;
+    // Written in place: the layout's own copy, not one the history shares.
+    Control *c = &m_designer->m_layout.sections[m_resizeRef.section].controls[m_resizeRef.control];
     const QPointF delta = (pos - m_pressPos) / scale();
     const int dx = snap(delta.x()), dy = snap(delta.y());
     const Control &s = m_resizeStart;
+    // The edges moved stay in the printable area, as moves do.
+    const QSize area = m_designer->layout().printableArea(m_designer->layout().sections[m_resizeRef.section]);
+    auto inX = [&area](int edge, int start) { return LayoutDesigner::boundedEdge(edge, start, area.width()); };
+    auto inY = [&area](int edge, int start) { return LayoutDesigner::boundedEdge(edge, start, area.height()); };
     Control next = *c;
     if (c->kind == ControlKind::Line) {
         QPoint a(s.left, s.top), b(clampedSum(s.left, s.width), clampedSum(s.top, s.height));
-        (m_resizeHandle == 0 ? a : b) += QPoint(dx, dy);
+        QPoint &end = m_resizeHandle == 0 ? a : b;
+        end = QPoint(inX(clampedSum(end.x(), dx), end.x()), inY(clampedSum(end.y(), dy), end.y()));
         next.left = a.x();
         next.top = a.y();
         next.width = b.x() - a.x();
         next.height = b.y() - a.y();
     } else {
-        int l = s.left, t = s.top, r = clampedSum(s.left, s.width), b = clampedSum(s.top, s.height);
+        const int l0 = s.left, t0 = s.top, r0 = clampedSum(s.left, s.width), b0 = clampedSum(s.top, s.height);
+        int l = l0, t = t0, r = r0, b = b0;
         switch (m_resizeHandle) {
         case 0: l += dx; t += dy; break;
         case 1: t += dy; break;
@@ -417,6 +520,10 @@ void DesignCanvas::applyResize(const QPointF &pos)
         case 6: l += dx; b += dy; break;
         case 7: l += dx; break;
         }
+        l = inX(l, l0);
+        r = inX(r, r0);
+        t = inY(t, t0);
+        b = inY(b, b0);
         next.left = qMin(l, r);
         next.top = qMin(t, b);
         next.width = std::abs(r - l);
@@ -440,6 +547,12 @@ void DesignCanvas::selectInBand(bool add)
             QRectF r = controlRect(ref);
             if (r.width() < 1 || r.height() < 1)
                 r.adjust(-1, -1, 1, 1); // lines lying flat
+            // A box that shows only its outline is taken when the band
+            // reaches that outline, not when it lies wholly inside.
+            const Control &c = l.sections[s].controls[i];
+            const bool outline = c.kind == ControlKind::Shape && c.backColor.alpha() == 0;
+            if (outline && r.adjusted(kStroke, kStroke, -kStroke, -kStroke).contains(band))
+                continue;
             if (band.intersects(r) && !refs.contains(ref))
                 refs.append(ref);
         }
@@ -454,6 +567,7 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const Drag drag = std::exchange(m_drag, Drag::None);
+    m_scrollTimer.stop();
     m_lastPos = event->position();
     if (drag == Drag::Draw) {
         const LayoutDesigner::Tool tool = m_designer->tool();
@@ -465,12 +579,16 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         const QPointF b = toPage(m_lastPos) - origin;
         const bool small = std::abs(m_lastPos.x() - m_pressPos.x()) < kMinDraw
                            && std::abs(m_lastPos.y() - m_pressPos.y()) < kMinDraw;
-        QRect box(snap(a.x()), snap(a.y()), small ? 0 : snap(b.x() - a.x()), small ? 0 : snap(b.y() - a.y()));
-        if (tool != LayoutDesigner::Tool::Line && !small) {
-            box = QRect(QPoint(qMin(snap(a.x()), snap(b.x())), qMin(snap(a.y()), snap(b.y()))),
-                        QSize(std::abs(snap(b.x() - a.x())), std::abs(snap(b.y() - a.y()))));
-        }
-        box.moveTo(qMax(0, box.x()), qMax(0, box.y()));
+        // Drawn within the printable area.
+        const Layout &l = m_designer->layout();
+        const QSize area = l.printableArea(l.sections[m_drawSection]);
+        const QPoint p(std::clamp(snap(a.x()), 0, area.width()), std::clamp(snap(a.y()), 0, area.height()));
+        const QPoint q(std::clamp(snap(a.x()) + snap(b.x() - a.x()), 0, area.width()),
+                       std::clamp(snap(a.y()) + snap(b.y() - a.y()), 0, area.height()));
+        QRect box(p.x(), p.y(), small ? 0 : q.x() - p.x(), small ? 0 : q.y() - p.y());
+        if (tool != LayoutDesigner::Tool::Line && !small)
+            box = QRect(QPoint(qMin(p.x(), q.x()), qMin(p.y(), q.y())),
+                        QSize(std::abs(q.x() - p.x()), std::abs(q.y() - p.y())));
         m_designer->addControl(tool, m_drawSection, box);
     } else if ((drag == Drag::Move || drag == Drag::Resize || drag == Drag::SectionHeight) && m_dragChanged) {
         m_designer->notifyControlsEdited();

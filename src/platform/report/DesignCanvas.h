@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 namespace report {
@@ -28,7 +29,13 @@ public:
     int sectionAt(double pageY) const; // -1 outside every section
     // Where a control lies on the canvas, in pixels.
     QRectF controlRect(const LayoutDesigner::ControlRef &ref) const;
+    // The controls under a canvas point, the smallest first (then the one
+    // drawn last): a box that is not filled and a line are under the
+    // pointer only on their stroke.
+    QVector<LayoutDesigner::ControlRef> controlsAt(const QPointF &pixels) const;
     LayoutDesigner::ControlRef controlAt(const QPointF &pixels) const;
+    // Ends a drag without finishing it (the layout was put back).
+    void cancelDrag();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -45,7 +52,11 @@ private:
     // its two ends 0 and 1).
     QVector<QPointF> handles(const LayoutDesigner::ControlRef &ref) const;
     bool handleAt(const QPointF &pixels, LayoutDesigner::ControlRef &ref, int &handle) const;
+    void dragTo(const QPointF &pixels);
     void applyResize(const QPointF &pixels);
+    // While a drag holds the pointer at or past an edge of the view, the
+    // view scrolls that way, the faster the further past.
+    void autoScroll();
     void selectInBand(bool add);
     void stepSelection(bool forward);
 
@@ -58,6 +69,9 @@ private:
     Control m_resizeStart;
     QVector<LayoutDesigner::ControlRef> m_bandBase;
     QVector<QPoint> m_moveStart; // left/top of each selected control at press
+    LayoutDesigner::ShiftRange m_moveRange; // how far the selection may move
+    QPointF m_lastGlobal;                  // the pointer, for scrolling
+    QTimer m_scrollTimer;
     bool m_dragChanged = false;
     int m_drawSection = -1;
     int m_heightSection = -1;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -32,6 +33,14 @@ struct FontSpec {
     bool operator==(const FontSpec &) const = default;
 };
 
+// Edges in twips: right and bottom lie just past the box.
+struct Edges {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 struct Control {
     ControlKind kind = ControlKind::TextBox;
     QString name;
@@ -59,6 +68,10 @@ struct Control {
     QByteArray picture; // an encoded image (PNG, JPEG, ...) as the file held it
 
     bool operator==(const Control &) const = default;
+    // The box the control covers from its section's top left (a line's two
+    // ends, whichever way it runs), in twips; summed wide, as files may hold
+    // anything.
+    Edges extent() const;
 };
 
 // NewPage: 0 none, 1 before the section, 2 after it, 3 before and after.
@@ -97,6 +110,12 @@ struct Layout {
     bool operator==(const Layout &) const = default;
     Section *section(const QString &sectionName);
     const Section *section(const QString &sectionName) const;
+    // Where the controls of a section may lie so that they print: from the
+    // section's top left to the paper's width less the side margins and to
+    // the section's height.
+    QSize printableArea(const Section &section) const;
+    // Whether a control of the section lies within its printable area.
+    bool fits(const Section &section, const Control &control) const;
 };
 
 } // namespace report

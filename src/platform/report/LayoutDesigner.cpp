@@ -4,12 +4,16 @@
 #include "platform/report/LayoutFile.h"
 #include "platform/report/PropertyPanel.h"
 #include "platform/report/Report.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
@@ -28,6 +32,27 @@ protected:
 private:
     bool m_done = false;
 };
+
+// Copied controls on the clipboard: a layout file of one section, the
+// copying designer named in its user data.
+const QString kClipFormat = QStringLiteral("application/x-quorvex5-layout-controls");
+// Steps kept for undo; more go from the oldest.
+const int kHistoryLimit = 1000;
+// The runs of arrow keys, each one step.
+const quintptr kRunMoveKeys = 1;
+const quintptr kRunSizeKeys = 2;
+
+// How far a group of controls must move to come within the area; a group
+// larger than it comes to its left or top.
+QPoint inwardShift(const Edges &box, const QSize &area)
+{
+    auto along = [](int low, int high, int limit) {
+        if (low < 0)
+            return -low;
+        return high > limit ? std::max(limit - high, -low) : 0;
+    };
+    return QPoint(along(box.left, box.right, area.width()), along(box.top, box.bottom, area.height()));
+}
 
 // Moves and sizes stay within what a layout file may hold.
 int clampedSum(int a, int b)
@@ -92,6 +117,20 @@ LayoutDesigner::LayoutDesigner(QWidget *parent) : QWidget(parent)
     }
     m_toolActions.value(int(Tool::Pointer))->setChecked(true);
     m_toolbar->addSeparator();
+    m_undoAction = m_toolbar->addAction(QStringLiteral("元に戻す"), this, [this] { undo(); });
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_undoAction->setToolTip(QStringLiteral("元に戻す (Ctrl+Z)"));
+    m_redoAction = m_toolbar->addAction(QStringLiteral("やり直し"), this, [this] { redo(); });
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_redoAction->setToolTip(QStringLiteral("やり直し (Ctrl+Y, Ctrl+Shift+Z)"));
+    // Anywhere in the window: a text box takes these keys first, for its own.
+    for (QAction *a : {m_undoAction, m_redoAction}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    m_toolbar->addSeparator();
     QAction *copyAction = m_toolbar->addAction(QStringLiteral("コピー"), this, [this] { copySelection(); });
     QAction *pasteAction = m_toolbar->addAction(QStringLiteral("貼り付け"), this, [this] { paste(); });
     QAction *removeAction = m_toolbar->addAction(QStringLiteral("削除"), this, [this] { deleteSelection(); });
@@ -137,8 +176,12 @@ LayoutDesigner::LayoutDesigner(QWidget *parent) : QWidget(parent)
     box->addWidget(split, 1);
     setFocusProxy(m_canvas);
 
+    static int designers = 0;
+    m_clipSource = QStringLiteral("%1/%2").arg(QCoreApplication::applicationPid()).arg(++designers);
     m_layout = blankLayout();
     m_currentSection = 0;
+    m_committed = {m_layout, {}, m_currentSection, 0};
+    updateHistoryActions();
     updateViews();
 }
 
@@ -183,6 +226,101 @@ void LayoutDesigner::saveLayoutFile(const QString &path)
     saveLayout(path, m_layout);
 }
 
+void LayoutDesigner::setUserData(const QString &userData)
+{
+    // Kept beside the layout, not an edit of it.
+    m_layout.userData = userData;
+    m_committed.layout.userData = userData;
+}
+
+void LayoutDesigner::undo()
+{
+    step(m_undo, m_redo);
+}
+
+void LayoutDesigner::redo()
+{
+    step(m_redo, m_undo);
+}
+
+void LayoutDesigner::step(QVector<State> &from, QVector<State> &to)
+{
+    if (from.isEmpty())
+        return;
+    // A drag under way ends where it is: the layout it edits is replaced.
+    m_canvas->cancelDrag();
+    State now = m_committed;
+    now.selection = m_selection;
+    now.currentSection = m_currentSection;
+    to.append(now);
+    restore(from.takeLast());
+}
+
+void LayoutDesigner::restore(const State &state)
+{
+    m_layout = state.layout;
+    m_committed = state;
+    m_selection.clear();
+    for (const ControlRef &r : state.selection)
+        if (control(r))
+            m_selection.append(r);
+    m_currentSection = state.currentSection < m_layout.sections.size() ? state.currentSection
+                                                                         : int(m_layout.sections.size()) - 1;
+    m_run = 0;
+    updateHistoryActions();
+    updateViews();
+    emit selectionChanged();
+    emit layoutChanged(ControlsChanged | PropertiesChanged);
+}
+
+void LayoutDesigner::resetHistory()
+{
+    m_undo.clear();
+    m_redo.clear();
+    m_committed = {m_layout, m_selection, m_currentSection, m_nextId++};
+    m_cleanId = m_committed.id;
+    m_run = 0;
+    updateHistoryActions();
+}
+
+void LayoutDesigner::setClean()
+{
+    m_cleanId = m_committed.id;
+    m_run = 0;
+}
+
+void LayoutDesigner::endStep()
+{
+    if (m_stepDepth > 0 && --m_stepDepth == 0 && m_stepKinds)
+        emitChanged(std::exchange(m_stepKinds, 0));
+}
+
+void LayoutDesigner::updateHistoryActions()
+{
+    m_undoAction->setEnabled(!m_undo.isEmpty());
+    m_redoAction->setEnabled(!m_redo.isEmpty());
+}
+
+LayoutDesigner::ShiftRange LayoutDesigner::shiftRange(const QVector<ControlRef> &refs) const
+{
+    // Summed wide: a control read from a file may lie anywhere.
+    qint64 minX = -qint64(kMaxTwips) * 4, maxX = qint64(kMaxTwips) * 4, minY = minX, maxY = maxX;
+    for (const ControlRef &r : refs) {
+        const Control *c = control(r);
+        if (!c)
+            continue;
+        const QSize area = m_layout.printableArea(m_layout.sections[r.section]);
+        const Edges e = c->extent();
+        minX = std::max<qint64>(minX, -qint64(e.left));
+        maxX = std::min<qint64>(maxX, qint64(area.width()) - e.right);
+        minY = std::max<qint64>(minY, -qint64(e.top));
+        maxY = std::min<qint64>(maxY, qint64(area.height()) - e.bottom);
+    }
+    auto low = [](qint64 v) { return int(std::clamp<qint64>(v, -kMaxTwips, 0)); };
+    auto high = [](qint64 v) { return int(std::clamp<qint64>(v, 0, kMaxTwips)); };
+    return {low(minX), high(maxX), low(minY), high(maxY)};
+}
+
 QVector<Page> LayoutDesigner::renderPreview() const
 {
     DesignReport r;
@@ -207,9 +345,12 @@ void LayoutDesigner::setSelection(const QVector<ControlRef> &refs)
             valid.append(r);
     if (!valid.isEmpty())
         m_currentSection = valid.last().section;
+    m_committed.currentSection = m_currentSection;
     if (valid == m_selection)
         return;
     m_selection = valid;
+    m_committed.selection = valid;
+    m_run = 0;
     updateViews();
     emit selectionChanged();
 }
@@ -233,6 +374,7 @@ void LayoutDesigner::setCurrentSection(int section)
     if (section < -1 || section >= m_layout.sections.size() || section == m_currentSection)
         return;
     m_currentSection = section;
+    m_committed.currentSection = section;
     updateViews();
 }
 
@@ -277,6 +419,9 @@ LayoutDesigner::ControlRef LayoutDesigner::addControl(Tool tool, int section, co
     if (c.kind == ControlKind::Label || c.kind == ControlKind::TextBox)
         c.text = c.name;
     Section &s = m_layout.sections[section];
+    const QPoint in = inwardShift(c.extent(), m_layout.printableArea(s));
+    c.left += in.x();
+    c.top += in.y();
     s.controls.append(c);
     const ControlRef ref{section, int(s.controls.size()) - 1};
     m_selection = {ref};
@@ -312,7 +457,7 @@ void LayoutDesigner::setControlText(const ControlRef &ref, const QString &text)
     emitChanged(PropertiesChanged);
 }
 
-void LayoutDesigner::changeSelected(const std::function<void(Control &)> &change, bool first)
+void LayoutDesigner::changeSelected(const std::function<void(Control &)> &change, bool first, quintptr run)
 {
     if (m_selection.isEmpty())
         return;
@@ -322,7 +467,7 @@ void LayoutDesigner::changeSelected(const std::function<void(Control &)> &change
             break;
     }
     updateViews();
-    emitChanged(PropertiesChanged);
+    emitChanged(PropertiesChanged, run);
 }
 
 bool LayoutDesigner::renameControl(const ControlRef &ref, const QString &name)
@@ -343,19 +488,33 @@ bool LayoutDesigner::renameControl(const ControlRef &ref, const QString &name)
 
 void LayoutDesigner::moveSelection(int dx, int dy)
 {
-    changeSelected([dx, dy](Control &c) {
-        c.left = qMax(0, clampedSum(c.left, dx));
-        c.top = qMax(0, clampedSum(c.top, dy));
-    });
+    // The selection moves as one, as far as its every control may go.
+    const QPoint d = shiftRange(m_selection).bound(dx, dy);
+    changeSelected(
+        [d](Control &c) {
+            c.left = clampedSum(c.left, d.x());
+            c.top = clampedSum(c.top, d.y());
+        },
+        false, kRunMoveKeys);
 }
 
 void LayoutDesigner::resizeSelection(int dw, int dh)
 {
-    changeSelected([dw, dh](Control &c) {
+    // The right and bottom edges (a line's end) stay in the printable area.
+    if (m_selection.isEmpty())
+        return;
+    for (const ControlRef &r : m_selection) {
+        Control &c = m_layout.sections[r.section].controls[r.control];
+        const QSize area = m_layout.printableArea(m_layout.sections[r.section]);
+        const int right = clampedSum(c.left, c.width), bottom = clampedSum(c.top, c.height);
+        const int x = boundedEdge(clampedSum(right, dw), right, area.width());
+        const int y = boundedEdge(clampedSum(bottom, dh), bottom, area.height());
         const bool line = c.kind == ControlKind::Line;
-        c.width = line ? clampedSum(c.width, dw) : qMax(0, clampedSum(c.width, dw));
-        c.height = line ? clampedSum(c.height, dh) : qMax(0, clampedSum(c.height, dh));
-    });
+        c.width = line ? x - c.left : qMax(0, x - c.left);
+        c.height = line ? y - c.top : qMax(0, y - c.top);
+    }
+    updateViews();
+    emitChanged(PropertiesChanged, kRunSizeKeys);
 }
 
 void LayoutDesigner::deleteSelection()
@@ -376,26 +535,68 @@ void LayoutDesigner::deleteSelection()
 
 void LayoutDesigner::copySelection()
 {
-    m_clipboard.clear();
+    if (m_selection.isEmpty())
+        return;
+    Layout clip;
+    clip.userData = m_clipSource;
+    Section section;
+    section.name = QStringLiteral("Clipboard");
     for (const ControlRef &r : m_selection)
-        m_clipboard.append(*control(r));
-    m_pasteCount = 0;
+        section.controls.append(*control(r));
+    clip.sections = {section};
+    auto *data = new QMimeData;
+    data->setData(kClipFormat, serializeLayout(clip));
+    QApplication::clipboard()->setMimeData(data);
 }
 
 void LayoutDesigner::paste()
 {
-    const int section = m_currentSection;
-    if (m_clipboard.isEmpty() || section < 0 || section >= m_layout.sections.size())
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    const QByteArray bytes = data ? data->data(kClipFormat) : QByteArray();
+    if (bytes.isEmpty()) {
+        tell(QStringLiteral("貼り付ける項目がありません。\r\n項目を選択してコピーしてから貼り付けてください。"));
         return;
-    const int offset = 150 * ++m_pasteCount;
+    }
+    const int section = m_currentSection;
+    if (section < 0 || section >= m_layout.sections.size()) {
+        tell(QStringLiteral("貼り付け先のセクションがありません。"));
+        return;
+    }
+    Layout clip;
+    try {
+        clip = parseLayout(bytes);
+    } catch (const LayoutError &) {
+        clip.sections.clear();
+    }
+    const QVector<Control> copied = clip.sections.value(0).controls;
+    if (copied.isEmpty()) {
+        tell(QStringLiteral("クリップボードの項目を読み取れないため、貼り付けられません。"));
+        return;
+    }
+    // Pasted in the designer they came from, copies step down and right from
+    // the originals; in another one they first land where they were.
+    if (bytes != m_lastPasted) {
+        m_lastPasted = bytes;
+        m_pasteCount = 0;
+    }
+    const int offset = 150 * (clip.userData == m_clipSource ? ++m_pasteCount : m_pasteCount++);
+    Edges box{kMaxTwips, kMaxTwips, -kMaxTwips, -kMaxTwips};
+    for (const Control &c : copied) {
+        const Edges e = c.extent();
+        box = {std::min(box.left, e.left), std::min(box.top, e.top), std::max(box.right, e.right),
+               std::max(box.bottom, e.bottom)};
+    }
+    box = {clampedSum(box.left, offset), clampedSum(box.top, offset), clampedSum(box.right, offset),
+           clampedSum(box.bottom, offset)};
+    const QPoint in = inwardShift(box, m_layout.printableArea(m_layout.sections[section]));
     QVector<ControlRef> pasted;
-    for (Control c : m_clipboard) {
+    for (Control c : copied) {
         QString stem = c.name;
         while (!stem.isEmpty() && stem.back().isDigit())
             stem.chop(1);
         c.name = freeName(stem.isEmpty() ? nameStem(c.kind) : stem);
-        c.left = clampedSum(c.left, offset);
-        c.top = clampedSum(c.top, offset);
+        c.left = clampedSum(c.left, offset + in.x());
+        c.top = clampedSum(c.top, offset + in.y());
         m_layout.sections[section].controls.append(c);
         pasted.append({section, int(m_layout.sections[section].controls.size()) - 1});
     }
@@ -405,7 +606,12 @@ void LayoutDesigner::paste()
     emitChanged(ControlsChanged);
 }
 
-void LayoutDesigner::changeSection(int section, const std::function<void(Section &)> &change)
+void LayoutDesigner::tell(const QString &message)
+{
+    ui::showMessage(message, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
+}
+
+void LayoutDesigner::changeSection(int section, const std::function<void(Section &)> &change, quintptr run)
 {
     if (section < 0 || section >= m_layout.sections.size())
         return;
@@ -414,7 +620,7 @@ void LayoutDesigner::changeSection(int section, const std::function<void(Section
     if (before == m_layout.sections[section])
         return;
     updateViews();
-    emitChanged(PropertiesChanged);
+    emitChanged(PropertiesChanged, run);
 }
 
 void LayoutDesigner::deleteSection(int section)
@@ -454,8 +660,27 @@ void LayoutDesigner::setZoom(double zoom)
     m_canvas->relayout();
 }
 
-void LayoutDesigner::emitChanged(int kind)
+void LayoutDesigner::emitChanged(int kind, quintptr run)
 {
+    if (m_stepDepth > 0) {
+        m_stepKinds |= kind;
+        return;
+    }
+    if (!(m_layout == m_committed.layout)) {
+        // A run goes on while nothing else happens in between.
+        if (!run || run != m_run || m_undo.isEmpty()) {
+            m_undo.append(m_committed);
+            if (m_undo.size() > kHistoryLimit)
+                m_undo.removeFirst();
+        }
+        m_redo.clear();
+        m_committed.layout = m_layout;
+        m_committed.id = m_nextId++;
+        updateHistoryActions();
+    }
+    m_committed.selection = m_selection;
+    m_committed.currentSection = m_currentSection;
+    m_run = run;
     emit layoutChanged(kind);
 }
 

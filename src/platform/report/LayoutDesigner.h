@@ -4,6 +4,7 @@
 #include "platform/report/Page.h"
 
 #include <QHash>
+#include <algorithm>
 #include <functional>
 #include <QPoint>
 #include <QVector>
@@ -24,9 +25,11 @@ class PropertyPanel;
 // its sections and their controls, a toolbox that adds labels, text boxes,
 // lines, rectangles and pictures, selection by click, Ctrl-click and
 // rubber band (kept in the order the controls were selected), moving and
-// resizing by mouse and keys, copy, paste, delete, and a panel of the
-// selected control's properties. It draws the controls with the painter
-// that prints them.
+// resizing by mouse and keys (every control kept within its section's
+// printable area), copy and paste through the application's clipboard (so
+// between designers), delete, undo and redo of every edit, and a panel of
+// the selected control's properties. It draws the controls with the
+// painter that prints them.
 class LayoutDesigner : public QWidget {
     Q_OBJECT
 public:
@@ -53,11 +56,33 @@ public:
     static Layout blankLayout();
 
     const Layout &layout() const { return m_layout; }
+    // Replaces the whole layout, as an edit that can be undone.
     void setLayout(const Layout &layout);
     void loadLayoutFile(const QString &path); // throws LayoutError
     void saveLayoutFile(const QString &path); // throws text::TextFileError
     QString userData() const { return m_layout.userData; }
-    void setUserData(const QString &userData) { m_layout.userData = userData; }
+    void setUserData(const QString &userData);
+
+    // Undo and redo: every edit is a step (a drag, or a run of arrow keys or
+    // of typing into one box of the panel, is one); undoing goes back to the
+    // layout as the history was last forgotten.
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    bool canRedo() const { return !m_redo.isEmpty(); }
+    void undo();
+    void redo();
+    // The layout as it is now counts as unchanged, and nothing before it
+    // can be undone (after a form is opened).
+    void resetHistory();
+    // The layout as it is now counts as unchanged (after it is saved).
+    void setClean();
+    // Whether the layout differs from the one last counted as unchanged,
+    // by the steps of the history (undoing every edit makes it false).
+    bool isModified() const { return m_committed.id != m_cleanId; }
+    // Edits between these two make one step.
+    void beginStep() { ++m_stepDepth; }
+    void endStep();
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
 
     // The layout run once with its design texts, as a report without data
     // prints it: what the preview shows.
@@ -79,14 +104,16 @@ public:
     // At the first free place near the top left of the current section.
     ControlRef addControlAtDefaultPlace(Tool tool);
     void setControlText(const ControlRef &ref, const QString &text);
-    void changeSelected(const std::function<void(Control &)> &change, bool first = false);
+    // Edits with the same nonzero run, one after the other on the same
+    // selection, make one step (typing into one box).
+    void changeSelected(const std::function<void(Control &)> &change, bool first = false, quintptr run = 0);
     bool renameControl(const ControlRef &ref, const QString &name);
     void moveSelection(int dx, int dy);
     void resizeSelection(int dw, int dh);
     void deleteSelection();
     void copySelection();
     void paste();
-    void changeSection(int section, const std::function<void(Section &)> &change);
+    void changeSection(int section, const std::function<void(Section &)> &change, quintptr run = 0);
     void deleteSection(int section);
     // After a drag of the canvas has changed controls in place.
     void notifyControlsEdited();
@@ -100,6 +127,23 @@ public:
     PropertyPanel *propertyPanel() const { return m_panel; }
     QAction *toolAction(Tool tool) const { return m_toolActions.value(int(tool)); }
 
+    // How far controls may move together: each stays within its section's
+    // printable area, or, lying outside it already, goes no further out.
+    struct ShiftRange {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0;
+        QPoint bound(int dx, int dy) const
+        {
+            return QPoint(std::clamp(dx, minX, maxX), std::clamp(dy, minY, maxY));
+        }
+    };
+    ShiftRange shiftRange(const QVector<ControlRef> &refs) const;
+    // Where an edge moved from start may go: within 0..limit, or, starting
+    // outside, no further out.
+    static int boundedEdge(int edge, int start, int limit)
+    {
+        return std::clamp(edge, std::min(0, start), std::max(limit, start));
+    }
+
     // A name of that kind no control of the layout has: "Field3".
     QString freeName(const QString &stem) const;
     static QString nameStem(ControlKind kind);
@@ -110,16 +154,43 @@ signals:
 
 private:
     friend class DesignCanvas; // edits controls in place while dragging
-    void emitChanged(int kind);
+    // A point of the history: the layout after a step, with the selection
+    // and section to show when it is returned to.
+    struct State {
+        Layout layout;
+        QVector<ControlRef> selection;
+        int currentSection = -1;
+        int id = 0;
+    };
+    // Ends an edit: a step of the history when the layout changed, then
+    // layoutChanged.
+    void emitChanged(int kind, quintptr run = 0);
+    // Takes the last state of one list, keeping the present one in the other.
+    void step(QVector<State> &from, QVector<State> &to);
+    void restore(const State &state);
+    void updateHistoryActions();
     void updateViews();
+    void tell(const QString &message);
 
     Layout m_layout;
     QVector<ControlRef> m_selection;
     int m_currentSection = -1;
     Tool m_tool = Tool::Pointer;
     double m_zoom = 1.0;
-    QVector<Control> m_clipboard;
-    int m_pasteCount = 0;
+    QByteArray m_lastPasted; // the clipboard's items as last pasted here
+    int m_pasteCount = 0;    // how often they were pasted
+    QString m_clipSource;    // tells this designer's copies from others'
+
+    State m_committed; // the layout as the last step left it
+    QVector<State> m_undo;
+    QVector<State> m_redo;
+    int m_cleanId = 0;
+    int m_nextId = 1;
+    quintptr m_run = 0; // the run the last step belongs to, 0 none
+    int m_stepDepth = 0;
+    int m_stepKinds = 0;
+    QAction *m_undoAction;
+    QAction *m_redoAction;
 
     QToolBar *m_toolbar;
     QActionGroup *m_toolGroup;

@@ -149,9 +149,10 @@ QWidget *PropertyPanel::buildControlPage()
     form->addRow(QStringLiteral("線の太さ"), lineWidthBox);
     form->addRow(QString(), pictureButton);
 
-    auto all = [this](const std::function<void(Control &)> &change) {
+    // Edits through one box, one after the other, are one step of undo.
+    auto all = [this](QObject *box, const std::function<void(Control &)> &change) {
         if (!m_filling)
-            m_designer->changeSelected(change);
+            m_designer->changeSelected(change, false, quintptr(box));
     };
     connect(nameEdit, &QLineEdit::editingFinished, this, [this] {
         if (m_filling || m_designer->selection().isEmpty())
@@ -161,29 +162,29 @@ QWidget *PropertyPanel::buildControlPage()
         if (c && c->name != nameEdit->text() && !m_designer->renameControl(first, nameEdit->text()))
             refresh();
     });
-    connect(textEdit, &QLineEdit::textEdited, this, [all](const QString &t) { all([t](Control &c) { c.text = t; }); });
-    connect(tagEdit, &QLineEdit::textEdited, this, [all](const QString &t) { all([t](Control &c) { c.tag = t; }); });
+    connect(textEdit, &QLineEdit::textEdited, this, [this, all](const QString &t) { all(textEdit, [t](Control &c) { c.text = t; }); });
+    connect(tagEdit, &QLineEdit::textEdited, this, [this, all](const QString &t) { all(tagEdit, [t](Control &c) { c.tag = t; }); });
     connect(formatEdit, &QLineEdit::textEdited, this,
-            [all](const QString &t) { all([t](Control &c) { c.outputFormat = t; }); });
-    connect(leftBox, &QSpinBox::valueChanged, this, [all](int v) { all([v](Control &c) { c.left = v; }); });
-    connect(topBox, &QSpinBox::valueChanged, this, [all](int v) { all([v](Control &c) { c.top = v; }); });
-    connect(widthBox, &QSpinBox::valueChanged, this, [all](int v) { all([v](Control &c) { c.width = v; }); });
-    connect(heightBox, &QSpinBox::valueChanged, this, [all](int v) { all([v](Control &c) { c.height = v; }); });
+            [this, all](const QString &t) { all(formatEdit, [t](Control &c) { c.outputFormat = t; }); });
+    connect(leftBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(leftBox, [v](Control &c) { c.left = v; }); });
+    connect(topBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(topBox, [v](Control &c) { c.top = v; }); });
+    connect(widthBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(widthBox, [v](Control &c) { c.width = v; }); });
+    connect(heightBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(heightBox, [v](Control &c) { c.height = v; }); });
     connect(fontBox, &QComboBox::currentTextChanged, this,
-            [all](const QString &f) { all([f](Control &c) { c.font.family = f; }); });
+            [this, all](const QString &f) { all(fontBox, [f](Control &c) { c.font.family = f; }); });
     connect(fontSizeBox, &QDoubleSpinBox::valueChanged, this,
-            [all](double v) { all([v](Control &c) { c.font.size = v; }); });
-    connect(boldBox, &QCheckBox::toggled, this, [all](bool on) { all([on](Control &c) { c.font.bold = on; }); });
-    connect(italicBox, &QCheckBox::toggled, this, [all](bool on) { all([on](Control &c) { c.font.italic = on; }); });
+            [this, all](double v) { all(fontSizeBox, [v](Control &c) { c.font.size = v; }); });
+    connect(boldBox, &QCheckBox::toggled, this, [this, all](bool on) { all(boldBox, [on](Control &c) { c.font.bold = on; }); });
+    connect(italicBox, &QCheckBox::toggled, this, [this, all](bool on) { all(italicBox, [on](Control &c) { c.font.italic = on; }); });
     connect(underlineBox, &QCheckBox::toggled, this,
-            [all](bool on) { all([on](Control &c) { c.font.underline = on; }); });
+            [this, all](bool on) { all(underlineBox, [on](Control &c) { c.font.underline = on; }); });
     connect(alignBox, &QComboBox::currentIndexChanged, this,
-            [all](int i) { all([i](Control &c) { c.align = HAlign(qBound(0, i, 2)); }); });
+            [this, all](int i) { all(alignBox, [i](Control &c) { c.align = HAlign(qBound(0, i, 2)); }); });
     connect(valignBox, &QComboBox::currentIndexChanged, this,
-            [all](int i) { all([i](Control &c) { c.valign = VAlign(qBound(0, i, 2)); }); });
-    connect(wrapBox, &QCheckBox::toggled, this, [all](bool on) { all([on](Control &c) { c.wordWrap = on; }); });
-    connect(borderBox, &QCheckBox::toggled, this, [all](bool on) { all([on](Control &c) { c.border = on; }); });
-    connect(lineWidthBox, &QSpinBox::valueChanged, this, [all](int v) { all([v](Control &c) { c.lineWidth = v; }); });
+            [this, all](int i) { all(valignBox, [i](Control &c) { c.valign = VAlign(qBound(0, i, 2)); }); });
+    connect(wrapBox, &QCheckBox::toggled, this, [this, all](bool on) { all(wrapBox, [on](Control &c) { c.wordWrap = on; }); });
+    connect(borderBox, &QCheckBox::toggled, this, [this, all](bool on) { all(borderBox, [on](Control &c) { c.border = on; }); });
+    connect(lineWidthBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(lineWidthBox, [v](Control &c) { c.lineWidth = v; }); });
     connect(pictureButton, &QPushButton::clicked, this, &PropertyPanel::choosePicture);
     return page;
 }
@@ -204,9 +205,9 @@ QWidget *PropertyPanel::buildSectionPage()
     form->addRow(QStringLiteral("高さ"), sectionHeightBox);
     form->addRow(QString(), deleteSectionButton);
 
-    auto section = [this](const std::function<void(Section &)> &change) {
+    auto section = [this](const std::function<void(Section &)> &change, QObject *box = nullptr) {
         if (!m_filling)
-            m_designer->changeSection(m_designer->currentSection(), change);
+            m_designer->changeSection(m_designer->currentSection(), change, quintptr(box));
     };
     connect(sectionNameEdit, &QLineEdit::editingFinished, this, [this, section] {
         const QString name = sectionNameEdit->text();
@@ -215,7 +216,7 @@ QWidget *PropertyPanel::buildSectionPage()
     connect(newPageBox, &QComboBox::currentIndexChanged, this,
             [section](int i) { section([i](Section &s) { s.newPage = i; }); });
     connect(sectionHeightBox, &QSpinBox::valueChanged, this,
-            [section](int v) { section([v](Section &s) { s.height = v; }); });
+            [this, section](int v) { section([v](Section &s) { s.height = v; }, sectionHeightBox); });
     connect(deleteSectionButton, &QPushButton::clicked, this,
             [this] { m_designer->deleteSection(m_designer->currentSection()); });
     return page;

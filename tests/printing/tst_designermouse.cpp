@@ -1,0 +1,555 @@
+#include "DialogDriver.h"
+#include "ItemNamePick.h"
+#include "TestSupport.h"
+
+#include "core/Globals.h"
+#include "platform/report/DesignCanvas.h"
+#include "platform/report/LayoutDesigner.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/PropertyPanel.h"
+#include "printing/LayoutCheck.h"
+#include "printing/PrintItemNames.h"
+#include "printing/frmItemName.h"
+#include "printing/frmPrintForm.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QtTest>
+
+// The form designer driven by the mouse as a clerk drives it: presses,
+// moves and releases on the canvas, at full and half size.
+using D = DialogDriver;
+using Ref = report::LayoutDesigner::ControlRef;
+
+namespace {
+
+const QString kSample = QStringLiteral("納品書");
+
+int indexOf(const report::Layout &l, const QString &name)
+{
+    const auto &controls = l.sections[0].controls;
+    for (int i = 0; i < controls.size(); ++i)
+        if (controls[i].name == name)
+            return i;
+    return -1;
+}
+
+QScrollArea *scrollOf(report::DesignCanvas *canvas)
+{
+    return qobject_cast<QScrollArea *>(canvas->parentWidget()->parentWidget());
+}
+
+// A field alone in the middle of an A4 detail section.
+report::Layout oneField()
+{
+    report::Layout l = report::LayoutDesigner::blankLayout();
+    report::Control c;
+    c.kind = report::ControlKind::TextBox;
+    c.name = c.text = QStringLiteral("Field1");
+    c.left = 3000;
+    c.top = 3000;
+    c.width = 1500;
+    c.height = 300;
+    l.sections[0].controls = {c};
+    return l;
+}
+
+
+} // namespace
+
+class tst_DesignerMouse : public QObject {
+    Q_OBJECT
+
+    std::optional<testsupport::OpenedProgramFolder> m_folder;
+    QString m_samplePath;
+
+    static std::unique_ptr<frmPrintForm> open(const QString &kind, const QString &name, double zoom = 1.0)
+    {
+        auto w = std::make_unique<frmPrintForm>();
+        w->ObjectName = kind;
+        w->FormName = name;
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the designer did not become active");
+        w->ard->setZoom(zoom);
+        return w;
+    }
+
+    // The canvas point of a place in the section, in twips, scrolled into view.
+    static QPoint at(frmPrintForm &w, double left, double top, bool show = true)
+    {
+        report::DesignCanvas *canvas = w.ard->canvas();
+        const report::Layout &l = w.ard->layout();
+        const QPoint p =
+            canvas->toCanvas(QPointF(l.pageSetup.leftMargin + left, canvas->sectionTop(0) + top)).toPoint();
+        if (show)
+            scrollOf(canvas)->ensureVisible(p.x(), p.y(), 60, 60);
+        return p;
+    }
+
+    static void drag(report::DesignCanvas *canvas, const QPoint &from, const QPoint &to,
+                     Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mousePress(canvas, Qt::LeftButton, mods, from);
+        QTest::mouseMove(canvas, (from + to) / 2);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, mods, to);
+    }
+
+    // A point inside the control's box that no other control, nor the
+    // box's outline, lies near.
+    static QPointF emptyPointIn(const report::Layout &l, int box)
+    {
+        const report::Control &b = l.sections[0].controls[box];
+        for (int y = b.top + 200; y < b.top + b.height - 200; y += 30)
+            for (int x = b.left + 200; x < b.left + b.width - 200; x += 30) {
+                bool free = true;
+                for (int i = 0; i < l.sections[0].controls.size() && free; ++i) {
+                    const report::Edges e = l.sections[0].controls[i].extent();
+                    free = i == box || x < e.left - 150 || x > e.right + 150 || y < e.top - 150 || y > e.bottom + 150;
+                }
+                if (free)
+                    return QPointF(x, y);
+            }
+        return {};
+    }
+
+private slots:
+    void init()
+    {
+        m_folder.emplace();
+        QDir().mkpath(gstrDenpyoPrintFormFolder);
+        m_samplePath = gstrDenpyoPrintFormFolder + kSample + QStringLiteral(".rpx");
+        QVERIFY(QFile::copy(QStringLiteral(QVX_SAMPLES "/DenpyoPrintSampleForm/納品書.rpx"), m_samplePath));
+    }
+
+    void cleanup()
+    {
+        QGuiApplication::clipboard()->clear();
+        m_folder.reset();
+    }
+
+    void zoom_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("50%") << 0.5;
+    }
+
+    // Inside the ruled box around the slip's lines (drawn after them) a
+    // click takes the field under the pointer and a drag moves that field;
+    // a band started on the box's empty inside selects and moves nothing;
+    // the box itself is taken on its outline.
+    void clickInsideTheTableBox_data() { zoom_data(); }
+    void clickInsideTheTableBox()
+    {
+        QFETCH(double, zoom);
+        auto w = open("Denpyo", kSample, zoom);
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const report::Layout opened = w->ard->layout();
+        const int field = indexOf(opened, "Field17"), next = indexOf(opened, "Field18"),
+                  box = indexOf(opened, "Shape3");
+        const report::Control f = opened.sections[0].controls[field];
+        QCOMPARE(f.text, QStringLiteral("1_品名"));
+        const report::Control b = opened.sections[0].controls[box];
+        QVERIFY(box > field);
+
+        const QPoint middle = at(*w, f.left + f.width / 2, f.top + f.height / 2);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, middle);
+        QCOMPARE(w->ard->selection(), (QVector<Ref>{{0, field}}));
+        drag(canvas, middle, at(*w, f.left + f.width / 2 + 600, f.top + f.height / 2 + 300, false));
+        QCOMPARE(w->ard->control({0, field})->left, f.left + 600);
+        QCOMPARE(w->ard->control({0, field})->top, f.top + 300);
+        QCOMPARE(*w->ard->control({0, box}), b);
+
+        // Two selected: a press on one of them keeps both, and both move.
+        const report::Control g = opened.sections[0].controls[next];
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier,
+                          at(*w, g.left + g.width / 2, g.top + g.height / 2));
+        QCOMPARE(w->ard->selection(), (QVector<Ref>{{0, field}, {0, next}}));
+        const report::Control moved = *w->ard->control({0, field});
+        const QPoint again = at(*w, moved.left + moved.width / 3, moved.top + moved.height / 2);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, again);
+        QCOMPARE(w->ard->selection(), (QVector<Ref>{{0, field}, {0, next}}));
+        drag(canvas, again, at(*w, moved.left + moved.width / 3, moved.top + moved.height / 2 - 300, false));
+        QCOMPARE(w->ard->control({0, field})->top, moved.top - 300);
+        QCOMPARE(w->ard->control({0, next})->top, g.top - 300);
+
+        // A band from the box's empty inside over the field.
+        const QPointF empty = emptyPointIn(w->ard->layout(), box);
+        QVERIFY(!empty.isNull());
+        const report::Control now = *w->ard->control({0, field});
+        drag(canvas, at(*w, empty.x(), empty.y()), at(*w, now.left + 100, now.top + 100, false));
+        QVERIFY(w->ard->selection().contains(Ref{0, field}));
+        QVERIFY(!w->ard->selection().contains(Ref{0, box}));
+        QCOMPARE(*w->ard->control({0, box}), b);
+
+        // The box's outline.
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at(*w, b.left, b.top + b.height / 2));
+        QCOMPARE(w->ard->selection(), (QVector<Ref>{{0, box}}));
+        // Tab goes on in the order of the file.
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Tab);
+        QCOMPARE(w->ard->selection(), (QVector<Ref>{{0, (box + 1) % int(opened.sections[0].controls.size())}}));
+    }
+
+    // Every field of every sample form can be clicked: the click in its
+    // middle selects it.
+    void everySampleFieldClickable()
+    {
+        auto w = open("Denpyo", kSample);
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const auto controls = w->ard->layout().sections[0].controls;
+        int missed = 0;
+        for (int i = 0; i < controls.size(); ++i) {
+            const report::Control &c = controls[i];
+            if (c.kind == report::ControlKind::Line || c.kind == report::ControlKind::Shape)
+                continue;
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, at(*w, c.left + c.width / 2, c.top + c.height / 2));
+            if (w->ard->selection() != QVector<Ref>{{0, i}}) {
+                qWarning("%s not reached", qPrintable(c.name));
+                ++missed;
+            }
+        }
+        QCOMPARE(missed, 0);
+    }
+
+    // Moves and resizes by mouse stop at the section's printable area, on
+    // each side and at each zoom; a move after a resize starts from where
+    // the resize stopped.
+    void dragStopsAtTheEdges_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("resize");
+        QTest::addColumn<QPoint>("direction");
+        for (double zoom : {1.0, 0.5})
+            for (bool resize : {false, true})
+                for (QPoint d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+                    QTest::addRow("%s %s %d,%d", zoom == 1.0 ? "100%" : "50%", resize ? "resize" : "move", d.x(),
+                                  d.y())
+                        << zoom << resize << d;
+    }
+
+    void dragStopsAtTheEdges()
+    {
+        QFETCH(double, zoom);
+        QFETCH(bool, resize);
+        QFETCH(QPoint, direction);
+        auto w = open("Denpyo", QString(), zoom);
+        w->ard->setLayout(oneField());
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const report::Layout &l = w->ard->layout();
+        const QSize area = l.printableArea(l.sections[0]);
+        const report::Control c = l.sections[0].controls[0];
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at(*w, c.left + 100, c.top + 100));
+        QCOMPARE(w->ard->selection().size(), 1);
+        // From the handle on that side (resize) or the middle (move), far
+        // past the paper.
+        const QPointF from(c.left + c.width / 2.0 + (resize ? direction.x() * c.width / 2.0 : 0),
+                           c.top + c.height / 2.0 + (resize ? direction.y() * c.height / 2.0 : 0));
+        const QPointF to = from + QPointF(direction) * 40000;
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(*w, from.x(), from.y()));
+        QTest::mouseMove(canvas, at(*w, to.x(), to.y(), false));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(*w, to.x(), to.y(), false));
+        const report::Edges e = w->ard->control({0, 0})->extent();
+        const int edge = direction.x() < 0   ? e.left
+                         : direction.x() > 0 ? e.right
+                         : direction.y() < 0 ? e.top
+                                             : e.bottom;
+        const int limit = direction.x() > 0 ? area.width() : direction.y() > 0 ? area.height() : 0;
+        QCOMPARE(edge, limit);
+        QVERIFY(l.fits(l.sections[0], *w->ard->control({0, 0})));
+        if (resize) // the other side stays
+            QCOMPARE(direction.x() ? e.right - e.left : e.bottom - e.top,
+                     direction.x() < 0 ? c.left + c.width : direction.x() > 0 ? area.width() - c.left
+                     : direction.y() < 0                  ? c.top + c.height
+                                                          : area.height() - c.top);
+        // Then a small move away from that edge moves just that far.
+        const report::Control stopped = *w->ard->control({0, 0});
+        const QPoint inside = at(*w, stopped.left + stopped.width / 2, stopped.top + stopped.height / 2);
+        const QPoint back = inside - direction * qRound(300 * canvas->scale());
+        drag(canvas, inside, back);
+        QCOMPARE(w->ard->control({0, 0})->left, stopped.left - direction.x() * 300);
+        QCOMPARE(w->ard->control({0, 0})->top, stopped.top - direction.y() * 300);
+    }
+
+    // Arrow keys (move) and Shift+arrows (resize) stop at the same edges.
+    void keysStopAtTheEdges()
+    {
+        auto w = open("Denpyo", QString());
+        w->ard->setLayout(oneField());
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const report::Layout &l = w->ard->layout();
+        const QSize area = l.printableArea(l.sections[0]);
+        w->ard->setSelection({{0, 0}});
+        canvas->setFocus();
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(canvas, Qt::Key_Left, Qt::ControlModifier);
+            QTest::keyClick(canvas, Qt::Key_Up, Qt::ControlModifier);
+        }
+        QCOMPARE(w->ard->control({0, 0})->left, 0);
+        QCOMPARE(w->ard->control({0, 0})->top, 0);
+        for (int i = 0; i < 400; ++i) {
+            QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClick(canvas, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QCOMPARE(w->ard->control({0, 0})->width, area.width());
+        QCOMPARE(w->ard->control({0, 0})->height, area.height());
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QCOMPARE(w->ard->control({0, 0})->left, 0);
+        QTest::keyClick(canvas, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QCOMPARE(w->ard->control({0, 0})->left, 30);
+    }
+
+    // A drag held at the view's lower edge scrolls the page and takes the
+    // item along (move, resize, drawing, band); further past the edge
+    // scrolls faster.
+    void dragHeldAtTheLowerEdgeScrolls_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("move") << "move";
+        QTest::newRow("resize") << "resize";
+        QTest::newRow("draw") << "draw";
+        QTest::newRow("band") << "band";
+    }
+
+    void dragHeldAtTheLowerEdgeScrolls()
+    {
+        QFETCH(QString, what);
+        auto w = open("Denpyo", QString());
+        w->ard->setLayout(oneField());
+        report::DesignCanvas *canvas = w->ard->canvas();
+        QScrollArea *scroll = scrollOf(canvas);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 200);
+        bar->setValue(0);
+        const report::Control c = w->ard->layout().sections[0].controls[0];
+        w->ard->setSelection({{0, 0}});
+        if (what == "draw")
+            w->ard->setTool(report::LayoutDesigner::Tool::Label);
+        const QPointF from = what == "resize" ? QPointF(c.left + c.width / 2.0, c.top + c.height)
+                             : what == "move" ? QPointF(c.left + 100, c.top + 100)
+                                              : QPointF(c.left + c.width + 500, c.top - 500);
+        const QPoint press = at(*w, from.x(), from.y());
+        const QWidget *view = scroll->viewport();
+        // The band goes left as well, over the field.
+        const int x = press.x() - (what == "band" ? qRound(1000 * canvas->scale()) : 0);
+        auto edge = [&](int past) { return canvas->mapFrom(view, QPoint(x, view->height() - 1 + past)); };
+        // Each step of the scrolling moves the bar once: pixels per step.
+        QSignalSpy steps(bar, &QScrollBar::valueChanged);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, press);
+        QTest::mouseMove(canvas, edge(2));
+        QTest::qWait(300);
+        const int near = bar->value(), nearSteps = int(steps.size());
+        QVERIFY2(near > 0, "the view did not scroll");
+        steps.clear();
+        QTest::mouseMove(canvas, edge(80));
+        QTest::qWait(300);
+        const int far = bar->value() - near, farSteps = int(steps.size());
+        QVERIFY(farSteps > 0);
+        QVERIFY2(far * nearSteps > 2 * near * farSteps,
+                 qPrintable(QStringLiteral("%1 in %2, then %3 in %4").arg(near).arg(nearSteps).arg(far).arg(farSteps)));
+        const QPoint end = edge(80);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, end);
+        const int reached = qRound(canvas->toPage(end).y() - canvas->sectionTop(0));
+        const int visibleBottom = qRound(view->height() / canvas->scale());
+        QVERIFY(reached > visibleBottom);
+        const report::Control &after = w->ard->layout().sections[0].controls.last();
+        // Followed as far as the section's end.
+        const int bottom = w->ard->layout().sections[0].height;
+        if (what == "move")
+            QVERIFY(qAbs(after.top - std::min(c.top + reached - int(from.y()), bottom - c.height)) <= 15);
+        else if (what == "resize" || what == "draw")
+            QVERIFY(qAbs(after.top + after.height - std::min(reached, bottom)) <= 15);
+        else
+            QCOMPARE(w->ard->selection(), (QVector<Ref>{{0, 0}}));
+    }
+
+    // Each kind of change is undone by Ctrl+Z and the menu, redone by
+    // Ctrl+Y, Ctrl+Shift+Z and the menu, as one step; undone, the form is
+    // unchanged: saved, the file keeps its bytes, and closing asks nothing.
+    void undoRedoEachChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *c : {"add", "delete", "move", "arrow keys", "resize", "property", "paste", "field name",
+                              "section height"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+
+    void undoRedoEachChange()
+    {
+        QFETCH(QString, change);
+        D d;
+        auto w = open("Denpyo", kSample);
+        // The file as this program writes it.
+        w->SaveOverwrite();
+        QFile file(m_samplePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(!w->isChanged());
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const report::Layout opened = w->ard->layout();
+        const int field = indexOf(opened, "Field17");
+        const report::Control f = opened.sections[0].controls[field];
+        const QPoint middle = at(*w, f.left + f.width / 2, f.top + f.height / 2);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, middle);
+        QCOMPARE(w->ard->selection(), (QVector<Ref>{{0, field}}));
+        canvas->setFocus();
+
+        if (change == "add") {
+            w->ard->setTool(report::LayoutDesigner::Tool::TextBox);
+            drag(canvas, at(*w, 300, 9500), at(*w, 2000, 9800));
+        } else if (change == "delete") {
+            QTest::keyClick(canvas, Qt::Key_Delete);
+        } else if (change == "move") {
+            drag(canvas, middle, middle + QPoint(40, 40));
+        } else if (change == "arrow keys") {
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(canvas, Qt::Key_Right);
+            QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        } else if (change == "resize") {
+            const QPoint corner = at(*w, f.left + f.width, f.top + f.height);
+            drag(canvas, corner, corner + QPoint(30, 20));
+        } else if (change == "property") {
+            QLineEdit *text = w->ard->propertyPanel()->textEdit;
+            text->setFocus();
+            text->selectAll();
+            QTest::keyClicks(text, "ABC");
+            canvas->setFocus();
+        } else if (change == "paste") {
+            QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+        } else if (change == "field name") {
+            const report::Control &g = opened.sections[0].controls[indexOf(opened, "Field18")];
+            QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier,
+                              at(*w, g.left + g.width / 2, g.top + g.height / 2));
+            QCOMPARE(w->ard->selection().size(), 2);
+            pickItemName(QStringLiteral("1_数量"));
+            QTest::mouseClick(w->cmdItemName, Qt::LeftButton);
+            // The window system gives the window back the keyboard.
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        } else if (change == "section height") {
+            QSpinBox *height = w->ard->propertyPanel()->sectionHeightBox;
+            w->ard->clearSelection();
+            height->setFocus();
+            height->selectAll();
+            QTest::keyClicks(height, "15000");
+            canvas->setFocus();
+        }
+        const report::Layout changed = w->ard->layout();
+        QVERIFY(!(changed == opened));
+        QVERIFY(w->isChanged());
+        // The arrow keys are two runs: moves, then a resize.
+        const int steps = change == "arrow keys" || change == "paste" ? 2 : 1;
+
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->ard->layout().sections, opened.sections);
+        QVERIFY(!w->isChanged());
+        QVERIFY(!w->mnuUndo->isEnabled());
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->ard->layout().sections, changed.sections);
+        QVERIFY(w->isChanged());
+        for (int i = 0; i < steps; ++i)
+            w->mnuUndo->trigger();
+        QCOMPARE(w->ard->layout().sections, opened.sections);
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->ard->layout().sections, changed.sections);
+        for (int i = 0; i < steps; ++i)
+            w->mnuUndo->trigger();
+        w->mnuRedo->trigger();
+        for (int i = 1; i < steps; ++i)
+            w->mnuRedo->trigger();
+        QCOMPARE(w->ard->layout().sections, changed.sections);
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+
+        QVERIFY(!w->isChanged());
+        // Saved, the file is as it was; closed, nothing is asked.
+        w->SaveOverwrite();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        w->reject();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(d.texts(), QStringList{});
+    }
+
+    // Items copied in one designer window paste into another with their
+    // sizes and properties; a field name the other kind lacks is listed by
+    // the check; an empty clipboard is told.
+    void copyInOneWindowPasteInAnother()
+    {
+        D d;
+        auto slip = open("Denpyo", kSample);
+        auto product = open("Shohin", QString());
+        const report::Layout opened = slip->ard->layout();
+        const report::Control f = opened.sections[0].controls[indexOf(opened, "Field17")];
+        const report::Control title = opened.sections[0].controls[indexOf(opened, "Label1")];
+        report::DesignCanvas *from = slip->ard->canvas();
+        slip->activateWindow();
+        QTest::mouseClick(from, Qt::LeftButton, {}, at(*slip, f.left + f.width / 2, f.top + f.height / 2));
+        QTest::mouseClick(from, Qt::LeftButton, Qt::ControlModifier, at(*slip, title.left + 50, title.top + 50));
+        QCOMPARE(slip->ard->selection().size(), 2);
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_C, Qt::ControlModifier);
+
+        product->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(product.get()));
+        report::DesignCanvas *to = product->ard->canvas();
+        to->setFocus();
+        QTest::keyClick(to, Qt::Key_V, Qt::ControlModifier);
+        const auto pasted = product->ard->layout().sections[0].controls;
+        QCOMPARE(pasted.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            report::Control expected = i == 0 ? f : title;
+            expected.name = pasted[i].name;
+            QCOMPARE(pasted[i], expected);
+        }
+        QCOMPARE(product->ard->selection(), (QVector<Ref>{{0, 0}, {0, 1}}));
+        QVERIFY(product->isChanged());
+        QVERIFY(product->CheckLayout());
+        const QString fieldName = pasted[0].name;
+        QVERIFY(!product->lstError->findItems(fieldName + QStringLiteral(" / 1_品名") + LayoutCheckText::kItemName,
+                                              Qt::MatchExactly)
+                     .isEmpty());
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(to, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(product->ard->layout().sections[0].controls.size(), 2);
+        QCOMPARE(d.texts(),
+                 QStringList{QStringLiteral("貼り付ける項目がありません。\r\n項目を選択してコピーしてから貼り付けてください。")});
+        d.answer = ui::Answer::No;
+    }
+
+    // A form read from a file with an item past the paper is listed by the
+    // layout check of the designer.
+    void itemOutsideListedOnRegister()
+    {
+        report::Layout l = oneField();
+        l.sections[0].controls[0].left = 11895;
+        report::saveLayout(gstrDenpyoPrintFormFolder + QStringLiteral("far.rpx"), l);
+        auto w = open("Denpyo", QStringLiteral("far"));
+        QVERIFY(w->CheckLayout());
+        QVERIFY(!w->lstError->findItems(QStringLiteral("Field1") + LayoutCheckText::kOutside, Qt::MatchExactly)
+                     .isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_DesignerMouse)
+#include "tst_designermouse.moc"
