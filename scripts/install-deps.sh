@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package the program needs to build, run and test.
-# With --bench also what the benchmarks need beyond that: a virtual X
-# display for the real program's first window, and a fixed clock for it.
+# Installs every Debian package the program needs to build, run and test,
+# with a virtual X display (xvfb-run) for a machine without a desktop.
+# With --bench also what the benchmarks need beyond that: a fixed clock for
+# the real program's first window.
 # With --test also LibreOffice Calc without its desktop front end, which a
-# test uses to read the exported CSV files back, and a virtual X display with
-# a window manager and the XTEST client library, on which a test presses
-# keys through the X server, and xwininfo, which reads where the window
-# manager framed a window.
+# test uses to read the exported CSV files back, and a window manager and the
+# XTEST client library, with which a test presses keys through the virtual X
+# server, and xwininfo, which reads where the window manager framed a window.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -17,10 +17,11 @@ packages=(
   fonts-noto-cjk adwaita-icon-theme
   poppler-utils
   qt6-translations-l10n
+  xvfb xauth
 )
 case "${1:-}" in
-  --bench) packages+=(xvfb xauth faketime) ;;
-  --test) packages+=(libreoffice-calc-nogui xvfb xauth openbox libxtst6 x11-utils) ;;
+  --bench) packages+=(faketime) ;;
+  --test) packages+=(libreoffice-calc-nogui openbox libxtst6 x11-utils) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

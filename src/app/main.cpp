@@ -2,6 +2,7 @@
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
+#include "platform/ui/DisplayCheck.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -49,6 +50,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     useJapaneseSystemLocale();
+    // Without a display Qt would abort; the user is told why in one line.
+    if (const QString missing = ui::missingDisplay(argc, argv); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", missing.toUtf8().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // Qt spreads the larger fills of a paint over the global thread pool.
     // Its threads are kept once made: an idle thread otherwise ends when its

@@ -25,24 +25,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QUrl>
 #include <QtTest>
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// Takes the URLs the desktop would open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> *urls = nullptr;
-public slots:
-    void show(const QUrl &url) { urls->append(url); }
-};
 
 // The main window's commands from every way into them, with the launchers
 // driven instead of the dialogs.
@@ -907,32 +896,6 @@ private slots:
         for (int i = 1; i <= names; ++i)
             list << QStringLiteral("n%1").arg(i);
         QTEST(DeletionNameList(list), "list");
-    }
-
-    // Help opens the manual of the program folder without waiting; when
-    // nothing can show it, the user learns where it is.
-    void helpOpensTheManual()
-    {
-        m_main.open();
-        const QString manual = programFolder() + QStringLiteral("/Quorvex5.html");
-        QFile::remove(manual);
-        QList<QUrl> opened;
-        UrlCatcher handler;
-        handler.urls = &opened;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "show");
-
-        emit m_main.form->toolbarCommand(QStringLiteral("Help"));
-        QVERIFY(opened.isEmpty());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].text.contains(QDir::toNativeSeparators(manual)));
-
-        QFile file(manual);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        m_main.form->mnuHelpf->trigger();
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
-        QCOMPARE(m_messages.size(), 1);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 };
 

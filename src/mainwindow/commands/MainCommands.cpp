@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "core/dialogs/frmHelp.h"
 #include "core/dialogs/frmSystemInfo.h"
 #include "core/dialogs/frmVersion.h"
 #include "filters/SearchFilterKind.h"
@@ -20,16 +21,16 @@
 #include "mainwindow/views/NavigationTree.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "platform/text/FileFailure.h"
+#include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QUrl>
 
 #include <cerrno>
 
@@ -358,13 +359,20 @@ void MainCommands::CloseMainForm()
 
 void MainCommands::HelpCommand()
 {
-    // The desktop's viewer shows the manual; the program does not wait for it.
+    // The manual opens in the program's own window, which the program does
+    // not wait for; a second ヘルプ brings that window forward, read anew.
     const QString path = QDir(programFolder()).absoluteFilePath(kHelpFile);
-    if (QFile::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    const auto manual = text::readBytes(path);
+    const int error = errno;
+    if (manual) {
+        if (!m_help)
+            m_help = new frmHelp(m_form);
+        m_help->ShowManual(QString::fromUtf8(*manual), QFileInfo(path).absolutePath());
         return;
-    const QString text = QFile::exists(path)
-                             ? QStringLiteral("ヘルプを表示するプログラムを起動できませんでした。\r\n"
-                                              "ヘルプは次のファイルにあります。\r\n\r\n")
+    }
+    const QString text = error != ENOENT
+                             ? QStringLiteral("ヘルプファイルを読み込めません。") + text::readFailureReason(error, path)
+                                   + QStringLiteral("\r\nヘルプは次のファイルにあります。\r\n\r\n")
                              : QStringLiteral("ヘルプファイルが見つかりません。\r\n"
                                               "ヘルプは次のファイルに置かれます。\r\n\r\n");
     ui::showMessage(text + QDir::toNativeSeparators(path), ui::Icon::Information, ui::Buttons::Ok, ui::Answer::Ok,

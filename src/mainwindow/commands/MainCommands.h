@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class frmHelp;
 class frmMainForm;
 class PopupMenus;
 
@@ -45,4 +47,6 @@ private:
 
     frmMainForm *m_form;
     PopupMenus *m_popups;
+    // The manual's window while it is open.
+    QPointer<frmHelp> m_help;
 };
