@@ -4,6 +4,7 @@
 #include "core/WindowMemory.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WindowMemory)
+QVX_TEST_MAIN(tst_WindowMemory)
 #include "tst_windowmemory.moc"

@@ -15,6 +15,7 @@
 #include "model/Customer.h"
 #include "model/Shohin.h"
 #include "platform/ui/Twips.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -604,5 +605,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ConditionDialogs)
+QVX_TEST_MAIN(tst_ConditionDialogs)
 #include "tst_conditiondialogs.moc"

@@ -45,5 +45,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MainImages)
+QVX_TEST_MAIN(tst_MainImages)
 #include "tst_mainimages.moc"
+#include "TestMain.h"

@@ -10,6 +10,7 @@
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
 #include "platform/ui/MessageBox.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QFile>
@@ -179,5 +180,5 @@ void tst_Manual::saysWhatThePopupOffersWithoutASelection()
         QVERIFY2(paragraph.contains(QStringLiteral("「") + command + QStringLiteral("」")), qPrintable(command));
 }
 
-QTEST_MAIN(tst_Manual)
+QVX_TEST_MAIN(tst_Manual)
 #include "tst_manual.moc"

@@ -32,5 +32,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DecimalText)
+QVX_TEST_MAIN(tst_DecimalText)
 #include "tst_decimaltext.moc"
+#include "TestMain.h"

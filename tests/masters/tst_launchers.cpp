@@ -74,5 +74,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Launchers)
+QVX_TEST_MAIN(tst_Launchers)
 #include "tst_launchers.moc"
+#include "TestMain.h"

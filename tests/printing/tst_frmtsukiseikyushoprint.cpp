@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "printing/SeikyushoArchive.h"
 #include "printing/frmTsukiSeikyushoPrint.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -424,5 +425,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmTsukiSeikyushoPrint)
+QVX_TEST_MAIN(tst_frmTsukiSeikyushoPrint)
 #include "tst_frmtsukiseikyushoprint.moc"

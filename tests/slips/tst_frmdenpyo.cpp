@@ -18,6 +18,7 @@
 #include "slips/frmDenpyoList.h"
 #include "slips/frmDenpyo.h"
 #include "slips/frmDenpyoTexts.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -1488,5 +1489,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmDenpyo)
+QVX_TEST_MAIN(tst_frmDenpyo)
 #include "tst_frmdenpyo.moc"

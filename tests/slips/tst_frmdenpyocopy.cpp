@@ -2,6 +2,7 @@
 #include "slips/SlipAmounts.h"
 #include "slips/frmDenpyo.h"
 #include "slips/frmDenpyoCopy.h"
+#include "TestMain.h"
 
 #include <QPushButton>
 #include <numeric>
@@ -581,5 +582,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmDenpyoCopy)
+QVX_TEST_MAIN(tst_frmDenpyoCopy)
 #include "tst_frmdenpyocopy.moc"

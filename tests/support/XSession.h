@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowServices.h"
+
 #include <QApplication>
 #include <QSize>
 #include <QList>
@@ -56,6 +58,7 @@ int runOnPrivateDisplay(int argc, char *argv[], XSession *&session, QString &not
     session = &x;
     notRunning = x.start();
     QApplication app(argc, argv);
+    ui::installWindowServices();
     QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     Test test;
     return QTest::qExec(&test, argc, argv);

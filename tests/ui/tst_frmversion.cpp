@@ -57,5 +57,6 @@ void TestFrmVersion::splashShowsNoButton()
     QVERIFY(!d.cmdOK->isVisible());
 }
 
-QTEST_MAIN(TestFrmVersion)
+QVX_TEST_MAIN(TestFrmVersion)
 #include "tst_frmversion.moc"
+#include "TestMain.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/TypeAhead.h"
 
+#include "platform/ui/WindowTimings.h"
 #include "platform/ui/X11Connection.h"
 
 #include <QApplication>
@@ -29,6 +30,10 @@ namespace {
 // choice not yet taken), go on in the order they came to the window that has
 // the keyboard once the opener is back in its own loop: one a turn of the
 // event loop, so that a key that opens a window leaves the next ones to it.
+// A key whose handling began in a window still shown is that window's,
+// though the window closed at its first sight of it (a drop-down's list
+// closes on Enter's shortcut check, before the press comes): the press goes
+// where Qt sends it and is handled once.
 class StrayKeys : public QObject {
 public:
     StrayKeys() : QObject(qApp)
@@ -47,9 +52,20 @@ protected:
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;
-        if (!watched->isWindowType() || m_delivering == event)
+        if (m_delivering == event)
             return false;
-        if (static_cast<QWindow *>(watched)->isVisible() && m_openers == 0 && m_held.empty())
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (type == QEvent::ShortcutOverride && shownWindow(watched))
+            m_begun = Begun{key->timestamp(), key->nativeScanCode(), true};
+        if (!watched->isWindowType())
+            return false;
+        const bool shown = static_cast<QWindow *>(watched)->isVisible();
+        if (type == QEvent::KeyPress && !shown && m_begun.valid && m_begun.timestamp == key->timestamp()
+            && m_begun.scanCode == key->nativeScanCode()) {
+            m_begun.valid = false;
+            return false;
+        }
+        if (shown && m_openers == 0 && m_held.empty())
             return false;
         // An accepted override keeps a shortcut from acting ahead of the
         // press, which follows.
@@ -74,6 +90,14 @@ private:
     {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
+    }
+
+    // Whether the object is, or is in, a window shown on the screen.
+    static bool shownWindow(QObject *object)
+    {
+        if (object->isWindowType())
+            return static_cast<QWindow *>(object)->isVisible();
+        return object->isWidgetType() && static_cast<QWidget *>(object)->window()->isVisible();
     }
 
     void closing(QWidget *window)
@@ -126,7 +150,15 @@ private:
         m_delivering = nullptr;
     }
 
+    // The key whose shortcut check last went to a window on the screen.
+    struct Begun {
+        quint64 timestamp = 0;
+        quint32 scanCode = 0;
+        bool valid = false;
+    };
+
     std::deque<std::unique_ptr<QKeyEvent>> m_held;
+    Begun m_begun;
     const QEvent *m_delivering = nullptr;
     int m_openers = 0;
     bool m_turnPosted = false;
@@ -140,16 +172,9 @@ namespace {
 // Marks the keys the gate sent back to the program; the server passes the
 // event's bytes on untouched.
 constexpr uint8_t kResentMark = 0x5a;
-// A key Qt took but never delivered (an input method kept it, a window went)
-// holds the keys behind it no longer than this.
-constexpr int kUnhandledMs = 250;
-// A window shown that the window manager has not given the keyboard by then
-// never will; keys go where Qt sends them.
-constexpr int kManagerMs = 1500;
-// Keys wait no longer than this for the windows to settle; they then go to
-// the window the user sees on top.
-constexpr int kUnsettledMs = 2000;
-constexpr int kPollMs = 10;
+using timings::kUnhandledKeyMs;
+using timings::kUnsettledMs;
+using timings::kWindowManagerMs;
 
 bool leadsTo(const QWindow *window, const QWindow *to)
 {
@@ -167,7 +192,7 @@ public:
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
         m_unhandled.setSingleShot(true);
-        m_unhandled.setInterval(kUnhandledMs);
+        m_unhandled.setInterval(kUnhandledKeyMs);
         connect(&m_unhandled, &QTimer::timeout, this, [this] { landed(); });
         m_poll.setSingleShot(true);
         connect(&m_poll, &QTimer::timeout, this, [this] { sendNext(); });
@@ -443,7 +468,8 @@ private:
         xcb_connection_t *connection = x11Connection();
         QWindow *target = keyboardWindow();
         if (!connection || !target) {
-            m_poll.start(m_unsettled.isValid() && m_unsettled.hasExpired(kUnsettledMs) ? 100 : kPollMs);
+            m_poll.start(m_unsettled.isValid() && m_unsettled.hasExpired(kUnsettledMs) ? timings::kUnsettledPollMs
+                                                                                   : timings::kSettlePollMs);
             return;
         }
         m_unsettled.invalidate();
@@ -483,7 +509,7 @@ private:
         if (blockedByModal(focus))
             return false;
         m_shown.removeIf([focus](const Shown &s) {
-            return !s.window || s.window == focus || !s.window->isVisible() || s.since.hasExpired(kManagerMs);
+            return !s.window || s.window == focus || !s.window->isVisible() || s.since.hasExpired(kWindowManagerMs);
         });
         if (!m_shown.isEmpty())
             return false;
@@ -517,23 +543,20 @@ QPointer<Gate> &gate()
 } // namespace
 #endif
 
-namespace {
-
 // Keys are taken from the X connection a whole batch at a time, before the
 // first of them opens a window: the gate opens with the application.
-void openGate()
+void openTypeAheadGate()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return; // no windows
-    new StrayKeys;
+    static QPointer<StrayKeys> strays;
+    if (!strays)
+        strays = new StrayKeys;
 #ifdef QVX_HAVE_XCB
     if (QGuiApplication::platformName() == QLatin1String("xcb") && !gate())
         gate() = new Gate;
 #endif
 }
-Q_COREAPP_STARTUP_FUNCTION(openGate)
-
-} // namespace
 
 bool typeAheadGateRuns()
 {
@@ -545,7 +568,3 @@ bool typeAheadGateRuns()
 }
 
 } // namespace ui
-
-// Nothing calls into this file, yet every program with windows needs its
-// gate: the ui layer asks the linker to keep it by this name.
-extern "C" const char qvx_type_ahead_gate = 0;

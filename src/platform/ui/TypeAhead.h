@@ -6,7 +6,7 @@
 // or close meanwhile.
 //
 // On X11 every key of the application passes one gate, set up as the
-// application starts: a key goes on to Qt only once the key before it has
+// application starts (installWindowServices()): a key goes on to Qt only once the key before it has
 // been handled and the windows have settled, that is Qt's focus window is
 // shown and not blocked by a modal window, the X server sends the keyboard
 // to it, and no window shown since is still waiting for the window manager
@@ -22,6 +22,9 @@
 // in order to the window that has the keyboard once the opener is back in its
 // loop; elsewhere than on X11 nothing else is held.
 namespace ui {
+
+// Opens the gate for the application; installWindowServices() calls it.
+void openTypeAheadGate();
 
 // Whether the gate runs in this process (the X11 platform).
 bool typeAheadGateRuns();
