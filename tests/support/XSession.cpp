@@ -115,13 +115,17 @@ constexpr char kJoin[] = "QVX_PRIVATE_DISPLAY";
 
 QString XSession::start(const QSize &screen, int dpi)
 {
-    const QString failure = qEnvironmentVariableIsSet(kJoin) ? join() : startServer(screen, dpi);
+    const bool joining = qEnvironmentVariableIsSet(kJoin);
+    const QString failure = joining ? join() : startServer(screen, dpi);
     if (failure.isEmpty())
         qputenv(kJoin, "1");
     qputenv("QT_QPA_PLATFORM", failure.isEmpty() ? "xcb" : "offscreen");
     // The private display has no session bus; without an address the D-Bus
-    // library would start one through the display, and leave it behind.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    // library would start one through the display, and leave it behind. A
+    // process joining the display keeps the bus it was given (an input
+    // method's, InputMethodSession).
+    if (!joining)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     return failure;
 }
 

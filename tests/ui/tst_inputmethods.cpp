@@ -97,15 +97,20 @@ private slots:
             const char *flow;
             const char *keys;
             const char *report;
+            QList<int> paces;
         } cases[] = {
             // Mozc switched on in the かな box: the readings and the
-            // converted name go in as committed.
+            // converted name go in as committed. (Typed ahead of the window,
+            // the keys would come before fcitx5 has made the window's input
+            // context, which it does on the first box that takes the input
+            // method: they would pass it by, as in any program.)
             {"顧客 新規: かな, 顧客名 converted to kanji", Mozc::Direct, "customerNew",
-             "sa01{Enter}{Zenkaku}yamada{Enter}{Enter}kaisha{Space}{Enter}{Enter}{F12}{Enter}", "SA01|やまだ|会社"},
+             "sa01{Enter}{Zenkaku}yamada{Enter}{Enter}kaisha{Space}{Enter}{Enter}{F12}{Enter}", "SA01|やまだ|会社",
+             {12, 80}},
         };
-        for (Kind kind : {Kind::IBus}) {
+        for (Kind kind : {Kind::IBus, Kind::Fcitx5}) {
             for (const auto &c : cases) {
-                for (int pace : {keypace::kQueued, 12}) {
+                for (int pace : c.paces) {
                     QTest::addRow("%s, %s, %s", qPrintable(InputMethodSession::name(kind)), c.name,
                                   pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
                         << int(kind) << int(c.mozc) << QString::fromLatin1(c.flow) << QString::fromUtf8(c.keys)
