@@ -1,6 +1,7 @@
 #include "../support/RunSelf.h"
 #include "PictureTone.h"
 #include "mainwindow/views/MainImages.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -47,4 +48,3 @@ private slots:
 
 QVX_TEST_MAIN(tst_MainImages)
 #include "tst_mainimages.moc"
-#include "TestMain.h"

@@ -1,4 +1,5 @@
 #include "masters/DecimalText.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -34,4 +35,3 @@ private slots:
 
 QVX_TEST_MAIN(tst_DecimalText)
 #include "tst_decimaltext.moc"
-#include "TestMain.h"

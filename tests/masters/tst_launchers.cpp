@@ -5,6 +5,7 @@
 #include "mainwindow/commands/DialogLaunchers.h"
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -76,4 +77,3 @@ private slots:
 
 QVX_TEST_MAIN(tst_Launchers)
 #include "tst_launchers.moc"
-#include "TestMain.h"

@@ -1,4 +1,5 @@
 #include "core/dialogs/frmVersion.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -59,4 +60,3 @@ void TestFrmVersion::splashShowsNoButton()
 
 QVX_TEST_MAIN(TestFrmVersion)
 #include "tst_frmversion.moc"
-#include "TestMain.h"
