@@ -211,7 +211,18 @@ QString boxName(QWidget *w, QWidget *window)
     return QStringLiteral("?");
 }
 
+qint64 &sentAt()
+{
+    static qint64 at = -1;
+    return at;
+}
+
 } // namespace
+
+qint64 lastKeySentAt()
+{
+    return sentAt();
+}
 
 bool inChild()
 {
@@ -279,7 +290,9 @@ QString type(XSession &session, const QString &keys, int msPerKey, const Launche
     } else {
         sendAll(session, chords, places, msPerKey);
     }
-    child.write("typed\n");
+    QElapsedTimer sent;
+    sent.start();
+    child.write("typed " + QByteArray::number(sent.msecsSinceReference()) + '\n');
 
     if (!waitForLine(child, kBegin, seen, kLongestMs + 15000))
         return fail("the flow did not report");
@@ -316,12 +329,17 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     Activity activity;
     bool typed = false;
     QSocketNotifier parent(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&parent, &QSocketNotifier::activated, [&typed, &parent] {
+    QByteArray said;
+    QObject::connect(&parent, &QSocketNotifier::activated, [&typed, &parent, &said] {
         char c = 0;
         if (::read(STDIN_FILENO, &c, 1) <= 0 || c == '\n') {
             typed = true;
             parent.setEnabled(false);
+            if (said.startsWith("typed "))
+                sentAt() = said.mid(6).toLongLong();
+            return;
         }
+        said += c;
     });
     clock.restart();
     // The quiet is counted from the last key sent, too.

@@ -55,6 +55,11 @@ bool inChild();
 // while), writes report() to the parent and ends the process.
 [[noreturn]] void serve(XSession &session, QWidget *first, const std::function<QString()> &report);
 
+// Child: when the parent had sent the last key, on the monotonic clock of
+// QElapsedTimer::msecsSinceReference() (the same in every process of the
+// machine); -1 until the parent has said so.
+qint64 lastKeySentAt();
+
 // The topmost modal window, else the active window.
 QWidget *windowWithKeyboard();
 

@@ -5,6 +5,7 @@
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
+#include "core/controls/ucJaInput.h"
 #include "masters/frmCustomer.h"
 #include "model/Customer.h"
 #include "model/Denpyo.h"
@@ -13,6 +14,8 @@
 #include "slips/frmDenpyo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
@@ -118,6 +121,62 @@ private slots:
                 }
             }
         }
+    }
+
+    // A key the input method keeps for itself (its on/off key) lets the
+    // next key through at once: in the かな box, ten letters each followed
+    // by the on/off key twice, at 12 ms a key, the last letter shows as soon
+    // after the last key as in a bare line edit (there 2 to 20 ms), not a
+    // quarter second for every kept key later.
+    void keptKeysHoldNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (Kind kind : {Kind::IBus, Kind::Fcitx5})
+            QTest::newRow(qPrintable(InputMethodSession::name(kind))) << int(kind);
+    }
+
+    void keptKeysHoldNothing()
+    {
+        QFETCH(int, kind);
+        QString keys = QStringLiteral("sa01{Enter}");
+        for (char letter = 'a'; letter <= 'j'; ++letter)
+            keys += QLatin1Char(letter) + QStringLiteral("{Zenkaku}{Zenkaku}");
+        if (!keypace::inChild()) {
+            InputMethodSession im;
+            const QString failure = im.start(*session, Kind(kind), Mozc::Direct);
+            if (!failure.isEmpty())
+                QSKIP(qPrintable(failure));
+            const QString got = keypace::type(*session, keys, 12, im.launcher());
+            if (!got.endsWith(QLatin1String("late=no")))
+                qWarning().noquote() << "the input method's output:" << im.log();
+            QCOMPARE(got, QStringLiteral("kana=abcdefghij\nlate=no"));
+            return;
+        }
+        setFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        m_folder.emplace();
+        fillDatabase();
+        auto dlg = std::make_unique<frmCustomer>();
+        dlg->Mode = QStringLiteral("New");
+        auto *box = dlg->findChild<ucJaInput *>(QStringLiteral("txtCustomerNameKana"));
+        QVERIFY(box);
+        QLineEdit *kana = box->TextBox();
+        QVERIFY(kana);
+        auto lastChange = std::make_shared<qint64>(-1);
+        QObject::connect(kana, &QLineEdit::textChanged, kana, [lastChange] {
+            QElapsedTimer now;
+            now.start();
+            *lastChange = now.msecsSinceReference();
+        });
+        dlg->setWindowModality(Qt::ApplicationModal);
+        dlg->show();
+        dlg->activateWindow();
+        keypace::serve(*session, dlg.get(), [kana, lastChange] {
+            // Shown within a moment of the last key, with room for a busy
+            // machine; a quarter second for each kept key is seconds.
+            const qint64 late = *lastChange - keypace::lastKeySentAt();
+            return QStringLiteral("kana=%1\nlate=%2")
+                .arg(kana->text(), late <= 500 ? QStringLiteral("no") : QString::number(late) + QStringLiteral(" ms"));
+        });
     }
 
     void typedThroughTheInputMethod()

@@ -16,6 +16,7 @@
 #ifdef QVX_HAVE_XCB
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
+#include <QInputMethodQueryEvent>
 #include <QTimer>
 #include <cstdlib>
 #endif
@@ -274,6 +275,13 @@ protected:
                 && watched->isWindowType())
                 reached();
             break;
+        case QEvent::MetaCall:
+            // The input method's answer on the key in flight: ibus and
+            // fcitx5 are asked over D-Bus, each key in a call of its own.
+            if (m_flying && !m_sentAway && isKeyFlight() && watched->inherits("QDBusPendingCallWatcher")
+                && inputMethodTakesKeys())
+                answered();
+            break;
         case QEvent::Shortcut:
         case QEvent::InputMethod:
             // A shortcut or an input method took the key in flight instead
@@ -303,6 +311,8 @@ protected:
     {
         if (event->type() == turnType())
             landed();
+        else if (event->type() == answerType())
+            answerRead(*static_cast<const Answer *>(event));
     }
 
 private:
@@ -315,6 +325,59 @@ private:
     {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
+    }
+
+    static QEvent::Type answerType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    // Looks again at the key in flight once the input method's answer on
+    // it has been read, `turns` turns of the event loop later.
+    struct Answer : QEvent {
+        Answer(quint64 f, int t) : QEvent(answerType()), flight(f), turns(t) {}
+        quint64 flight;
+        int turns;
+    };
+
+    bool isKeyFlight() const
+    {
+        const uint8_t kind = m_flight.response_type & 0x7f;
+        return kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE;
+    }
+
+    // Whether the keys go through an input method: the focus takes one.
+    static bool inputMethodTakesKeys()
+    {
+        QObject *focus = QGuiApplication::focusObject();
+        if (!focus)
+            return false;
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(focus, &query);
+        return query.value(Qt::ImEnabled).toBool();
+    }
+
+    // The input method has answered on the key in flight. A key it lets
+    // through is handed back to Qt as the answer is read and reaches its
+    // window in the turns after; a key it keeps (its on/off key, a key it
+    // composes with) comes no further, and the next key may go at once.
+    void answered()
+    {
+        QCoreApplication::postEvent(this, new Answer(m_flightNumber, 2), Qt::LowEventPriority);
+    }
+
+    void answerRead(const Answer &answer)
+    {
+        if (!m_flying || answer.flight != m_flightNumber || m_turnPosted)
+            return;
+        // Posted events come before the window system's in a turn: the key
+        // handed back reaches its window by the second turn.
+        if (answer.turns > 1) {
+            QCoreApplication::postEvent(this, new Answer(answer.flight, answer.turns - 1), Qt::LowEventPriority);
+            return;
+        }
+        reached();
     }
 
     // A window the window manager is to give the keyboard: the keys after
@@ -404,6 +467,7 @@ private:
     // The key goes on to Qt, and the next waits until it has been handled.
     void fly(const xcb_key_press_event_t &key)
     {
+        ++m_flightNumber;
         m_flying = true;
         m_flight = key;
         m_unhandled.start();
@@ -528,6 +592,9 @@ private:
     bool m_sentAway = false;
     bool m_clickAhead = false;
     bool m_turnPosted = false;
+    // Counts the keys flown, so that a late answer is not taken for the
+    // key flying now.
+    quint64 m_flightNumber = 0;
     QList<Shown> m_shown;
     QElapsedTimer m_unsettled;
     QTimer m_unhandled;
