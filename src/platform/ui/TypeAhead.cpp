@@ -15,6 +15,8 @@
 
 #ifdef QVX_HAVE_XCB
 #include <QAbstractNativeEventFilter>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
 #include <QInputMethodQueryEvent>
 #include <QTimer>
@@ -278,8 +280,7 @@ protected:
         case QEvent::MetaCall:
             // The input method's answer on the key in flight: ibus and
             // fcitx5 are asked over D-Bus, each key in a call of its own.
-            if (m_flying && !m_sentAway && isKeyFlight() && watched->inherits("QDBusPendingCallWatcher")
-                && inputMethodTakesKeys())
+            if (m_flying && !m_sentAway && isKeyFlight() && isKeyAnswer(watched) && inputMethodTakesKeys())
                 answered();
             break;
         case QEvent::Shortcut:
@@ -345,6 +346,18 @@ private:
     {
         const uint8_t kind = m_flight.response_type & 0x7f;
         return kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE;
+    }
+
+    // An answer on a key: ibus and fcitx5 answer each key they are asked
+    // about with whether they kept it (other calls, such as making the
+    // window's input context, answer otherwise).
+    static bool isKeyAnswer(QObject *watched)
+    {
+        auto *call = qobject_cast<QDBusPendingCallWatcher *>(watched);
+        if (!call || !call->isFinished())
+            return false;
+        const QDBusMessage reply = call->reply();
+        return reply.type() == QDBusMessage::ReplyMessage && reply.signature() == QLatin1String("b");
     }
 
     // Whether the keys go through an input method: the focus takes one.
