@@ -19,6 +19,7 @@
 #include "model/denpyos.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -480,6 +481,7 @@ int main(int argc, char **argv)
     const char *childFlag = "--qvx-copy-memory-child=";
     const bool child = argc == 2 && std::strncmp(argv[1], childFlag, std::strlen(childFlag)) == 0;
     QApplication app(argc, argv);
+    ui::installWindowServices();
     QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     // The soft limit's and the deletion's questions are answered Yes.
     ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Yes; });

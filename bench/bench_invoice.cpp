@@ -22,6 +22,7 @@
 #include "printing/SeikyushoArchive.h"
 #include "printing/TsukiSeikyuState.h"
 #include "printing/frmTsukiSeikyushoPrint.h"
+#include "platform/ui/WindowServices.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -529,6 +530,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::installWindowServices();
     QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     // The questions on the way are answered Yes.
     ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Yes; });

@@ -19,6 +19,7 @@
 #include "model/denpyos.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextTableModel.h"
+#include "platform/ui/WindowServices.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -485,6 +486,7 @@ int main(int argc, char **argv)
     const char *childFlag = "--qvx-memory-child=";
     const bool child = argc == 2 && std::strncmp(argv[1], childFlag, std::strlen(childFlag)) == 0;
     QApplication app(argc, argv);
+    ui::installWindowServices();
     QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     // The soft limit's question is answered Yes: the whole list is measured.
     ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Yes; });

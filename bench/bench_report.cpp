@@ -32,6 +32,7 @@
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/Report.h"
 #include "printing/DenpyoListPrint.h"
+#include "platform/ui/WindowServices.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -585,6 +586,7 @@ int main(int argc, char **argv)
     if (!child)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::installWindowServices();
     QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     if (child)
         return printChild(QString::fromLocal8Bit(argv[1] + std::strlen(kChildFlag)), QString::fromLocal8Bit(argv[2]),

@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "slips/SlipAmounts.h"
 #include "slips/frmDenpyo.h"
+#include "platform/ui/WindowServices.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -439,6 +440,7 @@ int main(int argc, char **argv)
     else
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    ui::installWindowServices();
     // The registration's question is answered Yes.
     ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Yes; });
     return benchsupport::run(argc, argv, {{"BM_EditorRegister", "BM_EditorRegister_raw"}});

@@ -20,6 +20,8 @@ function(qvx_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LINKS})
+  # TestMain.h, the main of every test with windows.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     QVX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QVX_SCHEMA_SQL="${CMAKE_SOURCE_DIR}/tools/schema.sql")

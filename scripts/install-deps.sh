@@ -6,7 +6,10 @@
 # With --test also LibreOffice Calc without its desktop front end, which a
 # test uses to read the exported CSV files back, and a window manager and the
 # XTEST client library, with which a test presses keys through the virtual X
-# server, and xwininfo, which reads where the window manager framed a window.
+# server, and xwininfo, which reads where the window manager framed a window;
+# the Japanese input methods the program is typed at through (ibus and
+# fcitx5, each with mozc, on a session bus of their own); and a Wayland
+# compositor with XWayland (sway, keys by wtype) with Qt's Wayland plugin.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -21,7 +24,9 @@ packages=(
 )
 case "${1:-}" in
   --bench) packages+=(faketime) ;;
-  --test) packages+=(libreoffice-calc-nogui openbox libxtst6 x11-utils) ;;
+  --test) packages+=(libreoffice-calc-nogui openbox libxtst6 x11-utils
+                     dbus-daemon dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
+                     sway wtype xwayland qt6-wayland) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "platform/ui/DisplayCheck.h"
+#include "platform/ui/WindowServices.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    ui::installWindowServices();
     // Qt spreads the larger fills of a paint over the global thread pool.
     // Its threads are kept once made: an idle thread otherwise ends when its
     // wait for work times out, and a clock that makes that wait end at once

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
 #include "TestSupport.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -168,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DatabaseFile)
+QVX_TEST_MAIN(tst_DatabaseFile)
 #include "tst_databasefile.moc"

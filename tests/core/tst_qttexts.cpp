@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 #include "core/controls/ucJaInput.h"
 #include "platform/ui/QtTextsJa.h"
+#include "platform/ui/WindowServices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -225,6 +226,7 @@ int main(int argc, char *argv[])
 {
     useJapaneseSystemLocale();
     QApplication app(argc, argv);
+    ui::installWindowServices();
     tst_QtTexts test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "core/Routines.h"
 #include "FullFileSystem.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -315,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Routines)
+QVX_TEST_MAIN(tst_Routines)
 #include "tst_routines.moc"

@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "FullFileSystem.h"
 #include "TestSupport.h"
+#include "TestMain.h"
 
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
@@ -530,5 +531,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Startup)
+QVX_TEST_MAIN(tst_Startup)
 #include "tst_startup.moc"

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -378,5 +379,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WindowMemory)
+QVX_TEST_MAIN(tst_WindowMemory)
 #include "tst_windowmemory.moc"

@@ -16,6 +16,7 @@
 #include "model/Customer.h"
 #include "model/Shohin.h"
 #include "platform/ui/Twips.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -619,5 +620,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ConditionDialogs)
+QVX_TEST_MAIN(tst_ConditionDialogs)
 #include "tst_conditiondialogs.moc"

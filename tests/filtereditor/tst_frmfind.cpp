@@ -12,6 +12,7 @@
 #include "model/Customer.h"
 #include "model/Customers.h"
 #include "platform/ui/Twips.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -521,5 +522,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmFind)
+QVX_TEST_MAIN(tst_frmFind)
 #include "tst_frmfind.moc"

@@ -12,6 +12,7 @@
 #include "model/denpyos.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QtTest>
@@ -589,5 +590,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FilterCompiler)
+QVX_TEST_MAIN(tst_FilterCompiler)
 #include "tst_filtercompiler.moc"

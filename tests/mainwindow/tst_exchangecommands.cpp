@@ -13,6 +13,7 @@
 #include "model/Denpyo.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/SaveFileBox.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -547,5 +548,5 @@ void tst_ExchangeCommands::exportIntoASymbolicLinkLoopSaysWhy()
              QStringList{QStringLiteral("loopdir")});
 }
 
-QTEST_MAIN(tst_ExchangeCommands)
+QVX_TEST_MAIN(tst_ExchangeCommands)
 #include "tst_exchangecommands.moc"

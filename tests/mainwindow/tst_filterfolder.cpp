@@ -15,6 +15,7 @@
 #include "mainwindow/views/NavigationTree.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "model/Customer.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QFile>
@@ -335,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FilterFolder)
+QVX_TEST_MAIN(tst_FilterFolder)
 #include "tst_filterfolder.moc"

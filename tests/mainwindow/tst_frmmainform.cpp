@@ -22,6 +22,7 @@
 #include "mainwindow/views/frmMainForm.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -1489,5 +1490,5 @@ void tst_frmMainForm::settingsAndAboutOpenTheirDialogs()
     QCOMPARE(location().value(1), QStringLiteral("*納期：2026/12/09"));
 }
 
-QTEST_MAIN(tst_frmMainForm)
+QVX_TEST_MAIN(tst_frmMainForm)
 #include "tst_frmmainform.moc"

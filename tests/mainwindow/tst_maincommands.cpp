@@ -20,6 +20,7 @@
 #include "mainwindow/views/frmMainForm.h"
 #include "model/Denpyo.h"
 #include "platform/ui/MessageBox.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -899,5 +900,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MainCommands)
+QVX_TEST_MAIN(tst_MainCommands)
 #include "tst_maincommands.moc"

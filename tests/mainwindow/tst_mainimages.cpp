@@ -1,6 +1,7 @@
 #include "../support/RunSelf.h"
 #include "PictureTone.h"
 #include "mainwindow/views/MainImages.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MainImages)
+QVX_TEST_MAIN(tst_MainImages)
 #include "tst_mainimages.moc"

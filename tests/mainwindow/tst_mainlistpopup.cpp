@@ -12,6 +12,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenFit.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,5 +282,5 @@ void tst_MainListPopup::singleRowCommandsActOnTheCurrentRow()
     QCOMPARE(launched.first().key, slipText(6));
 }
 
-QTEST_MAIN(tst_MainListPopup)
+QVX_TEST_MAIN(tst_MainListPopup)
 #include "tst_mainlistpopup.moc"

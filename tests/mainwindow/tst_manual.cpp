@@ -11,6 +11,7 @@
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
 #include "platform/ui/MessageBox.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QFile>
@@ -346,5 +347,5 @@ void tst_Manual::helpNamesAManualItCannotShow()
     QCOMPARE(messages[1].text, messages[0].text);
 }
 
-QTEST_MAIN(tst_Manual)
+QVX_TEST_MAIN(tst_Manual)
 #include "tst_manual.moc"

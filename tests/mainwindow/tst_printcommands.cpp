@@ -15,6 +15,7 @@
 #include "printing/frmItemPrint.h"
 #include "printing/frmListPrint.h"
 #include "printing/frmPrintInfo.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PrintCommands)
+QVX_TEST_MAIN(tst_PrintCommands)
 #include "tst_printcommands.moc"

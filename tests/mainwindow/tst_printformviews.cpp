@@ -25,6 +25,7 @@
 #include "printing/SeikyushoArchive.h"
 #include "printing/frmPrintForm.h"
 #include "printing/frmTsukiSeikyushoPrint.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -511,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PrintFormViews)
+QVX_TEST_MAIN(tst_PrintFormViews)
 #include "tst_printformviews.moc"

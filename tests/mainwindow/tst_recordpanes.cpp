@@ -20,6 +20,7 @@
 #include "printing/frmItemPrint.h"
 #include "slips/frmDenpyoGroupProcess.h"
 #include "slips/frmDenpyoNote.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -383,5 +384,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_RecordPanes)
+QVX_TEST_MAIN(tst_RecordPanes)
 #include "tst_recordpanes.moc"

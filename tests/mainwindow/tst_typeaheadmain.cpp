@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -63,6 +64,25 @@ void fillDatabase()
                         gstrDenpyoPrintFormFolder + QStringLiteral("納品書.rpx")));
     QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoListPrintSampleForm/伝票一覧.rpx")),
                         gstrDenpyoListPrintFormFolder + QStringLiteral("伝票一覧.rpx")));
+}
+
+// The window with the keyboard and the conditions of its condition tree (the
+// filter editor's), "field: condition, ..." a field each.
+QString conditions(QWidget *window)
+{
+    if (!window)
+        return QStringLiteral("<no window>");
+    QStringList fields{window->objectName()};
+    if (auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("tvwCondition"))) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *field = tree->topLevelItem(i);
+            QStringList values;
+            for (int c = 0; c < field->childCount(); ++c)
+                values << field->child(c)->text(0);
+            fields << field->text(0) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
+        }
+    }
+    return fields.join(QStringLiteral(": "));
 }
 
 } // namespace
@@ -183,6 +203,13 @@ void tst_TypeAheadMain::flows_data()
     flow("バージョン情報 by Alt+H, A, closed by Enter", slips, QStringLiteral("{Alt+h}a{Enter}{Alt+s}b80{F12}{Enter}"),
          settings, QStringLiteral("CurrentDenpyoID|80\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
 
+    // The filter editor by Ctrl+F, a condition's dialog opened by Enter on
+    // its field: the dialog starts on its first box, and the range typed is
+    // the condition's; the editor has the keyboard again.
+    flow("伝票検索 by Ctrl+F, 合計金額（税込） by Enter", slips,
+         QStringLiteral("{Ctrl+f}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}1001{Enter}2001{Enter}{Enter}"),
+         QStringLiteral("conditions"), QStringLiteral("frmFind: 合計金額（税込）: 1,001～2,001"));
+
     // The print dialogs, typed through and left open: a slip's form from
     // its pane, the list print from the menu.
     flow("伝票 印刷 from the slip's pane", slips, QStringLiteral("{Enter}{End}{Enter}{Home}2026/12/24"), QString(),
@@ -218,6 +245,8 @@ void tst_TypeAheadMain::flows()
         if (QTest::currentTestFailed())
             return;
         keypace::serve(*session, m_main.form.get(), [check] {
+            if (check == QLatin1String("conditions"))
+                return conditions(keypace::windowWithKeyboard());
             return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
         });
     }

@@ -6,6 +6,8 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowMemory.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowServices.h"
 #include "core/dialogs/frmNameInput.h"
 #include "core/dialogs/frmSystemInfo.h"
 #include "core/dialogs/frmVersion.h"
@@ -40,6 +42,8 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -300,6 +304,76 @@ private slots:
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
+
+    // A message box opens centred over the window that asks, as Qt opens a
+    // box with a parent, and is moved only as far as its frame would leave
+    // the screen.
+    void boxesOpenOverTheirOwner()
+    {
+        testsupport::runSelf(QStringLiteral("boxesOverOwnersOnThisScreen"),
+                             {{QStringLiteral("QVX_SCREEN"), QStringLiteral("1920x1080@96")}}, 120000);
+    }
+
+    void boxesOverOwnersOnThisScreen_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("centred");
+        const QString done = QStringLiteral("画面サイズ等を初期値に戻しました。");
+        QTest::newRow("画面サイズ等を初期値に戻しました。 over the main window's place")
+            << "window" << QRect(500, 300, 1000, 640) << done << true;
+        QTest::newRow("基本設定's 更新しますか？ over 基本設定") << "basic settings" << QRect()
+                                                             << QStringLiteral("更新しますか？") << true;
+        QTest::newRow("a wide box over a window in the screen's corner, moved onto the screen")
+            << "window" << QRect(1500, 760, 400, 300) << done.repeated(4) << false;
+    }
+
+    void boxesOverOwnersOnThisScreen()
+    {
+        if (!g_session)
+            QSKIP("run by boxesOpenOverTheirOwner");
+        if (!g_notRunning.isEmpty())
+            QSKIP(qPrintable(g_notRunning));
+        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+            QSKIP("xwininfo is not installed");
+        QFETCH(QString, owner);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        QFETCH(bool, centred);
+        const QRect screen(QPoint(0, 0), QGuiApplication::primaryScreen()->geometry().size());
+        testsupport::OpenedProgramFolder folder;
+        std::unique_ptr<QWidget> window;
+        if (owner == QLatin1String("window")) {
+            window = std::make_unique<QWidget>();
+            window->setGeometry(place);
+        } else {
+            window = std::make_unique<frmSystemInfo>();
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QRect ownerFrame = settledFrame(window.get());
+        QRect boxFrame;
+        QTimer::singleShot(0, window.get(), [&] {
+            QVERIFY(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }));
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            boxFrame = settledFrame(box);
+            box->done(0);
+        });
+        ui::showMessage(text, ui::Icon::Information, ui::Buttons::Ok, ui::Answer::Ok, QString(), window.get());
+        const QString seen = QStringLiteral("box %1,%2 %3x%4 over %5,%6 %7x%8")
+                                 .arg(boxFrame.x()).arg(boxFrame.y()).arg(boxFrame.width()).arg(boxFrame.height())
+                                 .arg(ownerFrame.x()).arg(ownerFrame.y()).arg(ownerFrame.width()).arg(ownerFrame.height());
+        QVERIFY2(screen.contains(boxFrame), qPrintable(seen));
+        // Qt centres the box's frame over the owner's inside, a title bar
+        // below the centre of the owner's frame.
+        const QPoint off = boxFrame.center() - ownerFrame.center();
+        QVERIFY2(qAbs(off.y()) <= 30, qPrintable(seen));
+        if (centred)
+            QVERIFY2(qAbs(off.x()) <= 10, qPrintable(seen));
+        else
+            QVERIFY2(boxFrame.right() == screen.right(), qPrintable(seen));
+    }
 };
 
 int main(int argc, char *argv[])
@@ -313,6 +387,7 @@ int main(int argc, char *argv[])
                                screen.section(QLatin1Char('@'), 1).toInt());
     }
     QApplication app(argc, argv);
+    ui::installWindowServices();
     QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     installQtTranslation();
     tst_WindowsOnScreens test;

@@ -1,4 +1,5 @@
 #include "masters/DecimalText.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -32,5 +33,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DecimalText)
+QVX_TEST_MAIN(tst_DecimalText)
 #include "tst_decimaltext.moc"

@@ -5,6 +5,7 @@
 #include "masters/frmCustomer.h"
 #include "masters/frmCustomerList.h"
 #include "model/Customer.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -686,5 +687,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmCustomer)
+QVX_TEST_MAIN(tst_frmCustomer)
 #include "tst_frmcustomer.moc"

@@ -10,6 +10,7 @@
 #include "masters/frmCustomerList.h"
 #include "model/Customer.h"
 #include "platform/text/LineFile.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -377,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmCustomerList)
+QVX_TEST_MAIN(tst_frmCustomerList)
 #include "tst_frmcustomerlist.moc"

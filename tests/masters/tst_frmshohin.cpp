@@ -5,6 +5,7 @@
 #include "masters/frmShohin.h"
 #include "masters/frmShohinList.h"
 #include "model/Shohin.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmShohin)
+QVX_TEST_MAIN(tst_frmShohin)
 #include "tst_frmshohin.moc"

@@ -6,6 +6,7 @@
 #include "masters/frmShohin.h"
 #include "masters/frmShohinList.h"
 #include "platform/text/LineFile.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmShohinList)
+QVX_TEST_MAIN(tst_frmShohinList)
 #include "tst_frmshohinlist.moc"

@@ -5,6 +5,7 @@
 #include "mainwindow/commands/DialogLaunchers.h"
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Launchers)
+QVX_TEST_MAIN(tst_Launchers)
 #include "tst_launchers.moc"

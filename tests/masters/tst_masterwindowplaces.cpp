@@ -4,6 +4,7 @@
 #include "masters/frmCustomerList.h"
 #include "masters/frmShohin.h"
 #include "masters/frmShohinList.h"
+#include "TestMain.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MasterWindowPlaces)
+QVX_TEST_MAIN(tst_MasterWindowPlaces)
 #include "tst_masterwindowplaces.moc"

@@ -1,4 +1,5 @@
 #include "masters/MemoBox.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MemoBox)
+QVX_TEST_MAIN(tst_MemoBox)
 #include "tst_memobox.moc"

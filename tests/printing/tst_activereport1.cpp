@@ -3,6 +3,7 @@
 #include "printing/ReportCurrency.h"
 #include "printing/ReportGlobal.h"
 #include "printing/clsReportPrint.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -201,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ActiveReport1)
+QVX_TEST_MAIN(tst_ActiveReport1)
 #include "tst_activereport1.moc"

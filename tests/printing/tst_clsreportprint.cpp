@@ -10,6 +10,7 @@
 #include "printing/ReportGlobal.h"
 #include "printing/clsReportPrint.h"
 #include "printing/frmPreview.h"
+#include "TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -279,5 +280,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clsReportPrint)
+QVX_TEST_MAIN(tst_clsReportPrint)
 #include "tst_clsreportprint.moc"

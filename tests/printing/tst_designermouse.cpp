@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "ItemNamePick.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -551,5 +552,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DesignerMouse)
+QVX_TEST_MAIN(tst_DesignerMouse)
 #include "tst_designermouse.moc"

@@ -21,6 +21,7 @@
 #include "printing/frmItemName.h"
 #include "printing/frmList.h"
 #include "printing/frmPrintForm.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -1090,5 +1091,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmPrintForm)
+QVX_TEST_MAIN(tst_frmPrintForm)
 #include "tst_frmprintform.moc"

@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "printing/SeikyushoArchive.h"
 #include "printing/frmTsukiSeikyushoPrint.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -436,5 +437,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmTsukiSeikyushoPrint)
+QVX_TEST_MAIN(tst_frmTsukiSeikyushoPrint)
 #include "tst_frmtsukiseikyushoprint.moc"

@@ -16,6 +16,7 @@
 #include "printing/DenpyoListPrint.h"
 #include "printing/ReportCurrency.h"
 #include "printing/ReportGlobal.h"
+#include "TestMain.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -320,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ListPrintPages)
+QVX_TEST_MAIN(tst_ListPrintPages)
 #include "tst_listprintpages.moc"

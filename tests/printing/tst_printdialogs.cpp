@@ -16,6 +16,7 @@
 #include "printing/frmItemPrint.h"
 #include "printing/frmListPrint.h"
 #include "printing/frmPrintInfo.h"
+#include "TestMain.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -631,5 +632,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PrintDialogs)
+QVX_TEST_MAIN(tst_PrintDialogs)
 #include "tst_printdialogs.moc"

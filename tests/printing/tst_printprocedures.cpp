@@ -17,6 +17,7 @@
 #include "printing/PrintItemNames.h"
 #include "printing/ReportGlobal.h"
 #include "printing/ShohinPrint.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QtTest>
@@ -864,5 +865,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PrintProcedures)
+QVX_TEST_MAIN(tst_PrintProcedures)
 #include "tst_printprocedures.moc"

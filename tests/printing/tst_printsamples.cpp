@@ -20,6 +20,7 @@
 #include "printing/clsReportPrint.h"
 #include "printing/frmTsukiSeikyushoPrint.h"
 #include "platform/ui/MessageBox.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -769,5 +770,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PrintSamples)
+QVX_TEST_MAIN(tst_PrintSamples)
 #include "tst_printsamples.moc"

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include "FullFileSystem.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -718,5 +719,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PageFile)
+QVX_TEST_MAIN(tst_PageFile)
 #include "tst_pagefile.moc"

@@ -1,4 +1,5 @@
 #include "platform/report/PreviewWidget.h"
+#include "TestMain.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PreviewFeed)
+QVX_TEST_MAIN(tst_PreviewFeed)
 #include "tst_previewfeed.moc"

@@ -1,4 +1,5 @@
 #include "platform/grid/FlexGrid.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -258,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FlexGrid)
+QVX_TEST_MAIN(tst_FlexGrid)
 #include "tst_flexgrid.moc"

@@ -19,6 +19,7 @@
 #include "slips/frmDenpyoList.h"
 #include "slips/frmDenpyo.h"
 #include "slips/frmDenpyoTexts.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -1554,5 +1555,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmDenpyo)
+QVX_TEST_MAIN(tst_frmDenpyo)
 #include "tst_frmdenpyo.moc"

@@ -2,6 +2,7 @@
 #include "slips/SlipAmounts.h"
 #include "slips/frmDenpyo.h"
 #include "slips/frmDenpyoCopy.h"
+#include "TestMain.h"
 
 #include <QPushButton>
 #include <numeric>
@@ -625,5 +626,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmDenpyoCopy)
+QVX_TEST_MAIN(tst_frmDenpyoCopy)
 #include "tst_frmdenpyocopy.moc"

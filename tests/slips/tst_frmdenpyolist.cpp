@@ -4,6 +4,7 @@
 #include "masters/PickerConditions.h"
 #include "platform/text/LineFile.h"
 #include "slips/frmDenpyoList.h"
+#include "TestMain.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -246,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmDenpyoList)
+QVX_TEST_MAIN(tst_frmDenpyoList)
 #include "tst_frmdenpyolist.moc"

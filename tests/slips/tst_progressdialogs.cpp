@@ -3,6 +3,7 @@
 #include "slips/frmDenpyoGroupProcess.h"
 #include "slips/frmDenpyoNote.h"
 #include "slips/frmDenpyoProcess.h"
+#include "TestMain.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -297,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ProgressDialogs)
+QVX_TEST_MAIN(tst_ProgressDialogs)
 #include "tst_progressdialogs.moc"

@@ -7,6 +7,7 @@
 #include "slips/frmDenpyoList.h"
 #include "slips/frmDenpyoNote.h"
 #include "slips/frmDenpyoProcess.h"
+#include "TestMain.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SlipDialogParts)
+QVX_TEST_MAIN(tst_SlipDialogParts)
 #include "tst_slipdialogparts.moc"

@@ -67,7 +67,7 @@ unsigned long namedKey(const QString &name)
         {QStringLiteral("Down"), 0xff54},     {QStringLiteral("Left"), 0xff51},   {QStringLiteral("Right"), 0xff53},
         {QStringLiteral("Home"), 0xff50},     {QStringLiteral("End"), 0xff57},    {QStringLiteral("PageUp"), 0xff55},
         {QStringLiteral("PageDown"), 0xff56}, {QStringLiteral("Alt"), 0xffe9},    {QStringLiteral("Ctrl"), 0xffe3},
-        {QStringLiteral("Shift"), 0xffe1},
+        {QStringLiteral("Shift"), 0xffe1},    {QStringLiteral("Zenkaku"), 0xff2a},
     };
     if (name.size() == 1)
         return name.at(0).toLower().unicode();
@@ -211,14 +211,25 @@ QString boxName(QWidget *w, QWidget *window)
     return QStringLiteral("?");
 }
 
+qint64 &sentAt()
+{
+    static qint64 at = -1;
+    return at;
+}
+
 } // namespace
+
+qint64 lastKeySentAt()
+{
+    return sentAt();
+}
 
 bool inChild()
 {
     return qEnvironmentVariableIsSet(kChild);
 }
 
-QString type(XSession &session, const QString &keys, int msPerKey)
+QString type(XSession &session, const QString &keys, int msPerKey, const Launcher &launcher)
 {
     if (qEnvironmentVariableIsSet(kPace))
         msPerKey = qEnvironmentVariableIntValue(kPace);
@@ -233,12 +244,15 @@ QString type(XSession &session, const QString &keys, int msPerKey)
     env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
     env.insert(QStringLiteral("TMPDIR"), temp.path());
     env.insert(QString::fromLatin1(kKeys), keys);
+    QString program = QCoreApplication::applicationFilePath();
+    if (launcher)
+        launcher(child, program, env);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QString row = QString::fromUtf8(QTest::currentTestFunction());
     if (QTest::currentDataTag())
         row += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
-    child.start(QCoreApplication::applicationFilePath(), {row});
+    child.start(program, {row});
     QByteArray seen;
     const auto fail = [&](const char *what) {
         if (child.state() != QProcess::NotRunning) {
@@ -276,7 +290,9 @@ QString type(XSession &session, const QString &keys, int msPerKey)
     } else {
         sendAll(session, chords, places, msPerKey);
     }
-    child.write("typed\n");
+    QElapsedTimer sent;
+    sent.start();
+    child.write("typed " + QByteArray::number(sent.msecsSinceReference()) + '\n');
 
     if (!waitForLine(child, kBegin, seen, kLongestMs + 15000))
         return fail("the flow did not report");
@@ -313,12 +329,17 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     Activity activity;
     bool typed = false;
     QSocketNotifier parent(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&parent, &QSocketNotifier::activated, [&typed, &parent] {
+    QByteArray said;
+    QObject::connect(&parent, &QSocketNotifier::activated, [&typed, &parent, &said] {
         char c = 0;
         if (::read(STDIN_FILENO, &c, 1) <= 0 || c == '\n') {
             typed = true;
             parent.setEnabled(false);
+            if (said.startsWith("typed "))
+                sentAt() = said.mid(6).toLongLong();
+            return;
         }
+        said += c;
     });
     clock.restart();
     // The quiet is counted from the last key sent, too.

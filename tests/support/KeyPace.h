@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <functional>
 
+class QProcess;
 class QWidget;
 class XSession;
 
@@ -25,7 +27,8 @@ class XSession;
 // and named keys in braces, with modifiers joined by "+": "{Enter}", "{Tab}",
 // "{Esc}", "{BackSpace}", "{Delete}", "{Space}", "{Menu}", "{F1}".."{F12}",
 // "{Up}", "{Down}", "{Left}", "{Right}", "{Home}", "{End}", "{PageUp}",
-// "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}"; and "{Click:name}", a
+// "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}", "{Zenkaku}" (the input
+// method's on/off key, Zenkaku_Hankaku); and "{Click:name}", a
 // click on the control or toolbar button (its action) of that name in the
 // child's first window.
 namespace keypace {
@@ -33,10 +36,16 @@ namespace keypace {
 // Every key is sent while the child is stopped (SIGSTOP), then it goes on.
 constexpr int kQueued = 0;
 
+// How type() starts its child: given the process, the program (this test
+// program) and its environment, it may change them, e.g. to run the child as
+// another user (InputMethodSession). Called once per child.
+using Launcher = std::function<void(QProcess &child, QString &program, QProcessEnvironment &environment)>;
+
 // Parent: runs the current row in a child on `session`'s display, types
 // `keys` at one key every `msPerKey` (or kQueued) and returns the child's
-// report, or a line starting "keypace:" saying what went wrong.
-QString type(XSession &session, const QString &keys, int msPerKey);
+// report, or a line starting "keypace:" saying what went wrong. `launcher`,
+// when given, prepares the child.
+QString type(XSession &session, const QString &keys, int msPerKey, const Launcher &launcher = {});
 
 // True in the child started by type().
 bool inChild();
@@ -45,6 +54,11 @@ bool inChild();
 // until the keys have been handled (nothing typed, shown or focused for a
 // while), writes report() to the parent and ends the process.
 [[noreturn]] void serve(XSession &session, QWidget *first, const std::function<QString()> &report);
+
+// Child: when the parent had sent the last key, on the monotonic clock of
+// QElapsedTimer::msecsSinceReference() (the same in every process of the
+// machine); -1 until the parent has said so.
+qint64 lastKeySentAt();
 
 // The topmost modal window, else the active window.
 QWidget *windowWithKeyboard();

@@ -26,7 +26,9 @@ QString storedRows(const QString &sql)
 
 QString schemaSql()
 {
-    QFile f(QStringLiteral(QVX_SCHEMA_SQL));
+    // A test program run as another user reads a copy (InputMethodSession).
+    const QString copy = qEnvironmentVariable("QVX_SCHEMA_SQL");
+    QFile f(copy.isEmpty() ? QStringLiteral(QVX_SCHEMA_SQL) : copy);
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read the schema");
     return QString::fromUtf8(f.readAll());

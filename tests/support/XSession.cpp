@@ -67,6 +67,9 @@ struct Xlib {
     int (*ChangeProperty)(void *, unsigned long, unsigned long, unsigned long, int, int, const unsigned char *,
                           int) = nullptr;
     unsigned long (*KeycodeToKeysym)(void *, unsigned char, int, int) = nullptr;
+    int (*DisplayKeycodes)(void *, int *, int *) = nullptr;
+    unsigned long *(*GetKeyboardMapping)(void *, unsigned char, int, int *) = nullptr;
+    int (*ChangeKeyboardMapping)(void *, int, int, unsigned long *, int) = nullptr;
 
     bool load()
     {
@@ -83,7 +86,9 @@ struct Xlib {
                && get(x11, "XGetWindowProperty", GetWindowProperty) && get(x11, "XFree", Free)
                && get(x11, "XKeysymToKeycode", KeysymToKeycode) && get(x11, "XFlush", Flush)
                && get(x11, "XGetInputFocus", GetInputFocus) && get(x11, "XSync", Sync)
-               && get(x11, "XChangeProperty", ChangeProperty)
+               && get(x11, "XChangeProperty", ChangeProperty) && get(x11, "XDisplayKeycodes", DisplayKeycodes)
+               && get(x11, "XGetKeyboardMapping", GetKeyboardMapping)
+               && get(x11, "XChangeKeyboardMapping", ChangeKeyboardMapping)
                && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent)
                && get(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && get(xtst, "XTestFakeButtonEvent", FakeButtonEvent);
     }
@@ -110,13 +115,17 @@ constexpr char kJoin[] = "QVX_PRIVATE_DISPLAY";
 
 QString XSession::start(const QSize &screen, int dpi)
 {
-    const QString failure = qEnvironmentVariableIsSet(kJoin) ? join() : startServer(screen, dpi);
+    const bool joining = qEnvironmentVariableIsSet(kJoin);
+    const QString failure = joining ? join() : startServer(screen, dpi);
     if (failure.isEmpty())
         qputenv(kJoin, "1");
     qputenv("QT_QPA_PLATFORM", failure.isEmpty() ? "xcb" : "offscreen");
     // The private display has no session bus; without an address the D-Bus
-    // library would start one through the display, and leave it behind.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    // library would start one through the display, and leave it behind. A
+    // process joining the display keeps the bus it was given (an input
+    // method's, InputMethodSession).
+    if (!joining)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     return failure;
 }
 
@@ -170,14 +179,44 @@ QString XSession::startServer(const QSize &screen, int dpi)
 
 void XSession::press(unsigned long keysym, bool down)
 {
-    xlib().FakeKeyEvent(m_display, xlib().KeysymToKeycode(m_display, keysym), down ? 1 : 0, 0);
+    xlib().FakeKeyEvent(m_display, keycode(keysym), down ? 1 : 0, 0);
+}
+
+unsigned char XSession::keycode(unsigned long keysym)
+{
+    mapKey(keysym);
+    return xlib().KeysymToKeycode(m_display, keysym);
+}
+
+void XSession::mapKey(unsigned long keysym)
+{
+    if (!m_display || xlib().KeysymToKeycode(m_display, keysym) != 0)
+        return;
+    int low = 0, high = 0, perKey = 0;
+    xlib().DisplayKeycodes(m_display, &low, &high);
+    unsigned long *map = xlib().GetKeyboardMapping(m_display, (unsigned char)low, high - low + 1, &perKey);
+    if (!map)
+        return;
+    // The highest key with no symbol at all.
+    for (int code = high; code >= low; --code) {
+        bool empty = true;
+        for (int i = 0; i < perKey && empty; ++i)
+            empty = map[(code - low) * perKey + i] == 0;
+        if (empty) {
+            unsigned long symbols[1] = {keysym};
+            xlib().ChangeKeyboardMapping(m_display, code, 1, symbols, 1);
+            xlib().Sync(m_display, 0);
+            break;
+        }
+    }
+    xlib().Free(map);
 }
 
 void XSession::tap(unsigned long keysym, const QList<unsigned long> &held)
 {
     constexpr unsigned long kShift = 0xffe1;
     QList<unsigned long> modifiers = held;
-    const unsigned char code = xlib().KeysymToKeycode(m_display, keysym);
+    const unsigned char code = keycode(keysym);
     if (xlib().KeycodeToKeysym(m_display, code, 0, 0) != keysym && xlib().KeycodeToKeysym(m_display, code, 0, 1) == keysym
         && !modifiers.contains(kShift))
         modifiers << kShift;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowServices.h"
+
 #include <QApplication>
 #include <QSize>
 #include <QList>
@@ -30,6 +32,9 @@ public:
     // Presses and releases a key, with the modifier keys `held` down around
     // it; Shift too where the key's symbol needs it ("A", ":").
     void tap(unsigned long keysym, const QList<unsigned long> &held = {});
+    // Gives a key symbol the keyboard lacks (the input method's on/off key
+    // on Xvfb's US keyboard) a free key of its own; tap() does it when needed.
+    void mapKey(unsigned long keysym);
     // Clicks the first mouse button at a place of the screen.
     void click(int x, int y);
     // Returns once the server has handled every key sent so far.
@@ -41,6 +46,7 @@ private:
     QString startServer(const QSize &screen, int dpi);
     QString join();
     void press(unsigned long keysym, bool down);
+    unsigned char keycode(unsigned long keysym);
     bool windowManagerRuns();
 
     pid_t m_server = 0, m_wm = 0;
@@ -56,6 +62,7 @@ int runOnPrivateDisplay(int argc, char *argv[], XSession *&session, QString &not
     session = &x;
     notRunning = x.start();
     QApplication app(argc, argv);
+    ui::installWindowServices();
     QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     Test test;
     return QTest::qExec(&test, argc, argv);

@@ -4,6 +4,7 @@
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/ScreenFit.h"
 #include "RunSelf.h"
+#include "TestMain.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -136,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogFrame)
+QVX_TEST_MAIN(TestDialogFrame)
 #include "tst_dialogframe.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "XSession.h"
 
@@ -252,5 +253,5 @@ void tst_DisplayCheck::programStartsWhereThereIsADisplay()
     QCOMPARE(program.readAllStandardOutput(), QByteArray("painted 0\n"));
 }
 
-QTEST_MAIN(tst_DisplayCheck)
+QVX_TEST_MAIN(tst_DisplayCheck)
 #include "tst_displaycheck.moc"

@@ -3,6 +3,7 @@
 
 #include "core/controls/ucJaInput.h"
 #include "core/dialogs/frmNameInput.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -201,5 +202,5 @@ void TestFrmNameInput::execReturnsTypedName()
     QCOMPARE(d.ResultString(), QStringLiteral("得意先 A"));
 }
 
-QTEST_MAIN(TestFrmNameInput)
+QVX_TEST_MAIN(TestFrmNameInput)
 #include "tst_frmnameinput.moc"

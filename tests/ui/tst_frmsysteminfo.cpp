@@ -7,6 +7,7 @@
 #include "core/controls/ucNumRightInput.h"
 #include "core/dialogs/frmSystemInfo.h"
 #include "platform/db/Statement.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -329,5 +330,5 @@ void TestFrmSystemInfo::reopensWhereItWasClosed()
     QVERIFY((again.pos() - where).manhattanLength() <= 2);
 }
 
-QTEST_MAIN(TestFrmSystemInfo)
+QVX_TEST_MAIN(TestFrmSystemInfo)
 #include "tst_frmsysteminfo.moc"

@@ -1,4 +1,5 @@
 #include "core/dialogs/frmVersion.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -57,5 +58,5 @@ void TestFrmVersion::splashShowsNoButton()
     QVERIFY(!d.cmdOK->isVisible());
 }
 
-QTEST_MAIN(TestFrmVersion)
+QVX_TEST_MAIN(TestFrmVersion)
 #include "tst_frmversion.moc"

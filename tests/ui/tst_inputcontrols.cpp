@@ -12,6 +12,7 @@
 #include "core/controls/ucTelInput.h"
 #include "core/controls/ucTitleLabel.h"
 #include "platform/ui/Twips.h"
+#include "TestMain.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -632,5 +633,5 @@ void TestInputControls::titleLabelBand()
     QCOMPARE(title.height(), ui::twipsToPixelsY(315, &title));
 }
 
-QTEST_MAIN(TestInputControls)
+QVX_TEST_MAIN(TestInputControls)
 #include "tst_inputcontrols.moc"

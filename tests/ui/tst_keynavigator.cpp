@@ -1,6 +1,7 @@
 #include "core/controls/ucJaInput.h"
 #include "platform/ui/KeyNavigator.h"
 #include "platform/ui/WaitCursor.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -295,5 +296,5 @@ void TestKeyNavigator::waitCursorNests()
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
-QTEST_MAIN(TestKeyNavigator)
+QVX_TEST_MAIN(TestKeyNavigator)
 #include "tst_keynavigator.moc"

@@ -1,6 +1,7 @@
 #include "platform/ui/KeyboardReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,10 +95,10 @@ private slots:
 
     // A box opened without a named parent while a dialog is open belongs to
     // the dialog, even when the window manager has left no window active;
-    // once the box has closed the dialog has the keyboard again.
+    // once the box has closed the dialog has the keyboard again (the test's main
+// installs the window services, as the program's does).
     void boxBelongsToTheOpenDialog()
     {
-        ui::returnKeyboardToOpeners();
         QDialog dialog;
         QWidget *boxParent = nullptr;
         bool activeAgain = false;
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMessageBox)
+QVX_TEST_MAIN(TestMessageBox)
 #include "tst_messagebox.moc"

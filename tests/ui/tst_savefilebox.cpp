@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileBox.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SaveFileBox)
+QVX_TEST_MAIN(tst_SaveFileBox)
 #include "tst_savefilebox.moc"

@@ -1,5 +1,6 @@
 #include "core/controls/ucJaInput.h"
 #include "platform/ui/Teardown.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -90,5 +91,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Teardown)
+QVX_TEST_MAIN(tst_Teardown)
 #include "tst_teardown.moc"

@@ -4,6 +4,7 @@
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
+#include "filtereditor/frmFind.h"
 #include "filtereditor/frmIDInput.h"
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
@@ -12,11 +13,24 @@
 #include "model/Shohin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "core/controls/DateBox.h"
+#include "platform/ui/SaveFileBox.h"
 #include "platform/ui/TypeAhead.h"
 #include "slips/frmDenpyo.h"
 #include "slips/frmDenpyoCopy.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -104,6 +118,68 @@ void show(QWidget *window)
     window->activateWindow();
 }
 
+// A folder whose path is typed into the file box, its folders one below the
+// other, so that the box's completer list shows as each is typed.
+const QString kTypedFolder = QStringLiteral("/tmp/qvx-typeahead-files/bars-po/list");
+
+// A window of the program's that shows Qt's own windows and popups: a
+// drop-down, a date box with its calendar, a line edit, and a button that the
+// first Enter presses to open the file box or the print dialog. What they
+// end with is the report.
+class QtWindowsHost : public QDialog {
+public:
+    explicit QtWindowsHost(const QString &opens)
+    {
+        setObjectName(QStringLiteral("host"));
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{m_open, m_combo, m_date, m_line})
+            layout->addWidget(w);
+        m_combo->addItems({QStringLiteral("C001"), QStringLiteral("C002"), QStringLiteral("C003")});
+        m_date->setDate(QDate(2026, 12, 10));
+        m_open->setAutoDefault(true);
+        connect(m_open, &QPushButton::clicked, this, [this, opens] {
+            if (opens == QLatin1String("file")) {
+                m_chosen = ui::chooseSaveFile({{QStringLiteral("CSV (*.csv)")}, QStringLiteral("a.csv"), QStringLiteral("csv")}, this);
+            } else {
+                QPrinter printer;
+                QPrintDialog dialog(&printer, this);
+                m_print = &dialog;
+                // The keys start in its copies box, as a user clicks into it.
+                QTimer::singleShot(0, &dialog, [&dialog] {
+                    if (auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies")))
+                        copies->setFocus();
+                });
+                dialog.exec();
+            }
+        });
+        QWidget *first = opens == QLatin1String("combo") ? static_cast<QWidget *>(m_combo)
+                         : opens == QLatin1String("calendar") ? static_cast<QWidget *>(m_date)
+                         : opens == QLatin1String("file") || opens == QLatin1String("print") ? static_cast<QWidget *>(m_open)
+                                                                                                : static_cast<QWidget *>(m_line);
+        first->setFocus();
+    }
+
+    QString report() const
+    {
+        QString copies;
+        if (m_print)
+            if (auto *box = m_print->findChild<QSpinBox *>(QStringLiteral("copies")))
+                copies = QStringLiteral("\ncopies=%1").arg(box->value());
+        return QStringLiteral("combo=%1\ndate=%2\nline=%3\nfile=%4")
+                   .arg(m_combo->currentText(), m_date->date().toString(QStringLiteral("yyyy/MM/dd")), m_line->text(),
+                        m_chosen)
+               + copies;
+    }
+
+private:
+    QPushButton *m_open = new QPushButton(QStringLiteral("open"), this);
+    QComboBox *m_combo = new QComboBox(this);
+    DateBox *m_date = new DateBox(this);
+    QLineEdit *m_line = new QLineEdit(this);
+    QString m_chosen;
+    QPointer<QPrintDialog> m_print;
+};
+
 } // namespace
 
 class tst_TypeAhead : public QObject {
@@ -159,13 +235,79 @@ private slots:
             {"伝票複写: the destination picked through its button", "slipCopy",
              "{Click:cmdDenpyoSearch}6{Enter}{Enter}", "txtToDenpyoID=6\ndatToNouki=2026/12/02", {}},
             {"filter condition 顧客ID: F11 pick, Enter", "condition", "{F11}a2{Enter}{Enter}{Enter}{Enter}", "1|A2", {}},
+            // The Enter that opens a condition's dialog is the filter
+            // editor's: the dialog starts on its first box.
+            {"filter editor: 合計金額（税込） by Enter, a range", "filter:合計金額（税込）",
+             "{Enter}1001{Enter}2001{Enter}{Enter}", "合計金額（税込）: 1,001～2,001", {150}},
+            {"filter editor: 顧客ID by Enter, an ID", "filter:顧客ID", "{Enter}a1{Enter}{Enter}", "顧客ID: A1", {150}},
+            {"filter editor: 伝票番号 by Enter, a range", "filter:伝票番号", "{Enter}5{Enter}6{Enter}{Enter}",
+             "伝票番号: 5～6", {150}},
         };
         for (const auto &f : flows) {
             for (int pace : QList<int>{keypace::kQueued, 12} + f.paces) {
                 QTest::addRow("%s, %s", f.name, pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
-                    << QString::fromLatin1(f.flow) << QString::fromUtf8(f.keys) << QString::fromUtf8(f.report) << pace;
+                    << QString::fromUtf8(f.flow) << QString::fromUtf8(f.keys) << QString::fromUtf8(f.report) << pace;
             }
         }
+    }
+
+    // Keys typed into the windows and popups Qt shows by itself reach them
+    // in order at any pace, as in a program without the key gate: the file
+    // box and its completer list, the print dialog, a drop-down's list, the
+    // calendar, a menu, a tool tip.
+    void keysReachQtsOwnWindows_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("pace");
+        const QString plain = QStringLiteral("combo=C001\ndate=2026/12/10\nline=\nfile=");
+        const struct {
+            const char *name;
+            const char *flow;
+            QString keys;
+            QString report;
+        } flows[] = {
+            {"the file box, a path through its completer list", "file",
+             QStringLiteral("{Enter}{Ctrl+a}") + kTypedFolder + QStringLiteral("/typed.csv{Enter}"),
+             QString(plain).replace(QStringLiteral("file="), QStringLiteral("file=") + kTypedFolder + QStringLiteral("/typed.csv"))},
+            {"a drop-down's list, a name typed", "combo", QStringLiteral("{Alt+Down}c002{Enter}"),
+             QString(plain).replace(QStringLiteral("C001"), QStringLiteral("C002"))},
+            {"a date box's calendar", "calendar", QStringLiteral("{Alt+Down}{Right}{Right}{Down}{Enter}"),
+             QString(plain).replace(QStringLiteral("12/10"), QStringLiteral("12/19"))},
+            {"a line edit's own menu, closed, typing on", "menu", QStringLiteral("{Menu}{Esc}abc"),
+             QString(plain).replace(QStringLiteral("line="), QStringLiteral("line=abc"))},
+            {"a tool tip shown, typing on", "tooltip", QStringLiteral("abcdef"),
+             QString(plain).replace(QStringLiteral("line="), QStringLiteral("line=abcdef"))},
+        };
+        for (const auto &f : flows) {
+            for (int pace : {keypace::kQueued, 12, 150})
+                QTest::addRow("%s, %s", f.name, pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
+                    << QString::fromLatin1(f.flow) << f.keys << f.report << pace;
+        }
+    }
+
+    void keysReachQtsOwnWindows()
+    {
+        QFETCH(QString, flow);
+        QFETCH(QString, keys);
+        QFETCH(int, pace);
+        if (!keypace::inChild()) {
+            QTEST(keypace::type(*session, keys, pace), "report");
+            return;
+        }
+        QDir(kTypedFolder).removeRecursively();
+        QVERIFY(QDir().mkpath(kTypedFolder));
+        // Neighbours, so that the completer has a list to show.
+        QVERIFY(QDir().mkpath(kTypedFolder + QStringLiteral("-other")));
+        QVERIFY(QDir().mkpath(QStringLiteral("/tmp/qvx-typeahead-files/bars-pa")));
+        auto *host = new QtWindowsHost(flow);
+        show(host);
+        if (flow == QLatin1String("tooltip"))
+            QTimer::singleShot(100, host, [host] {
+                QToolTip::showText(host->mapToGlobal(host->rect().center()), QStringLiteral("ヒント"), host);
+            });
+        keypace::serve(*session, host, [host] { return host->report(); });
     }
 
     void keysReachTheWindowThatHasTheKeyboard()
@@ -224,6 +366,27 @@ private slots:
             dlg->FromDenpyoID = QStringLiteral("000000005");
             first = dlg;
             report = [dlg] { return box(dlg, "txtToDenpyoID") + QLatin1Char('\n') + box(dlg, "datToNouki"); };
+        } else if (flow.startsWith(QLatin1String("filter:"))) {
+            auto *dlg = new frmFind;
+            holder.reset(dlg);
+            dlg->ObjectName = QStringLiteral("伝票");
+            first = dlg;
+            show(first);
+            const auto found = dlg->tvwSelect->findItems(flow.section(QLatin1Char(':'), 1), Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            dlg->tvwSelect->setCurrentItem(found.first());
+            dlg->tvwSelect->setFocus();
+            report = [dlg] {
+                QStringList fields;
+                for (int i = 0; i < dlg->tvwCondition->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem *field = dlg->tvwCondition->topLevelItem(i);
+                    QStringList conditions;
+                    for (int c = 0; c < field->childCount(); ++c)
+                        conditions << field->child(c)->text(0);
+                    fields << field->text(0) + QStringLiteral(": ") + conditions.join(QStringLiteral(", "));
+                }
+                return fields.join(QStringLiteral(" | "));
+            };
         } else {
             auto *dlg = new frmIDInput;
             holder.reset(dlg);

@@ -8,8 +8,8 @@ namespace ui {
 // takes the keyboard again. Window managers do not all see to it: when a
 // question and the dialog that asked it close in one go, some give the
 // keyboard to the closing dialog and then to nobody, and the next keys are
-// lost until a click. Installed once for the whole application; calling it
-// again does nothing.
+// lost until a click. installWindowServices() installs it where the key gate
+// does not pass the keyboard on itself; calling it again does nothing.
 void returnKeyboardToOpeners();
 
 // The window a box opened without a named parent belongs to: the topmost

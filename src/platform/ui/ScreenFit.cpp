@@ -1,13 +1,13 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/WindowTimings.h"
 #include "platform/ui/X11Connection.h"
 
 namespace ui {
@@ -140,8 +141,9 @@ std::optional<QMargins> reportedFrame(const QWidget *window)
 }
 
 // Asks the window manager for the frame it will put around a window not yet
-// mapped, and waits a moment for its answer; a manager that does not say it
-// answers is not asked.
+// mapped; a manager that does not say it answers is not asked. Its answer
+// comes as a property of the window, which the frame watch reads as it
+// looks at the window again.
 void askFrame(const QWidget *window)
 {
 #ifdef QVX_HAVE_XCB
@@ -163,10 +165,6 @@ void askFrame(const QWidget *window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&request));
     xcb_flush(connection);
-    QElapsedTimer waited;
-    waited.start();
-    while (!reportedFrame(window) && waited.elapsed() < 100)
-        QThread::usleep(2000);
 #else
     Q_UNUSED(window);
 #endif
@@ -260,15 +258,30 @@ bool placedByState(const QWidget *window)
     return window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
+// Qt centres a dialog over its owner (or its screen) as it handles the
+// dialog's showing, unless the dialog has been placed: the same place, asked
+// of Qt before, so that the dialog is fitted where Qt will open it. Qt places
+// it again once it knows the dialog's final size, unless the fitting had to
+// move it.
+class DialogPlacement : public QDialog {
+public:
+    static void placeAsQtWill(QDialog *dialog)
+    {
+        (dialog->*&DialogPlacement::adjustPosition)(dialog->parentWidget());
+        dialog->setAttribute(Qt::WA_Moved, false); // not a place of the program's own
+    }
+};
+
 // Fits every top-level window as it is shown (before it is mapped, with the
-// frame known or estimated), and again whenever, in the moments after,
-// the window manager has framed or placed it so that its frame is off the
-// area.
+// frame known or estimated) where it has a place by then, and again whenever,
+// in the moments after, the window manager has placed or framed it so that
+// its frame is off the area. A window with no place of its own is left to
+// the window manager to place first, as it is without the fitting.
 class FrameWatch : public QObject {
 public:
     explicit FrameWatch(QObject *application) : QObject(application)
     {
-        m_tick.setInterval(kTickMs);
+        m_tick.setInterval(timings::kFrameTickMs);
         connect(&m_tick, &QTimer::timeout, this, &FrameWatch::check);
     }
 
@@ -277,27 +290,25 @@ public:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *window = static_cast<QWidget *>(watched);
             if (isFramed(window))
-                shown(window);
+                shown(window, event->spontaneous());
         }
         return false;
     }
 
 private:
-    static constexpr int kTickMs = 40;
-    // How long after showing the window manager may still frame or move
-    // the window; later moves are the user's.
-    static constexpr int kWatchMs = 2000;
-
     struct Watched {
         QPointer<QWidget> window;
         QElapsedTimer since;
     };
 
-    void shown(QWidget *window)
+    void shown(QWidget *window, bool again)
     {
         if (onX11() && !reportedFrame(window))
             askFrame(window);
-        if (!placedByState(window))
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (dialog && !again && !dialog->testAttribute(Qt::WA_Moved))
+            DialogPlacement::placeAsQtWill(dialog);
+        if (!placedByState(window) && (window->testAttribute(Qt::WA_Moved) || dialog))
             keepFrameOnScreen(window);
         Watched w{window, {}};
         w.since.start();
@@ -310,7 +321,7 @@ private:
     {
         for (auto it = m_watched.begin(); it != m_watched.end();) {
             QWidget *window = it->window;
-            if (!window || !window->isVisible() || it->since.elapsed() > kWatchMs) {
+            if (!window || !window->isVisible() || it->since.elapsed() > timings::kFrameWatchMs) {
                 it = m_watched.erase(it);
                 continue;
             }
@@ -326,16 +337,17 @@ private:
     QTimer m_tick;
 };
 
-// Only widgets are looked at: harmless to a program without them.
-void watchFrames()
-{
-    QCoreApplication *application = QCoreApplication::instance();
-    application->installEventFilter(new FrameWatch(application));
-}
-
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(watchFrames)
+void watchFrames()
+{
+    static QPointer<FrameWatch> watch;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (watch || !qobject_cast<QApplication *>(application))
+        return;
+    watch = new FrameWatch(application);
+    application->installEventFilter(watch);
+}
 
 void keepFrameOnScreen(QWidget *window)
 {

@@ -35,9 +35,11 @@ bool frameKnown(const QWidget *window);
 void keepFrameOnScreen(QWidget *window);
 
 // Every top-level window of the program is kept on the screen without a
-// call of its own: as it is shown, and again once the window manager has
-// framed it, its whole frame is fitted to the available area. Installed
-// with the application object.
+// call of its own: as it is shown (where Qt places it: a dialog centred over
+// its owner), and again once the window manager has placed and framed it, its
+// whole frame is fitted to the available area; a window that fits stays where
+// it is. installWindowServices() installs it; calling it again does nothing.
+void watchFrames();
 
 // Places a top-level window at `inner` (device-independent pixels) as far
 // as it fits the available area of the screen it opens on.

@@ -1,5 +1,6 @@
 #include "platform/ui/TypeAhead.h"
 
+#include "platform/ui/WindowTimings.h"
 #include "platform/ui/X11Connection.h"
 
 #include <QApplication>
@@ -14,7 +15,10 @@
 
 #ifdef QVX_HAVE_XCB
 #include <QAbstractNativeEventFilter>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
+#include <QInputMethodQueryEvent>
 #include <QTimer>
 #include <cstdlib>
 #endif
@@ -29,6 +33,10 @@ namespace {
 // choice not yet taken), go on in the order they came to the window that has
 // the keyboard once the opener is back in its own loop: one a turn of the
 // event loop, so that a key that opens a window leaves the next ones to it.
+// A key whose handling began in a window still shown is that window's,
+// though the window closed at its first sight of it (a drop-down's list
+// closes on Enter's shortcut check, before the press comes): the press goes
+// where Qt sends it and is handled once.
 class StrayKeys : public QObject {
 public:
     StrayKeys() : QObject(qApp)
@@ -47,9 +55,20 @@ protected:
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;
-        if (!watched->isWindowType() || m_delivering == event)
+        if (m_delivering == event)
             return false;
-        if (static_cast<QWindow *>(watched)->isVisible() && m_openers == 0 && m_held.empty())
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (type == QEvent::ShortcutOverride && shownWindow(watched))
+            m_begun = Begun{key->timestamp(), key->nativeScanCode(), true};
+        if (!watched->isWindowType())
+            return false;
+        const bool shown = static_cast<QWindow *>(watched)->isVisible();
+        if (type == QEvent::KeyPress && !shown && m_begun.valid && m_begun.timestamp == key->timestamp()
+            && m_begun.scanCode == key->nativeScanCode()) {
+            m_begun.valid = false;
+            return false;
+        }
+        if (shown && m_openers == 0 && m_held.empty())
             return false;
         // An accepted override keeps a shortcut from acting ahead of the
         // press, which follows.
@@ -74,6 +93,14 @@ private:
     {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
+    }
+
+    // Whether the object is, or is in, a window shown on the screen.
+    static bool shownWindow(QObject *object)
+    {
+        if (object->isWindowType())
+            return static_cast<QWindow *>(object)->isVisible();
+        return object->isWidgetType() && static_cast<QWidget *>(object)->window()->isVisible();
     }
 
     void closing(QWidget *window)
@@ -126,7 +153,15 @@ private:
         m_delivering = nullptr;
     }
 
+    // The key whose shortcut check last went to a window on the screen.
+    struct Begun {
+        quint64 timestamp = 0;
+        quint32 scanCode = 0;
+        bool valid = false;
+    };
+
     std::deque<std::unique_ptr<QKeyEvent>> m_held;
+    Begun m_begun;
     const QEvent *m_delivering = nullptr;
     int m_openers = 0;
     bool m_turnPosted = false;
@@ -140,16 +175,9 @@ namespace {
 // Marks the keys the gate sent back to the program; the server passes the
 // event's bytes on untouched.
 constexpr uint8_t kResentMark = 0x5a;
-// A key Qt took but never delivered (an input method kept it, a window went)
-// holds the keys behind it no longer than this.
-constexpr int kUnhandledMs = 250;
-// A window shown that the window manager has not given the keyboard by then
-// never will; keys go where Qt sends them.
-constexpr int kManagerMs = 1500;
-// Keys wait no longer than this for the windows to settle; they then go to
-// the window the user sees on top.
-constexpr int kUnsettledMs = 2000;
-constexpr int kPollMs = 10;
+using timings::kUnhandledKeyMs;
+using timings::kUnsettledMs;
+using timings::kWindowManagerMs;
 
 bool leadsTo(const QWindow *window, const QWindow *to)
 {
@@ -167,7 +195,7 @@ public:
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
         m_unhandled.setSingleShot(true);
-        m_unhandled.setInterval(kUnhandledMs);
+        m_unhandled.setInterval(kUnhandledKeyMs);
         connect(&m_unhandled, &QTimer::timeout, this, [this] { landed(); });
         m_poll.setSingleShot(true);
         connect(&m_poll, &QTimer::timeout, this, [this] { sendNext(); });
@@ -249,6 +277,12 @@ protected:
                 && watched->isWindowType())
                 reached();
             break;
+        case QEvent::MetaCall:
+            // The input method's answer on the key in flight: ibus and
+            // fcitx5 are asked over D-Bus, each key in a call of its own.
+            if (m_flying && !m_sentAway && isKeyFlight() && isKeyAnswer(watched) && inputMethodTakesKeys())
+                answered();
+            break;
         case QEvent::Shortcut:
         case QEvent::InputMethod:
             // A shortcut or an input method took the key in flight instead
@@ -278,6 +312,8 @@ protected:
     {
         if (event->type() == turnType())
             landed();
+        else if (event->type() == answerType())
+            answerRead(*static_cast<const Answer *>(event));
     }
 
 private:
@@ -290,6 +326,71 @@ private:
     {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
+    }
+
+    static QEvent::Type answerType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    // Looks again at the key in flight once the input method's answer on
+    // it has been read, `turns` turns of the event loop later.
+    struct Answer : QEvent {
+        Answer(quint64 f, int t) : QEvent(answerType()), flight(f), turns(t) {}
+        quint64 flight;
+        int turns;
+    };
+
+    bool isKeyFlight() const
+    {
+        const uint8_t kind = m_flight.response_type & 0x7f;
+        return kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE;
+    }
+
+    // An answer on a key: ibus and fcitx5 answer each key they are asked
+    // about with whether they kept it (other calls, such as making the
+    // window's input context, answer otherwise).
+    static bool isKeyAnswer(QObject *watched)
+    {
+        auto *call = qobject_cast<QDBusPendingCallWatcher *>(watched);
+        if (!call || !call->isFinished())
+            return false;
+        const QDBusMessage reply = call->reply();
+        return reply.type() == QDBusMessage::ReplyMessage && reply.signature() == QLatin1String("b");
+    }
+
+    // Whether the keys go through an input method: the focus takes one.
+    static bool inputMethodTakesKeys()
+    {
+        QObject *focus = QGuiApplication::focusObject();
+        if (!focus)
+            return false;
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(focus, &query);
+        return query.value(Qt::ImEnabled).toBool();
+    }
+
+    // The input method has answered on the key in flight. A key it lets
+    // through is handed back to Qt as the answer is read and reaches its
+    // window in the turns after; a key it keeps (its on/off key, a key it
+    // composes with) comes no further, and the next key may go at once.
+    void answered()
+    {
+        QCoreApplication::postEvent(this, new Answer(m_flightNumber, 2), Qt::LowEventPriority);
+    }
+
+    void answerRead(const Answer &answer)
+    {
+        if (!m_flying || answer.flight != m_flightNumber || m_turnPosted)
+            return;
+        // Posted events come before the window system's in a turn: the key
+        // handed back reaches its window by the second turn.
+        if (answer.turns > 1) {
+            QCoreApplication::postEvent(this, new Answer(answer.flight, answer.turns - 1), Qt::LowEventPriority);
+            return;
+        }
+        reached();
     }
 
     // A window the window manager is to give the keyboard: the keys after
@@ -379,6 +480,7 @@ private:
     // The key goes on to Qt, and the next waits until it has been handled.
     void fly(const xcb_key_press_event_t &key)
     {
+        ++m_flightNumber;
         m_flying = true;
         m_flight = key;
         m_unhandled.start();
@@ -443,7 +545,8 @@ private:
         xcb_connection_t *connection = x11Connection();
         QWindow *target = keyboardWindow();
         if (!connection || !target) {
-            m_poll.start(m_unsettled.isValid() && m_unsettled.hasExpired(kUnsettledMs) ? 100 : kPollMs);
+            m_poll.start(m_unsettled.isValid() && m_unsettled.hasExpired(kUnsettledMs) ? timings::kUnsettledPollMs
+                                                                                   : timings::kSettlePollMs);
             return;
         }
         m_unsettled.invalidate();
@@ -483,7 +586,7 @@ private:
         if (blockedByModal(focus))
             return false;
         m_shown.removeIf([focus](const Shown &s) {
-            return !s.window || s.window == focus || !s.window->isVisible() || s.since.hasExpired(kManagerMs);
+            return !s.window || s.window == focus || !s.window->isVisible() || s.since.hasExpired(kWindowManagerMs);
         });
         if (!m_shown.isEmpty())
             return false;
@@ -502,6 +605,9 @@ private:
     bool m_sentAway = false;
     bool m_clickAhead = false;
     bool m_turnPosted = false;
+    // Counts the keys flown, so that a late answer is not taken for the
+    // key flying now.
+    quint64 m_flightNumber = 0;
     QList<Shown> m_shown;
     QElapsedTimer m_unsettled;
     QTimer m_unhandled;
@@ -517,23 +623,20 @@ QPointer<Gate> &gate()
 } // namespace
 #endif
 
-namespace {
-
 // Keys are taken from the X connection a whole batch at a time, before the
 // first of them opens a window: the gate opens with the application.
-void openGate()
+void openTypeAheadGate()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return; // no windows
-    new StrayKeys;
+    static QPointer<StrayKeys> strays;
+    if (!strays)
+        strays = new StrayKeys;
 #ifdef QVX_HAVE_XCB
     if (QGuiApplication::platformName() == QLatin1String("xcb") && !gate())
         gate() = new Gate;
 #endif
 }
-Q_COREAPP_STARTUP_FUNCTION(openGate)
-
-} // namespace
 
 bool typeAheadGateRuns()
 {
@@ -545,7 +648,3 @@ bool typeAheadGateRuns()
 }
 
 } // namespace ui
-
-// Nothing calls into this file, yet every program with windows needs its
-// gate: the ui layer asks the linker to keep it by this name.
-extern "C" const char qvx_type_ahead_gate = 0;

@@ -6,8 +6,8 @@
 // or close meanwhile.
 //
 // On X11 every key of the application passes one gate, set up as the
-// application starts: a key goes on to Qt only once the key before it has
-// been handled and the windows have settled, that is Qt's focus window is
+// application starts (installWindowServices()): a key goes on to Qt only
+// once the key before it has been handled and the windows have settled, that is Qt's focus window is
 // shown and not blocked by a modal window, the X server sends the keyboard
 // to it, and no window shown since is still waiting for the window manager
 // to give it the keyboard. Until then keys wait in the gate, and are then
@@ -16,12 +16,26 @@
 // of its own to take part: modal or not, a picker, a message box or an
 // editor, it gets the keys typed after the key that opened it.
 //
+// A key an input method keeps for itself (its on/off key, a key it composes
+// with) reaches no window: the gate reads the input method's answer on the
+// key (ibus and fcitx5 answer each key over D-Bus), and when no key follows
+// the answer the next key goes at once.
+//
+// A window or popup Qt shows by itself (a drop-down's list, a completer's
+// list, a calendar, a menu, a tool tip) is not one the gate waits for: Qt
+// hands it the keys of its opener's window, which has the keyboard all along.
+//
 // A window that closes passes the X keyboard straight to the window it was
 // opened over. On every platform, keys that reach a window after it has gone,
 // or come while a modal window's opener is still taking its choice, follow
 // in order to the window that has the keyboard once the opener is back in its
-// loop; elsewhere than on X11 nothing else is held.
+// loop; elsewhere than on X11 nothing else is held. A key whose handling
+// began in a window that closes at its first sight of it (a drop-down's list
+// closes on Enter's shortcut check) stays that window's: it is handled once.
 namespace ui {
+
+// Opens the gate for the application; installWindowServices() calls it.
+void openTypeAheadGate();
 
 // Whether the gate runs in this process (the X11 platform).
 bool typeAheadGateRuns();

@@ -1,0 +1,232 @@
+#include "InputMethodSession.h"
+#include "KeyPace.h"
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include "core/DateValue.h"
+#include "core/Globals.h"
+#include "core/controls/ucJaInput.h"
+#include "masters/frmCustomer.h"
+#include "model/Customer.h"
+#include "model/Denpyo.h"
+#include "model/Shohin.h"
+#include "platform/db/Connection.h"
+#include "slips/frmDenpyo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+// The editors typed at through a real Japanese input method, ibus and fcitx5
+// each with mozc, on a private X server with a window manager: keys pressed
+// through the server go to the program through the input method, as on a
+// Japanese desktop. What is stored is what was typed or committed.
+
+namespace {
+
+XSession *session = nullptr;
+QString notRunning;
+
+using Kind = InputMethodSession::Kind;
+using Mozc = InputMethodSession::Mozc;
+using testsupport::storedRows;
+
+QString slipLines(int slip)
+{
+    QStringList parts{storedRows(QStringLiteral("SELECT 顧客ID, 納期 FROM 伝票テーブル WHERE 伝票番号 = %1").arg(slip)),
+                      storedRows(QStringLiteral("SELECT 商品ID, printf('%g', 数量), 単位 FROM 明細テーブル WHERE 伝票番号 = %1 "
+                                                "ORDER BY 明細番号")
+                                     .arg(slip))};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char('\n'));
+}
+
+void fillDatabase()
+{
+    connection().exec(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = 41 WHERE 基本情報ID = 'CurrentDenpyoID'"));
+    Customer c;
+    c.setCustomerID(QStringLiteral("A1"));
+    c.setNameKana(QStringLiteral("やまだ"));
+    c.setNameKnj(QStringLiteral("山田商店"));
+    QVERIFY(c.Apply());
+    Shohin p;
+    p.setShohinID(QStringLiteral("P1"));
+    p.setName(QStringLiteral("鉛筆"));
+    p.setTanka(100);
+    p.setTanni(QStringLiteral("本"));
+    QVERIFY(p.Apply());
+    Denpyo slip;
+    slip.setDenpyoID(5);
+    slip.setNouki(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    slip.setCustomerID(QStringLiteral("A1"));
+    slip.setCustomerName(QStringLiteral("山田商店"));
+    Meisai &line = slip.Meisais().Add();
+    line.setItemID(QStringLiteral("P1"));
+    line.setItemName(QStringLiteral("鉛筆"));
+    line.setItemTanka(100);
+    line.setItemSuryo(2);
+    line.setItemTanni(QStringLiteral("本"));
+    QVERIFY(slip.Apply());
+}
+
+} // namespace
+
+class tst_InputMethods : public QObject {
+    Q_OBJECT
+
+    std::optional<testsupport::OpenedProgramFolder> m_folder;
+
+private slots:
+    void initTestCase()
+    {
+        if (!notRunning.isEmpty())
+            QSKIP(qPrintable(notRunning));
+    }
+
+    void typedThroughTheInputMethod_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("mozc");
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("pace");
+        const struct {
+            const char *name;
+            Mozc mozc;
+            const char *flow;
+            const char *keys;
+            const char *report;
+            QList<int> paces;
+        } cases[] = {
+            // Mozc switched on in the かな box: the readings and the
+            // converted name go in as committed. (Typed ahead of the window,
+            // the keys would come before fcitx5 has made the window's input
+            // context, which it does on the first box that takes the input
+            // method: they would pass it by, as in any program.)
+            {"顧客 新規: かな, 顧客名 converted to kanji", Mozc::Direct, "customerNew",
+             "sa01{Enter}{Zenkaku}yamada{Enter}{Enter}kaisha{Space}{Enter}{Enter}{F12}{Enter}", "SA01|やまだ|会社",
+             {12, 80}},
+        };
+        for (Kind kind : {Kind::IBus, Kind::Fcitx5}) {
+            for (const auto &c : cases) {
+                for (int pace : c.paces) {
+                    QTest::addRow("%s, %s, %s", qPrintable(InputMethodSession::name(kind)), c.name,
+                                  pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
+                        << int(kind) << int(c.mozc) << QString::fromLatin1(c.flow) << QString::fromUtf8(c.keys)
+                        << QString::fromUtf8(c.report) << pace;
+                }
+            }
+        }
+    }
+
+    // A key the input method keeps for itself (its on/off key) lets the
+    // next key through at once: in the かな box, ten letters each followed
+    // by the on/off key twice, at 12 ms a key, the last letter shows as soon
+    // after the last key as in a bare line edit (there 2 to 20 ms), not a
+    // quarter second for every kept key later.
+    void keptKeysHoldNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (Kind kind : {Kind::IBus, Kind::Fcitx5})
+            QTest::newRow(qPrintable(InputMethodSession::name(kind))) << int(kind);
+    }
+
+    void keptKeysHoldNothing()
+    {
+        QFETCH(int, kind);
+        QString keys = QStringLiteral("sa01{Enter}");
+        for (char letter = 'a'; letter <= 'j'; ++letter)
+            keys += QLatin1Char(letter) + QStringLiteral("{Zenkaku}{Zenkaku}");
+        if (!keypace::inChild()) {
+            InputMethodSession im;
+            const QString failure = im.start(*session, Kind(kind), Mozc::Direct);
+            if (!failure.isEmpty())
+                QSKIP(qPrintable(failure));
+            const QString got = keypace::type(*session, keys, 12, im.launcher());
+            if (!got.endsWith(QLatin1String("late=no")))
+                qWarning().noquote() << "the input method's output:" << im.log();
+            QCOMPARE(got, QStringLiteral("kana=abcdefghij\nlate=no"));
+            return;
+        }
+        setFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        m_folder.emplace();
+        fillDatabase();
+        auto dlg = std::make_unique<frmCustomer>();
+        dlg->Mode = QStringLiteral("New");
+        auto *box = dlg->findChild<ucJaInput *>(QStringLiteral("txtCustomerNameKana"));
+        QVERIFY(box);
+        QLineEdit *kana = box->TextBox();
+        QVERIFY(kana);
+        auto lastChange = std::make_shared<qint64>(-1);
+        QObject::connect(kana, &QLineEdit::textChanged, kana, [lastChange] {
+            QElapsedTimer now;
+            now.start();
+            *lastChange = now.msecsSinceReference();
+        });
+        dlg->setWindowModality(Qt::ApplicationModal);
+        dlg->show();
+        dlg->activateWindow();
+        keypace::serve(*session, dlg.get(), [kana, lastChange] {
+            // Shown within a moment of the last key, with room for a busy
+            // machine; a quarter second for each kept key is seconds.
+            const qint64 late = *lastChange - keypace::lastKeySentAt();
+            return QStringLiteral("kana=%1\nlate=%2")
+                .arg(kana->text(), late <= 500 ? QStringLiteral("no") : QString::number(late) + QStringLiteral(" ms"));
+        });
+    }
+
+    void typedThroughTheInputMethod()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, mozc);
+        QFETCH(QString, flow);
+        QFETCH(QString, keys);
+        QFETCH(int, pace);
+        if (!keypace::inChild()) {
+            InputMethodSession im;
+            const QString failure = im.start(*session, Kind(kind), Mozc(mozc));
+            if (!failure.isEmpty())
+                QSKIP(qPrintable(failure));
+            const QString got = keypace::type(*session, keys, pace, im.launcher());
+            QFETCH(QString, report);
+            if (got != report)
+                qWarning().noquote() << "the input method's output:" << im.log();
+            QCOMPARE(got, report);
+            return;
+        }
+        setFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        m_folder.emplace();
+        fillDatabase();
+        std::unique_ptr<QWidget> holder;
+        std::function<QString()> report;
+        if (flow == QLatin1String("customerNew")) {
+            auto *dlg = new frmCustomer;
+            holder.reset(dlg);
+            dlg->Mode = QStringLiteral("New");
+            report = [] {
+                return storedRows(QStringLiteral("SELECT 顧客ID, 顧客名かな, 顧客名漢字 FROM 顧客テーブル WHERE 顧客ID <> 'A1'"));
+            };
+        } else {
+            auto *dlg = new frmDenpyo;
+            holder.reset(dlg);
+            const bool update = flow == QLatin1String("slipUpdate");
+            dlg->strMode = update ? QStringLiteral("SelectableUpdate") : QStringLiteral("New");
+            report = [update] { return slipLines(update ? 5 : 42); };
+        }
+        holder->setWindowModality(Qt::ApplicationModal);
+        holder->show();
+        holder->activateWindow();
+        keypace::serve(*session, holder.get(), report);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    return runOnPrivateDisplay<tst_InputMethods>(argc, argv, session, notRunning);
+}
+
+#include "tst_inputmethods.moc"
