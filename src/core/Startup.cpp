@@ -190,6 +190,7 @@ bool fnStartup()
         if (!fnCheckFolders())
             return false;
         noticeWhatCannotBeSaved();
+        keepLastPrinterInSettings();
         InitDenpyoListColumns();
         InitDenpyoKensakuItems();
         InitCustomerKensakuItems();
