@@ -132,8 +132,9 @@ bool PrivateCups::start()
     if (pid < 0)
         return false;
     if (pid == 0) {
-        // The scheduler ends with the test, however the test ends.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The scheduler ends with the test, however the test ends, also
+        // while it is held stopped.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         execl(program.constData(), program.constData(), "-f", "-c", c.constData(), "-s", s.constData(),
               static_cast<char *>(nullptr));
         _exit(127);
