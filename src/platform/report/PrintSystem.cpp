@@ -1,9 +1,9 @@
 #include "platform/report/PrintSystem.h"
 
+#include "platform/ui/WaitCursor.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <cups/cups.h>
@@ -96,7 +96,7 @@ PrinterList askPrinters(int timeoutMs)
         return answer->done;
     };
     if (!finished()) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        const ui::WaitCursor wait;
         QEventLoop loop;
         QTimer poll;
         poll.setInterval(10);
@@ -106,7 +106,6 @@ PrinterList askPrinters(int timeoutMs)
         });
         poll.start();
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        QGuiApplication::restoreOverrideCursor();
     }
     const std::lock_guard<std::mutex> lock(answer->mutex);
     if (!answer->done) {
