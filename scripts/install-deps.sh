@@ -2,20 +2,24 @@
 # Installs every Debian package the program needs to build, run and test,
 # with a virtual X display (xvfb-run) for a machine without a desktop.
 # With --bench also what the benchmarks need beyond that: a fixed clock for
-# the real program's first window.
+# the real program's first window, and the print system with its PDF printer
+# driver, to which list printing is timed.
 # With --test also LibreOffice Calc without its desktop front end, which a
 # test uses to read the exported CSV files back, and a window manager and the
 # XTEST client library, with which a test presses keys through the virtual X
 # server, and xwininfo, which reads where the window manager framed a window;
 # the Japanese input methods the program is typed at through (ibus and
-# fcitx5, each with mozc, on a session bus of their own); and a Wayland
-# compositor with XWayland (sway, keys by wtype) with Qt's Wayland plugin.
+# fcitx5, each with mozc, on a session bus of their own); a Wayland
+# compositor with XWayland (sway, keys by wtype) with Qt's Wayland plugin;
+# and the print system (scheduler, PDF printer driver, command-line tools)
+# that the printing tests start a private scheduler of.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev
   libsqlite3-dev sqlite3
+  libcups2-dev
   libbenchmark-dev
   fonts-noto-cjk adwaita-icon-theme
   poppler-utils
@@ -23,10 +27,11 @@ packages=(
   xvfb xauth
 )
 case "${1:-}" in
-  --bench) packages+=(faketime) ;;
+  --bench) packages+=(faketime cups cups-filters cups-client) ;;
   --test) packages+=(libreoffice-calc-nogui openbox libxtst6 x11-utils
                      dbus-daemon dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
-                     sway wtype xwayland qt6-wayland) ;;
+                     sway wtype xwayland qt6-wayland
+                     cups cups-filters cups-client) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

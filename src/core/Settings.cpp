@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 #include "core/Globals.h"
 #include "core/Routines.h"
+#include "platform/report/PageOutput.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/FileFailure.h"
 #include "platform/text/LineFile.h"
@@ -231,4 +232,13 @@ void SaveTextSetting(const QString &line, const QString &path)
     if (bytes.size() > kMaxSettingsFileSize)
         throw SettingsFileFull(QStringLiteral("ファイル(%1)に書き込めません。設定ファイルが上限の1MBを超えます。").arg(path));
     text::writeBytes(path, bytes);
+}
+
+void keepLastPrinterInSettings()
+{
+    static const QString section = QStringLiteral("Print");
+    static const QString key = QStringLiteral("Printer");
+    report::setPrinterMemory(
+        {[] { return fnReadSetting(settingsFileName(QStringLiteral("Ini")), section, key); },
+         [](const QString &name) { fnWriteSetting(settingsFileName(QStringLiteral("Ini")), section, key, name); }});
 }

@@ -46,3 +46,8 @@ QString fnGetTextSetting(const QString &path, const QString &section, const QStr
 // place is replaced), and SettingsFileFull (writing nothing) when it would
 // grow past the size up to which it can still be read, or already has.
 void SaveTextSetting(const QString &line, const QString &path);
+
+// The print dialog offers the printer chosen last, kept in the "Ini"
+// settings file (section PRINT, key PRINTER); one that no longer exists
+// gives way to the print system's default.
+void keepLastPrinterInSettings();

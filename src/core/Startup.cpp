@@ -195,6 +195,7 @@ bool fnStartup()
         if (!fnCheckFolders())
             return false;
         noticeWhatCannotBeSaved();
+        keepLastPrinterInSettings();
         InitDenpyoListColumns();
         InitDenpyoKensakuItems();
         InitCustomerKensakuItems();

@@ -535,12 +535,12 @@ void tst_ExchangeCommands::exportIntoASymbolicLinkLoopSaysWhy()
 {
     insertCustomer(QStringLiteral("A1"), QStringLiteral("甲"));
     open();
-    m_form->SelectTreeNode(QStringLiteral("cu全件"));
+    m_main.form->SelectTreeNode(QStringLiteral("cu全件"));
     selectRows({0});
     QTemporaryDir dir;
     QVERIFY(QFile::link(QStringLiteral("loopdir"), dir.filePath(QStringLiteral("loopdir"))));
     m_savePath = dir.filePath(QStringLiteral("loopdir/顧客.csv"));
-    m_form->mnuWriteFile->trigger();
+    m_main.form->mnuWriteFile->trigger();
     QCOMPARE(m_driver->texts(), QStringList{QStringLiteral("ファイル(%1)に書き込めません。").arg(m_savePath)
                                             + QStringLiteral("シンボリックリンクが循環していて、たどり着けません。")});
     QCOMPARE(m_driver->messages.first().icon, ui::Icon::Exclamation);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/Settings.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "core/Tables.h"
@@ -90,6 +91,7 @@ void ProgramFolder::open()
     gstrStartupDir = path();
     SetFolderGlobals(path());
     gConnection = db::Connection::open(databasePath());
+    keepLastPrinterInSettings();
     InitDenpyoListColumns();
     InitDenpyoKensakuItems();
     InitCustomerKensakuItems();

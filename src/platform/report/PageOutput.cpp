@@ -1,10 +1,13 @@
 #include "platform/report/PageOutput.h"
 
 #include "platform/report/PagePainter.h"
+#include "platform/report/PrintSystem.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
+#include <QComboBox>
 #include <QHash>
 #include <QRawFont>
 #include <QPageLayout>
@@ -13,6 +16,12 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <numeric>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -149,67 +158,242 @@ void restoreIdeographText(QByteArray &pdf)
     }
 }
 
-void preparePrinter(QPrinter &printer, const QVector<Page> &pages)
+namespace {
+
+// How long the print system may take to list its printers before the user
+// is told it does not answer.
+const int kAskPrintersMs = 4000;
+
+PrinterMemory &printerMemory()
 {
-    printer.setFullPage(true);
-    if (!pages.isEmpty())
-        printer.setPageLayout(layoutFor(pages.first()));
+    static PrinterMemory memory;
+    return memory;
 }
 
-bool printPages(QPrinter &printer, const QVector<Page> &pages, int from, int to)
+void tell(const QString &text, QWidget *parent, ui::Icon icon = ui::Icon::Exclamation)
 {
-    from = qMax(0, from);
-    to = qMin(int(pages.size()) - 1, to);
-    if (from > to)
-        return true;
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(pages[from]));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const double scale = printer.resolution() / 1440.0;
-    for (int i = from; i <= to; ++i) {
-        if (i > from) {
-            printer.setPageLayout(layoutFor(pages[i]));
-            printer.newPage();
-        }
-        painter.save();
-        painter.scale(scale, scale);
-        paintPage(painter, pages[i]);
-        painter.restore();
+    ui::showMessage(text, icon, ui::Buttons::Ok, ui::Answer::Ok, QString(), parent);
+}
+
+// The paper of a page, as printers name it.
+QPageSize paperOf(const Page &page)
+{
+    const QSizeF portrait(qMin(page.width, page.height) / 20.0, qMax(page.width, page.height) / 20.0);
+    return QPageSize(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+}
+
+bool offersPaper(const QPrinterInfo &printer, const QPageSize &paper)
+{
+    const QSizeF want = paper.size(QPageSize::Point);
+    for (const QPageSize &offered : printer.supportedPageSizes()) {
+        const QSizeF has = offered.size(QPageSize::Point);
+        if (qAbs(has.width() - want.width()) < 2 && qAbs(has.height() - want.height()) < 2)
+            return true;
     }
-    return painter.end();
+    return false;
+}
+
+QString paperName(const QPageSize &paper)
+{
+    if (paper.id() != QPageSize::Custom)
+        return paper.name();
+    const QSizeF mm = paper.size(QPageSize::Millimeter);
+    return QStringLiteral("%1×%2mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
+}
+
+// The job's options: the form's paper and orientation, each page at its
+// own place (no fitting to the printable area). Pages and copies are in the
+// document already.
+JobOptions jobOptions(const Page &first)
+{
+    const QPageSize paper = paperOf(first);
+    QByteArray media = paper.key().toLatin1();
+    if (paper.id() == QPageSize::Custom) {
+        const QSize points = paper.sizePoints();
+        media = "Custom." + QByteArray::number(points.width()) + "x" + QByteArray::number(points.height());
+    }
+    return JobOptions{{"media", media},
+                      {"print-scaling", "none"},
+                      {"orientation-requested", first.width > first.height ? "4" : "3"}};
+}
+
+// The print dialog offers the page list (ページ指定) for a file as well as
+// for a printer; Qt itself offers it for printers only.
+void offerPageListAlways(QPrintDialog &dialog)
+{
+    auto *pages = dialog.findChild<QAbstractButton *>(QStringLiteral("pagesRadioButton"));
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (!pages || !printers)
+        return;
+    QObject::connect(printers, &QComboBox::currentIndexChanged, pages, [pages] {
+        QTimer::singleShot(0, pages, [pages] { pages->setEnabled(true); });
+    });
+}
+
+// Writes the chosen pages as PDF with a progress window; empty when the
+// user cancelled.
+QByteArray pdfWithProgress(const QVector<Page> &pages, const QVector<int> &order, const QString &title,
+                           QWidget *parent)
+{
+    QProgressDialog progress(QStringLiteral("印刷しています..."), QStringLiteral("キャンセル"), 0, int(order.size()),
+                             parent);
+    progress.setWindowTitle(QStringLiteral("印刷"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    return pdfBytes(pages, order, title, [&progress](int done, int all) {
+        progress.setLabelText(QStringLiteral("印刷しています... %1 / %2 ページ").arg(done).arg(all));
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+}
+
+} // namespace
+
+void setPrinterMemory(PrinterMemory memory)
+{
+    printerMemory() = std::move(memory);
+}
+
+QVector<int> printOrder(const QPrinter &printer, int count, int current)
+{
+    QVector<int> pages;
+    const auto add = [&](int from, int to) { // 1-based
+        for (int p = qMax(1, from); p <= qMin(count, to); ++p)
+            pages << p - 1;
+    };
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        pages << qBound(0, current, count - 1);
+    } else if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
+        for (const QPageRanges::Range &r : printer.pageRanges().toRangeList())
+            add(r.from, r.to);
+    } else if (printer.printRange() == QPrinter::PageRange) {
+        add(printer.fromPage(), printer.toPage());
+    } else {
+        add(1, count);
+    }
+    const int copies = qMax(1, printer.copyCount());
+    QVector<int> order;
+    order.reserve(pages.size() * copies);
+    if (printer.collateCopies()) {
+        for (int c = 0; c < copies; ++c)
+            order += pages;
+    } else {
+        for (int p : pages)
+            for (int c = 0; c < copies; ++c)
+                order << p;
+    }
+    return order;
 }
 
 bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString &title, int current)
 {
     if (pages.isEmpty())
         return false;
+    const PrinterList printers = askPrinters(kAskPrintersMs);
+    if (printers.status == PrinterList::Status::Silent) {
+        tell(QStringLiteral("印刷システムが応答しません。\r\nしばらくしてから、もう一度印刷してください。"), parent);
+        return false;
+    }
+    if (printers.status == PrinterList::Status::Unreachable || printers.names.isEmpty()) {
+        tell(QStringLiteral("使用できるプリンタがありません。\r\n"
+                            "プリンタを設定してから印刷してください。PDFファイルはプレビューの「PDF保存」で保存できます。"),
+             parent);
+        return false;
+    }
     const int count = int(pages.size());
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, pages);
-    printer.setDocName(title);
+    // Printer names are told apart regardless of case (the settings file
+    // keeps them in upper case).
+    const QString last = printerMemory().load ? printerMemory().load() : QString();
+    const auto known = std::find_if(printers.names.cbegin(), printers.names.cend(), [&](const QString &n) {
+        return !last.isEmpty() && n.compare(last, Qt::CaseInsensitive) == 0;
+    });
+    const QString offered = known != printers.names.cend()                  ? *known
+                            : printers.names.contains(printers.defaultName) ? printers.defaultName
+                                                                            : printers.names.first();
+    printer.setPrinterName(offered);
+    const QPageSize paper = paperOf(pages.first());
+    printer.setPageSize(paper);
+    printer.setPageOrientation(pages.first().width > pages.first().height ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
+    printer.setDocName(title); // also names the PDF file the dialog offers
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, count);
     dialog.setFromTo(1, count);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    offerPageListAlways(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    int from = 0, to = count - 1;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = printer.fromPage() - 1;
-        to = printer.toPage() - 1;
-    } else if (printer.printRange() == QPrinter::CurrentPage) {
-        from = to = qBound(0, current, count - 1);
+    const QVector<int> order = printOrder(printer, count, current);
+    if (order.isEmpty()) {
+        tell(QStringLiteral("指定されたページはありません（%1 ページまでです）。").arg(count), parent);
+        return false;
     }
-    if (printPages(printer, pages, from, to))
+
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QByteArray pdf = pdfWithProgress(pages, order, title, parent);
+        if (pdf.isEmpty())
+            return false;
+        try {
+            text::writeBytes(printer.outputFileName(), pdf);
+        } catch (const text::TextFileError &e) {
+            tell(QStringLiteral("PDFファイルを保存できませんでした。\r\n") + e.message(), parent, ui::Icon::Critical);
+            return false;
+        }
         return true;
-    ui::showMessage(QStringLiteral("印刷を開始できませんでした。"), ui::Icon::Critical, ui::Buttons::Ok, ui::Answer::Ok,
-                    QString(), parent);
-    return false;
+    }
+
+    const QString name = printer.printerName();
+    if (printerMemory().save)
+        printerMemory().save(name);
+    const QueueState before = queueState(name);
+    if (!before.known || !before.accepting) {
+        QString text = QStringLiteral("プリンタ「%1」に印刷できませんでした。\r\n").arg(name);
+        text += !before.reachable ? QStringLiteral("印刷システムに接続できません。")
+                : !before.known   ? QStringLiteral("プリンタが見つかりません。")
+                                  : QStringLiteral("プリンタが印刷を受け付けていません。");
+        if (!before.message.isEmpty())
+            text += QStringLiteral("\r\n") + before.message;
+        tell(text, parent, ui::Icon::Critical);
+        return false;
+    }
+    if (!offersPaper(QPrinterInfo::printerInfo(name), paper)
+        && ui::showMessage(QStringLiteral("プリンタ「%1」には、印刷フォームの用紙（%2）がありません。\r\n"
+                                          "このまま印刷しますか？")
+                               .arg(name, paperName(paper)),
+                           ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No, QString(), parent) !=
+               ui::Answer::Yes)
+        return false;
+    const QByteArray pdf = pdfWithProgress(pages, order, title, parent);
+    if (pdf.isEmpty())
+        return false;
+    QString error;
+    if (submitPdf(name, title, pdf, jobOptions(pages.first()), error) == 0) {
+        tell(QStringLiteral("プリンタ「%1」に印刷できませんでした。\r\n").arg(name) + error, parent,
+             ui::Icon::Critical);
+        return false;
+    }
+    const QueueState after = queueState(name);
+    if (after.stopped)
+        tell(QStringLiteral("プリンタ「%1」は停止しています。\r\n印刷はプリンタが再開されるまで待ち行列で待ちます。")
+                 .arg(name) +
+                 (after.message.isEmpty() ? QString() : QStringLiteral("\r\n") + after.message),
+             parent, ui::Icon::Information);
+    return true;
 }
 
 QByteArray pdfBytes(const QVector<Page> &pages, const QString &title)
+{
+    QVector<int> order(pages.size());
+    std::iota(order.begin(), order.end(), 0);
+    return pdfBytes(pages, order, title, {});
+}
+
+QByteArray pdfBytes(const QVector<Page> &pages, const QVector<int> &order, const QString &title,
+                    const PdfProgress &progress)
 {
     keepLargeBuffersInTheHeap();
     QByteArray bytes;
@@ -220,16 +404,20 @@ QByteArray pdfBytes(const QVector<Page> &pages, const QString &title)
         writer.setResolution(1440); // painter units are twips
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Quorvex5"));
-        if (!pages.isEmpty())
-            writer.setPageLayout(layoutFor(pages.first()));
+        if (!order.isEmpty())
+            writer.setPageLayout(layoutFor(pages[order.first()]));
         QPainter painter(&writer);
         GlyphCache glyphs;
-        for (int i = 0; i < pages.size(); ++i) {
+        for (int i = 0; i < order.size(); ++i) {
             if (i > 0) {
-                writer.setPageLayout(layoutFor(pages[i]));
+                writer.setPageLayout(layoutFor(pages[order[i]]));
                 writer.newPage();
             }
-            paintPage(painter, pages[i], glyphs);
+            paintPage(painter, pages[order[i]], glyphs);
+            if (progress && !progress(i + 1, int(order.size()))) {
+                painter.end();
+                return QByteArray();
+            }
         }
         painter.end();
     }

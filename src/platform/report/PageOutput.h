@@ -6,28 +6,48 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
 namespace report {
 
-// Pages from..to (0-based, inclusive) onto a printer; false when the
-// printer could not be started.
-bool printPages(QPrinter &printer, const QVector<Page> &pages, int from, int to);
-// Suits the printer's paper to the first page.
-void preparePrinter(QPrinter &printer, const QVector<Page> &pages);
+// The print dialog offers the printer chosen last: `load` gives its name
+// (empty: none), `save` keeps a newly chosen one. The program sets both at
+// start-up; without them the print system's default is offered.
+struct PrinterMemory {
+    std::function<QString()> load;
+    std::function<void(const QString &)> save;
+};
+void setPrinterMemory(PrinterMemory memory);
 
-// Asks for printer and pages through the system print dialog and prints;
-// `current` is the page a "current page" choice prints. False when the user
-// cancelled or the printer could not be started (the user has been told).
+// Asks for printer, pages and copies through the system print dialog and
+// prints; `current` is the page a "current page" choice prints. The pages
+// come as the PDF that PDF保存 writes, handed to the printer as one job (or
+// written to the file chosen), on the form's own paper and orientation; a
+// progress window with キャンセル shows the pages done until then. False
+// when the user cancelled or nothing was printed (the user has been told).
 bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString &title = QString(),
                      int current = 0);
+
+// The pages the print dialog chose, in printing order, 0-based: the page
+// list typed (or the range, or the current page, or all), each copy of them
+// in turn when collated, else each page as often as copies are asked for.
+QVector<int> printOrder(const QPrinter &printer, int count, int current);
+
+// How far a long PDF has come; false stops it.
+using PdfProgress = std::function<bool(int done, int all)>;
 
 // Copied and searched PDF text shows ideographs, not the radicals that share
 // their glyphs (see the definition).
 void restoreIdeographText(QByteArray &pdf);
 
 QByteArray pdfBytes(const QVector<Page> &pages, const QString &title = QString());
+// The pages at the indexes of `order`, in that order; empty when `progress`
+// stopped it.
+QByteArray pdfBytes(const QVector<Page> &pages, const QVector<int> &order, const QString &title,
+                    const PdfProgress &progress);
 // Writes safely (temporary file, renamed); throws text::TextFileError.
 void writePdf(const QString &path, const QVector<Page> &pages, const QString &title = QString());
 

@@ -7,12 +7,14 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -310,9 +312,29 @@ void PreviewWidget::saveAsPdf()
     }
 }
 
+bool PreviewWidget::layOutWithProgress()
+{
+    if (!m_feed)
+        return true;
+    QProgressDialog progress(QStringLiteral("ページを作成しています..."), QStringLiteral("キャンセル"), 0, 0, this);
+    progress.setWindowTitle(QStringLiteral("印刷"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.show();
+    while (m_feed) {
+        feed(QDeadlineTimer(kFeedStepMs * 4));
+        progress.setLabelText(QStringLiteral("ページを作成しています... %1 ページ").arg(m_pages.size()));
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled())
+            return false;
+    }
+    return true;
+}
+
 void PreviewWidget::print()
 {
-    printWithDialog(pages(), this, m_title, m_current);
+    if (layOutWithProgress())
+        printWithDialog(m_pages, this, m_title, m_current);
 }
 
 } // namespace report

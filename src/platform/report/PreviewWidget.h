@@ -56,6 +56,8 @@ public:
     void saveAsPdf();
     // Throws text::TextFileError.
     void savePdf(const QString &path);
+    // Prints through the print dialog; pages not yet rendered are rendered
+    // first with a progress window that can cancel.
     void print();
 
     // A "閉じる" button at the front of the tool bar, for the window around.
@@ -76,6 +78,9 @@ private:
     void feedUpTo(int index);
     void feedStep();
     void feed(QDeadlineTimer deadline);
+    // Renders the rest of the pages with a progress window; false when the
+    // user cancelled.
+    bool layOutWithProgress();
 
     QVector<Page> m_pages;
     PageFeed m_feed;

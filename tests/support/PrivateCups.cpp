@@ -1,0 +1,263 @@
+#include "PrivateCups.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+const char *const kDriver = "Generic-PDF_Printer-PDF.ppd";
+
+QString findDriver()
+{
+    for (const QString &folder : {QStringLiteral("/usr/share/ppd/cupsfilters"), QStringLiteral("/usr/share/ppd/cups-filters"),
+                                  QStringLiteral("/usr/share/cups/model")}) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(kDriver);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
+}
+
+QString toolOutput(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {})
+{
+    QProcess p;
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+        return QString();
+    }
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    return out.isNull() ? QString(QLatin1String("")) : out; // null only for a failure
+}
+
+} // namespace
+
+PrivateCups::PrivateCups()
+{
+    if (geteuid() != 0) {
+        m_skipReason = QStringLiteral("a private CUPS scheduler needs root");
+        return;
+    }
+    for (const char *tool : {"cupsd", "lpadmin", "lpstat", "cupsdisable", "cupsreject", "pdfinfo", "pdftotext"}) {
+        const QString name = QLatin1String(tool);
+        if (QStandardPaths::findExecutable(name).isEmpty()
+            && QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty()) {
+            m_skipReason = QStringLiteral("%1 is not installed (scripts/install-deps.sh --test)").arg(name);
+            return;
+        }
+    }
+    if (findDriver().isEmpty()) {
+        m_skipReason = QStringLiteral("the Generic PDF Printer driver (cups-filters) is not installed");
+        return;
+    }
+    if (!m_dir.isValid() || !start()) {
+        if (m_skipReason.isEmpty())
+            m_skipReason = QStringLiteral("the private CUPS scheduler did not start");
+        return;
+    }
+}
+
+PrivateCups::~PrivateCups()
+{
+    resume();
+    stop();
+}
+
+bool PrivateCups::start()
+{
+    const QString root = m_dir.path();
+    // The scheduler runs its filters as the lp user, who must reach the
+    // folders below.
+    chmod(QFile::encodeName(root).constData(), 0755);
+    for (const char *sub : {"conf", "conf/ppd", "spool", "spool/tmp", "cache", "log", "run", "out"})
+        QDir(root).mkpath(QLatin1String(sub));
+    chmod(QFile::encodeName(root + QStringLiteral("/out")).constData(), 0777);
+    chmod(QFile::encodeName(root + QStringLiteral("/spool/tmp")).constData(), 01777);
+    const QString conf = root + QStringLiteral("/conf");
+    const bool written =
+        writeFile(conf + QStringLiteral("/cupsd.conf"),
+                  QStringLiteral("Listen %1\n"
+                                 "LogLevel warn\n"
+                                 "Browsing No\n"
+                                 "BrowseLocalProtocols none\n"
+                                 "DefaultAuthType None\n"
+                                 "WebInterface No\n"
+                                 "MaxJobs 0\n"
+                                 "PreserveJobHistory Yes\n"
+                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                      .arg(socket()))
+        && writeFile(conf + QStringLiteral("/cups-files.conf"),
+                     QStringLiteral("FileDevice Yes\n"
+                                    "ServerRoot %1/conf\n"
+                                    "RequestRoot %1/spool\n"
+                                    "TempDir %1/spool/tmp\n"
+                                    "CacheDir %1/cache\n"
+                                    "StateDir %1/run\n"
+                                    "ErrorLog %1/log/error_log\n"
+                                    "AccessLog %1/log/access_log\n"
+                                    "PageLog %1/log/page_log\n"
+                                    "Group lp\n"
+                                    "SystemGroup root\n")
+                         .arg(root));
+    if (!written)
+        return false;
+    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    const QByteArray program = QFile::encodeName(cupsd);
+    const QByteArray c = QFile::encodeName(conf + QStringLiteral("/cupsd.conf"));
+    const QByteArray s = QFile::encodeName(conf + QStringLiteral("/cups-files.conf"));
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        // The scheduler ends with the test, however the test ends, also
+        // while it is held stopped.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execl(program.constData(), program.constData(), "-f", "-c", c.constData(), "-s", s.constData(),
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    m_pid = pid;
+    qputenv("CUPS_SERVER", QFile::encodeName(socket()));
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        if (QFileInfo::exists(socket())
+            && run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).startsWith(QStringLiteral("scheduler is running")))
+            return true;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            m_pid = 0;
+            QFile log(root + QStringLiteral("/log/error_log"));
+            log.open(QIODevice::ReadOnly);
+            m_skipReason = QStringLiteral("the private CUPS scheduler ended: ") + QString::fromUtf8(log.readAll());
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QString PrivateCups::run(const QString &tool, const QStringList &arguments) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), socket());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    return toolOutput(program, arguments, env);
+}
+
+bool PrivateCups::addPrinter(const QString &name, bool makeDefault)
+{
+    if (run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                        QStringLiteral("file://") + outputPath(name), QStringLiteral("-P"), findDriver()})
+            .isNull())
+        return false;
+    return !makeDefault || !run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}).isNull();
+}
+
+QString PrivateCups::outputPath(const QString &printer) const
+{
+    return m_dir.filePath(QStringLiteral("out/") + printer + QStringLiteral(".pdf"));
+}
+
+QStringList PrivateCups::pendingJobs() const
+{
+    return run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int PrivateCups::jobsTaken() const
+{
+    return int(run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")})
+                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                   .size());
+}
+
+bool PrivateCups::waitForOutput(const QString &printer, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (pendingJobs().isEmpty() && QFileInfo(outputPath(printer)).size() > 0)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void PrivateCups::stop()
+{
+    if (m_pid <= 0)
+        return;
+    kill(pid_t(m_pid), SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid_t(m_pid), &status, WNOHANG) == 0; ++i)
+        QThread::msleep(50);
+    if (waitpid(pid_t(m_pid), &status, WNOHANG) == 0) {
+        kill(pid_t(m_pid), SIGKILL);
+        waitpid(pid_t(m_pid), &status, 0);
+    }
+    m_pid = 0;
+}
+
+void PrivateCups::pause()
+{
+    if (m_pid > 0)
+        kill(pid_t(m_pid), SIGSTOP);
+}
+
+void PrivateCups::resume()
+{
+    if (m_pid > 0)
+        kill(pid_t(m_pid), SIGCONT);
+}
+
+PdfFacts readPdf(const QString &path)
+{
+    PdfFacts facts;
+    const QString info =
+        toolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                               QStringLiteral("100000"), path});
+    static const QRegularExpression sizeLine(QStringLiteral(R"(^Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+) pts)"),
+                                             QRegularExpression::MultilineOption);
+    for (auto it = sizeLine.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        const double w = m.captured(2).toDouble(), h = m.captured(3).toDouble();
+        facts.papers << QSizeF(qMin(w, h), qMax(w, h));
+    }
+    const QString text = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                                  QStringLiteral("-")});
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    static const QRegularExpression space(QStringLiteral(R"(\s+)"));
+    for (QString &p : pages)
+        p.remove(space);
+    facts.pageTexts = pages;
+    return facts;
+}
+
+} // namespace testsupport
