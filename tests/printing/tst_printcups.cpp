@@ -4,6 +4,7 @@
 // through the print dialog. What comes out of the printer is compared with
 // the preview's pages: the paper, the pages and each page's text.
 #include "PrivateCups.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "core/BasicInfo.h"
 #include "core/Globals.h"
@@ -469,5 +470,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PrintCups)
+QVX_TEST_MAIN(tst_PrintCups)
 #include "tst_printcups.moc"
