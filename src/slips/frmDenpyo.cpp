@@ -616,9 +616,11 @@ void frmDenpyo::buildKeys()
                 if (GridKeyProcess(row, col, key, mods))
                     key = 0;
             });
+    // The product column takes what a product ID box takes: no blank, no
+    // kana, lower-case letters as capitals.
     connect(VSFlexGrid1, &grid::FlexGrid::editorKeyPress, this, [](int, int col, QChar &c) {
-        if (col == MeisaiColumns::ShohinID && c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = c.toUpper();
+        if (col == MeisaiColumns::ShohinID)
+            c = ucIDInput::idCharacter(c);
     });
     connect(VSFlexGrid1, &grid::FlexGrid::columnResized, this,
             [this] { SaveGridColumnWidth(this, VSFlexGrid1->horizontalHeader()); });

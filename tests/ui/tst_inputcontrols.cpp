@@ -138,6 +138,17 @@ void TestInputControls::designedSettings()
     QCOMPARE(c->MaxLength(), maxLength);
     QCOMPARE(bool(c->TextBox()->alignment() & Qt::AlignRight), rightAligned);
     QCOMPARE(c->TextBox()->testAttribute(Qt::WA_InputMethodEnabled), inputMethod);
+    // The question the input method asks the box with the focus: a field
+    // with it disabled says no, so that no input method composes there.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(c->TextBox(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+    QCOMPARE(c->TextBox()->inputMethodQuery(Qt::ImEnabled).toBool(), inputMethod);
+    // An editable box made read-only and back still keeps it out.
+    c->TextBox()->setReadOnly(true);
+    c->TextBox()->setReadOnly(false);
+    QApplication::sendEvent(c->TextBox(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
     QCOMPARE(c->Text(), QString());
     QCOMPARE(c->focusProxy(), static_cast<QWidget *>(c->TextBox()));
 }

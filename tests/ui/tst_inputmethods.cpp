@@ -107,6 +107,17 @@ private slots:
             {"顧客 新規: かな, 顧客名 converted to kanji", Mozc::Direct, "customerNew",
              "sa01{Enter}{Zenkaku}yamada{Enter}{Enter}kaisha{Space}{Enter}{Enter}{F12}{Enter}", "SA01|やまだ|会社",
              {12, 80}},
+            // The ID box keeps mozc out: the letters go in as typed and the
+            // first Enter moves on.
+            {"顧客 新規: 顧客ID with mozc on", Mozc::Hiragana, "customerNew", "sa01{Enter}yamada{Enter}{Enter}{F12}{Enter}",
+             "SA01|やまだ|", {80, 150}},
+            // The grid's product column keeps it out too, and takes no blank.
+            {"新規伝票: 商品ID with mozc on", Mozc::Hiragana, "slipNew",
+             "{Enter}a1{Enter}boruto{Space}{Enter}{F12}{Enter}", "A1|2026/12/10\nBORUTO|0|",
+             {keypace::kQueued, 12}},
+            {"新規伝票: 商品ID and a blank, mozc off", Mozc::Direct, "slipNew",
+             "{Enter}a1{Enter}boruto{Space}{Enter}{F12}{Enter}", "A1|2026/12/10\nBORUTO|0|",
+             {keypace::kQueued, 12}},
         };
         for (Kind kind : {Kind::IBus, Kind::Fcitx5}) {
             for (const auto &c : cases) {
