@@ -2,6 +2,7 @@
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
+#include "platform/ui/PlatformChoice.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     useJapaneseSystemLocale();
+    // On a Wayland desktop, through XWayland where there is one.
+    ui::choosePlatform();
     QApplication app(argc, argv);
     // Qt spreads the larger fills of a paint over the global thread pool.
     // Its threads are kept once made: an idle thread otherwise ends when its
