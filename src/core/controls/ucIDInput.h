@@ -10,11 +10,6 @@ class ucIDInput : public ucTextInput {
 public:
     explicit ucIDInput(QWidget *parent = nullptr);
 
-    // The character a key holds for `c` typed (half-width): the capital of a
-    // lower-case letter, the character itself when keys have it, else a null
-    // QChar. The slip's product column takes its keys by the same rule.
-    static QChar idCharacter(QChar c);
-
     // True: the search wildcard "*" may be typed too.
     bool ForSearch() const { return m_forSearch; }
     void setForSearch(bool value) { m_forSearch = value; }
