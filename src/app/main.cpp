@@ -3,6 +3,7 @@
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "platform/ui/DisplayCheck.h"
+#include "platform/ui/PlatformChoice.h"
 #include "platform/ui/WindowServices.h"
 
 #include <QApplication>
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     useJapaneseSystemLocale();
+    // On a Wayland desktop, through XWayland where there is one.
+    ui::choosePlatform();
     // Without a display Qt would abort; the user is told why in one line.
     if (const QString missing = ui::missingDisplay(argc, argv); !missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", missing.toUtf8().constData());

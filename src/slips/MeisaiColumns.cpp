@@ -47,8 +47,10 @@ QString cleanedText(int col, const QString &text)
 {
     if (isNumber(col))
         return fnCheckNumberText(text);
+    // A pasted ID keeps no blank at its ends.
+    const QString kept = col == ShohinID ? text.trimmed() : text;
     const int limit = spec(col).limit;
-    return limit > 0 && text.size() > limit ? text.left(limit) : text;
+    return limit > 0 && kept.size() > limit ? kept.left(limit) : kept;
 }
 
 bool isGridKey(const QString &name)

@@ -31,7 +31,8 @@ bool isNumber(int col);
 // Columns of half-width text: the product ID and the two numbers.
 bool isHalfWidth(int col);
 
-// The text a cell keeps after an edit: cut to the column's limit; a number
+// The text a cell keeps after an edit: cut to the column's limit, the
+// product ID without blanks at its ends; a number
 // column keeps its number text ("12a3" -> "123") or nothing when it is no
 // number (before the thousands separators are put in).
 QString cleanedText(int col, const QString &text);

@@ -625,8 +625,14 @@ void frmDenpyo::buildKeys()
                 if (GridKeyProcess(row, col, key, mods))
                     key = 0;
             });
+    // A product ID takes no blank, and lower-case letters as capitals (the
+    // grid refuses kana there, as a half-width column).
     connect(VSFlexGrid1, &grid::FlexGrid::editorKeyPress, this, [](int, int col, QChar &c) {
-        if (col == MeisaiColumns::ShohinID && c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        if (col != MeisaiColumns::ShohinID)
+            return;
+        if (c == QLatin1Char(' '))
+            c = QChar();
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = c.toUpper();
     });
     connect(VSFlexGrid1, &grid::FlexGrid::columnResized, this,

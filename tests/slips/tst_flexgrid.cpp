@@ -189,9 +189,10 @@ private slots:
     }
 
     // A half-width column takes full-width letters, digits, signs and the
-    // ideographic space as their half-width forms, by every route, and the
-    // owner's handler of typed characters sees the half-width character;
-    // other columns keep what was typed.
+    // ideographic space as their half-width forms, by every route, refuses
+    // what has no half-width form (kana), and the owner's handler of typed
+    // characters sees the half-width character; other columns keep what was
+    // typed. Its editor keeps the input method out.
     void halfWidthColumnTakesFullWidthAsHalfWidth_data()
     {
         QTest::addColumn<QString>("route");
@@ -199,7 +200,7 @@ private slots:
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QString>("stored");
         for (const char *route : {"keys", "pasted", "input method"}) {
-            QTest::addRow("half-width column, %s", route) << route << 1 << "ｐ００１／　あ" << "P001/ あ";
+            QTest::addRow("half-width column, %s", route) << route << 1 << "ｐ００１／あボ　Ｘ" << "P001/ X";
             QTest::addRow("other column, %s", route) << route << 2 << "ｐ００１　" << "ｐ００１　";
         }
     }
@@ -225,6 +226,9 @@ private slots:
         g.EditCell();
         QLineEdit *editor = g.editor();
         QVERIFY(editor);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(editor, &query);
+        QCOMPARE(query.value(Qt::ImEnabled).toBool(), col != 1);
         if (route == "keys") {
             for (const QChar c : entered) {
                 QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);

@@ -206,6 +206,8 @@ private slots:
         QTest::newRow("twelve-digit negative quantity") << 5 << "-999999999999.5" << "-999,999,999,999.5";
         QTest::newRow("price with separators") << 4 << "1,200" << "1,200";
         QTest::newRow("product id over 15") << 1 << "ABCDEFGHIJKLMNOPQRST" << "ABCDEFGHIJKLMNO";
+        QTest::newRow("product id pasted with blanks") << 1 << " BORUTO " << "BORUTO";
+        QTest::newRow("remark keeps its blanks") << 8 << " memo " << " memo ";
         QTest::newRow("unit over 10") << 6 << "12345678901" << "1234567890";
         QTest::newRow("remark at 50") << 8 << QString(50, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
     }

@@ -1,5 +1,6 @@
 #include "KeyTyping.h"
 
+#include "core/controls/DateBox.h"
 #include "core/controls/ucDenpyoID.h"
 #include "core/controls/ucEnInput.h"
 #include "core/controls/ucIDInput.h"
@@ -110,6 +111,8 @@ private slots:
     void storedNumberSurvivesEntering();
     void rightLabelGeometryAndColour();
     void titleLabelBand();
+    void dateComposedByTheInputMethod_data();
+    void dateComposedByTheInputMethod();
 };
 
 void TestInputControls::designedSettings_data()
@@ -139,6 +142,17 @@ void TestInputControls::designedSettings()
     QCOMPARE(c->MaxLength(), maxLength);
     QCOMPARE(bool(c->TextBox()->alignment() & Qt::AlignRight), rightAligned);
     QCOMPARE(c->TextBox()->testAttribute(Qt::WA_InputMethodEnabled), inputMethod);
+    // The question the input method asks the box with the focus: a field
+    // with it disabled says no, so that no input method composes there.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(c->TextBox(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+    QCOMPARE(c->TextBox()->inputMethodQuery(Qt::ImEnabled).toBool(), inputMethod);
+    // An editable box made read-only and back still keeps it out.
+    c->TextBox()->setReadOnly(true);
+    c->TextBox()->setReadOnly(false);
+    QApplication::sendEvent(c->TextBox(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
     QCOMPARE(c->Text(), QString());
     QCOMPARE(c->focusProxy(), static_cast<QWidget *>(c->TextBox()));
 }
@@ -635,3 +649,46 @@ void TestInputControls::titleLabelBand()
 
 QVX_TEST_MAIN(TestInputControls)
 #include "tst_inputcontrols.moc"
+
+// A date box takes the date the input method commits, however the input
+// method composed it: from the first digit (ibus), after a first digit that
+// went in as a key (fcitx5), committed in parts, or given up.
+void TestInputControls::dateComposedByTheInputMethod_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("shown");
+    // Each event "preedit|commit"; keys typed first.
+    QTest::newRow("composed from the first digit")
+        << "" << QStringList{"２|", "２０|", "２０２６１２０|", "２０２６１２０５|", "|２０２６１２０５"} << "2026/12/05";
+    QTest::newRow("with separators") << "" << QStringList{"２|", "２０２６・１２・０５|", "|２０２６・１２・０５"} << "2026/12/05";
+    QTest::newRow("first digit as a key") << "2" << QStringList{"０|", "０２６１２０５|", "|０２６１２０５"} << "2026/12/05";
+    QTest::newRow("committed in parts") << "" << QStringList{"２０２６|", "１２|２０２６", "|１２", "０５|", "|０５"}
+                                        << "2026/12/05";
+    QTest::newRow("given up") << "" << QStringList{"２|", "２０|", "|"} << "2026/12/10";
+    QTest::newRow("given up after a first digit") << "2" << QStringList{"０|", "|"} << "2/12/10";
+}
+
+void TestInputControls::dateComposedByTheInputMethod()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, events);
+    QWidget window;
+    auto *box = new DateBox(&window);
+    box->setDate(QDate(2026, 12, 10));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->takeFocus();
+    QTest::keyClicks(box, keys);
+    for (const QString &e : events) {
+        const QStringList parts = e.split(QLatin1Char('|'));
+        QList<QInputMethodEvent::Attribute> attributes;
+        if (!parts.at(0).isEmpty())
+            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(parts.at(0).size()), 1);
+        QInputMethodEvent event(parts.at(0), attributes);
+        event.setCommitString(parts.at(1));
+        QApplication::sendEvent(box, &event);
+    }
+    QTEST(box->text(), "shown");
+}

@@ -127,25 +127,64 @@ bool DateBox::event(QEvent *event)
 {
     // The box hands the input method's events to its line edit itself,
     // past inputMethodEvent.
-    if (event->type() != QEvent::InputMethod)
+    if (event->type() != QEvent::InputMethod || isReadOnly())
         return QDateEdit::event(event);
     auto *input = static_cast<QInputMethodEvent *>(event);
     const QString commit = input->commitString();
-    if (commit.isEmpty() || isReadOnly())
+    const bool composing = !input->preeditString().isEmpty();
+    // The text being composed shows in the line edit, which first drops the
+    // selected part of the date for it (ibus and fcitx5 compose the first
+    // digit already, or not, as they like). When the composition ends, the
+    // date is put back as it was before it, and what was committed walks
+    // the date's parts from there as the typed keys would.
+    if (m_composing && !composing) {
+        m_composing = false;
+        restoreComposingStart();
+    }
+    if (commit.isEmpty()) {
+        if (composing && !m_composing)
+            saveComposingStart();
         return QDateEdit::event(event);
-    // Committed characters walk the date's parts as typed keys do. What is
-    // left of the event goes first, and only when it brings a text being
-    // composed: an empty one would drop the selection of the part to type.
-    if (!input->preeditString().isEmpty()) {
-        QInputMethodEvent rest(input->preeditString(), input->attributes());
-        QDateEdit::event(&rest);
+    }
+    if (m_composing) {
+        // A part committed while the composition goes on.
+        m_composing = false;
+        restoreComposingStart();
     }
     for (const QChar c : commit) {
         QKeyEvent key(QEvent::KeyPress, keyOfCharacter(text::halfWidthForm(c)), Qt::NoModifier, QString(c));
         keyPressEvent(&key);
     }
+    if (composing) {
+        saveComposingStart();
+        QInputMethodEvent rest(input->preeditString(), input->attributes());
+        QDateEdit::event(&rest);
+    }
     input->accept();
     return true;
+}
+
+void DateBox::saveComposingStart()
+{
+    const QLineEdit *edit = lineEdit();
+    m_composing = true;
+    m_beforeComposing = {edit->text(), edit->selectionStart(), int(edit->selectedText().size()), edit->cursorPosition(),
+                         m_movedOn};
+}
+
+void DateBox::restoreComposingStart()
+{
+    QLineEdit *edit = lineEdit();
+    // The text being composed goes first, or the line edit would keep it.
+    QInputMethodEvent end;
+    QDateEdit::event(&end);
+    if (edit->text() != m_beforeComposing.text)
+        edit->setText(m_beforeComposing.text);
+    if (m_beforeComposing.selectionLength > 0)
+        edit->setSelection(m_beforeComposing.selectionStart, m_beforeComposing.selectionLength);
+    else
+        edit->setCursorPosition(m_beforeComposing.cursor);
+    m_movedOn = m_beforeComposing.movedOn;
 }
 
 void DateBox::keyPressEvent(QKeyEvent *event)

@@ -23,7 +23,9 @@ class QMouseEvent;
 // A typist with the input method on types the full-width forms of digits
 // and separators ("２０２６／１２／０１"): typed, committed by the input
 // method or pasted, they count as the half-width ones, and a commit walks
-// the date's parts as the typed keys would.
+// the date's parts as the typed keys would, from the date as it was when the
+// input method began to compose (the text being composed shows in the box
+// meanwhile).
 class DateBox : public ui::HalfWidthBox<QDateEdit> {
     Q_OBJECT
 public:
@@ -56,7 +58,20 @@ private:
     // Makes the calendar, if not yet made, taking only picked days from it.
     void preparePopup();
 
+    // The box as it was when the input method began to compose.
+    void saveComposingStart();
+    void restoreComposingStart();
+
     QWidget *m_popup = nullptr;
     // The last digit filled its part and the caret moved on by itself.
     bool m_movedOn = false;
+    // The input method is composing in the box.
+    bool m_composing = false;
+    struct {
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int cursor = 0;
+        bool movedOn = false;
+    } m_beforeComposing;
 };

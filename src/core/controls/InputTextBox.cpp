@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-InputTextBox::InputTextBox(ucTextInput *owner) : QLineEdit(owner), m_owner(owner)
+InputTextBox::InputTextBox(ucTextInput *owner) : InputMethodSwitch(owner), m_owner(owner)
 {
     // A drop would bring in text past the filter.
     setAcceptDrops(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/InputMethodSwitch.h"
+
 #include <QLineEdit>
 
 class ucTextInput;
@@ -7,7 +9,8 @@ class ucTextInput;
 // The one-line box inside an entry field. It routes every way text can be
 // typed or pasted in (keys, input method, clipboard, selection, drop)
 // through its owner's filter, and reports focus changes within the window.
-class InputTextBox : public QLineEdit {
+// A field whose input method is disabled keeps it out of the box.
+class InputTextBox : public ui::InputMethodSwitch<QLineEdit> {
     Q_OBJECT
 public:
     explicit InputTextBox(ucTextInput *owner);

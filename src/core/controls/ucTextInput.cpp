@@ -40,7 +40,9 @@ ucTextInput::ucTextInput(const QString &accepted, int designedMaxLength, Qt::Ali
         m_box->setInputMethodHints(Qt::ImhPreferLatin);
         break;
     case ImeMode::Disabled:
-        m_box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        // Letters go in as typed, half-width, whatever the input method's
+        // state, and Enter moves on at once.
+        m_box->setInputMethodKeptOut(true);
         m_box->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
         break;
     case ImeMode::Untouched:

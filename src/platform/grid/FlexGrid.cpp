@@ -2,6 +2,7 @@
 
 #include "platform/text/TypedText.h"
 #include "platform/ui/EntryRule.h"
+#include "platform/ui/InputMethodSwitch.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -172,8 +173,11 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        auto *editor = new QLineEdit(parent);
+        auto *editor = new ui::InputMethodSwitch<QLineEdit>(parent);
         editor->setFrame(false);
+        // A half-width column keeps the input method out, as the ID and
+        // number fields do.
+        editor->setInputMethodKeptOut(m_grid->m_model->m_halfWidth.value(index.column()));
         // A cell holds one line of text, as a field keeps it.
         editor->setValidator(new ui::EntryRule(editor, m_grid->m_model->m_halfWidth.value(index.column())));
         editor->setAlignment(m_grid->m_model->alignment(index) & Qt::AlignHorizontal_Mask);
@@ -555,8 +559,12 @@ bool FlexGrid::editorKey(QKeyEvent *event)
 
 QChar FlexGrid::typedCharacter(int row, int col, QChar c)
 {
-    if (m_model->m_halfWidth.value(col))
+    if (m_model->m_halfWidth.value(col)) {
         c = text::halfWidthForm(c);
+        // Kana, kanji and the like have no half-width form: refused.
+        if (!text::isHalfWidth(c))
+            return QChar();
+    }
     emit editorKeyPress(row, col, c);
     return c;
 }

@@ -34,7 +34,9 @@ public:
     void setColumnEditable(int col, bool editable);
     // Columns that take half-width text: full-width letters, digits and
     // signs and the ideographic space typed, pasted or committed by the
-    // input method come in as their half-width forms, before editorKeyPress.
+    // input method come in as their half-width forms, before editorKeyPress;
+    // a character with no half-width form (kana, kanji) is refused. Their
+    // editor keeps the input method out.
     void setColumnHalfWidth(int col, bool halfWidth);
 
     // Rows including the heading row. Fewer drops rows from the end, more

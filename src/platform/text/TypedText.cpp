@@ -19,6 +19,11 @@ QChar halfWidthForm(QChar c)
     return code == kIdeographicSpace ? QChar(u' ') : c;
 }
 
+bool isHalfWidth(QChar c)
+{
+    return c.unicode() >= u' ' && c.unicode() <= u'~';
+}
+
 QString halfWidthForm(const QString &text)
 {
     QString half = text;

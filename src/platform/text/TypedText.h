@@ -21,6 +21,10 @@ bool isEnterable(QChar c);
 QChar halfWidthForm(QChar c);
 QString halfWidthForm(const QString &text);
 
+// True for a half-width character: a printable ASCII one (blank to "~").
+// What a half-width field takes, once full-width forms are made half-width.
+bool isHalfWidth(QChar c);
+
 // The part of `typed` a field inserts: each character in the form a CP932
 // file gives it back (toCp932Form), then judged by `accept`, which returns
 // the character to insert or a null QChar to drop it (without one,

@@ -10,7 +10,7 @@ QString EntryRule::kept(const QString &input) const
         return text::enterableText(input);
     return text::enterableText(input, -1, [](QChar c) {
         const QChar half = text::halfWidthForm(c);
-        return text::isEnterable(half) ? half : QChar();
+        return text::isHalfWidth(half) ? half : QChar();
     });
 }
 
