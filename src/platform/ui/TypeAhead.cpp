@@ -58,7 +58,9 @@ protected:
         if (m_delivering == event)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (type == QEvent::ShortcutOverride && shownWindow(watched))
+        // Only a key from the window system can be known again by its time
+        // and key code; a key made by the program itself carries neither.
+        if (type == QEvent::ShortcutOverride && key->nativeScanCode() != 0 && shownWindow(watched))
             m_begun = Begun{key->timestamp(), key->nativeScanCode(), true};
         if (!watched->isWindowType())
             return false;
