@@ -132,10 +132,7 @@ BENCHMARK(BM_DragItems_raw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    else
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    benchsupport::choosePlatform();
     QApplication app(argc, argv);
     return benchsupport::run(argc, argv, {{"BM_DragItems", "BM_DragItems_raw"}});
 }

@@ -433,12 +433,7 @@ BENCHMARK(BM_EditorRegister_raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // The editor's windows are shown on the X display when there is one
-    // (run under xvfb-run), otherwise drawn off screen.
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    else
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    benchsupport::choosePlatform();
     QApplication app(argc, argv);
     ui::installWindowServices();
     // The registration's question is answered Yes.

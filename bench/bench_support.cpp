@@ -122,6 +122,14 @@ QString scratchCopy(const QString &path)
     return copy;
 }
 
+void choosePlatform()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 qint64 statusBytes(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -23,6 +23,10 @@ struct Pair {
 // median times, and the range of the ratios of each repetition's pair.
 int run(int argc, char **argv, const std::vector<Pair> &pairs);
 
+// Before the QApplication: windows are shown on the X display when there is
+// one (run under xvfb-run), otherwise drawn off screen.
+void choosePlatform();
+
 // A copy of the file in a temporary folder that lives as long as the
 // program: benchmarks that write never touch the shared database.
 QString scratchCopy(const QString &path);

@@ -75,13 +75,7 @@ class tst_DesignerMouse : public QObject {
 
     static std::unique_ptr<frmPrintForm> open(const QString &kind, const QString &name, double zoom = 1.0)
     {
-        auto w = std::make_unique<frmPrintForm>();
-        w->ObjectName = kind;
-        w->FormName = name;
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the designer did not become active");
+        auto w = openDesigner(kind, name);
         w->ard->setZoom(zoom);
         return w;
     }

@@ -118,14 +118,7 @@ class tst_frmPrintForm : public QObject {
 
     std::unique_ptr<frmPrintForm> open(const QString &kind, const QString &name)
     {
-        auto w = std::make_unique<frmPrintForm>();
-        w->ObjectName = kind;
-        w->FormName = name;
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the designer did not become active");
-        return w;
+        return openDesigner(kind, name);
     }
 
     static QPoint at(frmPrintForm &w, int left, int top)

@@ -308,6 +308,13 @@ QString type(XSession &session, const QString &keys, int msPerKey, const Launche
     return QString::fromUtf8(report);
 }
 
+void typeRow(XSession &session)
+{
+    QFETCH(QString, keys);
+    QFETCH(int, pace);
+    QTEST(type(session, keys, pace), "report");
+}
+
 void serve(XSession &session, QWidget *first, const std::function<QString()> &report)
 {
     QElapsedTimer clock;

@@ -47,6 +47,11 @@ using Launcher = std::function<void(QProcess &child, QString &program, QProcessE
 // when given, prepares the child.
 QString type(XSession &session, const QString &keys, int msPerKey, const Launcher &launcher = {});
 
+// Parent, in a data-driven test: types the current row's "keys" (QString)
+// at its "pace" (int: ms a key, or kQueued) with type() and compares the
+// child's report with the row's "report" (QString).
+void typeRow(XSession &session);
+
 // True in the child started by type().
 bool inChild();
 

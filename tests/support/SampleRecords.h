@@ -30,6 +30,22 @@ inline void fillSlip(Denpyo &d)
     d.setMitsumoriDate(day(2025, 3, 1));
 }
 
+// Slip 5 of 山田商店 (A1), due 2026/12/01, with one line: 2 本 of 鉛筆 (P1)
+// at 100.
+inline void fillPencilSlip(Denpyo &slip)
+{
+    slip.setDenpyoID(5);
+    slip.setNouki(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    slip.setCustomerID(QStringLiteral("A1"));
+    slip.setCustomerName(QStringLiteral("山田商店"));
+    Meisai &line = slip.Meisais().Add();
+    line.setItemID(QStringLiteral("P1"));
+    line.setItemName(QStringLiteral("鉛筆"));
+    line.setItemTanka(100);
+    line.setItemSuryo(2);
+    line.setItemTanni(QStringLiteral("本"));
+}
+
 // Product S01 with a quoted name, a fractional price and a memo of two lines.
 inline Shohin product()
 {

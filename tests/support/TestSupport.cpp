@@ -25,6 +25,17 @@ QString storedRows(const QString &sql)
     return rows.join(QLatin1Char('\n'));
 }
 
+QString storedSlip(int slip, const QString &lineColumns)
+{
+    const QString number = QString::number(slip);
+    QStringList parts{storedRows(QStringLiteral("SELECT 顧客ID, 納期 FROM 伝票テーブル WHERE 伝票番号 = %1").arg(number)),
+                      storedRows(QStringLiteral("SELECT 商品ID, printf('%g', 数量), %1 FROM 明細テーブル WHERE 伝票番号 = %2 "
+                                                "ORDER BY 明細番号")
+                                     .arg(lineColumns, number))};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char('\n'));
+}
+
 QString schemaSql()
 {
     // A test program run as another user reads a copy (InputMethodSession).

@@ -21,6 +21,10 @@ void useEarlierSchema(const QString &path);
 // joined by "|".
 QString storedRows(const QString &sql);
 
+// A stored slip: a row of its customer and date, then a row for each line,
+// its product, quantity and the columns `lineColumns` ("単位, 備考").
+QString storedSlip(int slip, const QString &lineColumns);
+
 // A complete program folder in a temporary directory: DATABASE/QVX.MDB,
 // DATABASE/TsukiSeikyusho/ and the ten Define/ folders.
 class ProgramFolder {

@@ -1,5 +1,6 @@
 #include "InputMethodSession.h"
 #include "KeyPace.h"
+#include "SampleRecords.h"
 #include "TestSupport.h"
 #include "XSession.h"
 
@@ -34,16 +35,6 @@ using Kind = InputMethodSession::Kind;
 using Mozc = InputMethodSession::Mozc;
 using testsupport::storedRows;
 
-QString slipLines(int slip)
-{
-    QStringList parts{storedRows(QStringLiteral("SELECT 顧客ID, 納期 FROM 伝票テーブル WHERE 伝票番号 = %1").arg(slip)),
-                      storedRows(QStringLiteral("SELECT 商品ID, printf('%g', 数量), 単位 FROM 明細テーブル WHERE 伝票番号 = %1 "
-                                                "ORDER BY 明細番号")
-                                     .arg(slip))};
-    parts.removeAll(QString());
-    return parts.join(QLatin1Char('\n'));
-}
-
 void fillDatabase()
 {
     connection().exec(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = 41 WHERE 基本情報ID = 'CurrentDenpyoID'"));
@@ -59,16 +50,7 @@ void fillDatabase()
     p.setTanni(QStringLiteral("本"));
     QVERIFY(p.Apply());
     Denpyo slip;
-    slip.setDenpyoID(5);
-    slip.setNouki(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
-    slip.setCustomerID(QStringLiteral("A1"));
-    slip.setCustomerName(QStringLiteral("山田商店"));
-    Meisai &line = slip.Meisais().Add();
-    line.setItemID(QStringLiteral("P1"));
-    line.setItemName(QStringLiteral("鉛筆"));
-    line.setItemTanka(100);
-    line.setItemSuryo(2);
-    line.setItemTanni(QStringLiteral("本"));
+    samples::fillPencilSlip(slip);
     QVERIFY(slip.Apply());
 }
 
@@ -239,7 +221,7 @@ private slots:
             holder.reset(dlg);
             const bool update = flow == QLatin1String("slipUpdate");
             dlg->strMode = update ? QStringLiteral("SelectableUpdate") : QStringLiteral("New");
-            report = [update] { return slipLines(update ? 5 : 42); };
+            report = [update] { return testsupport::storedSlip(update ? 5 : 42, QStringLiteral("単位")); };
         }
         holder->setWindowModality(Qt::ApplicationModal);
         holder->show();

@@ -1,4 +1,5 @@
 #include "KeyPace.h"
+#include "SampleRecords.h"
 #include "TestSupport.h"
 #include "XSession.h"
 
@@ -51,12 +52,7 @@ using testsupport::storedRows;
 // A stored slip: its customer and date, then a row for each line.
 QString slipLines(int slip)
 {
-    QStringList parts{storedRows(QStringLiteral("SELECT 顧客ID, 納期 FROM 伝票テーブル WHERE 伝票番号 = %1").arg(slip)),
-                      storedRows(QStringLiteral("SELECT 商品ID, printf('%g', 数量), 単位, 備考 FROM 明細テーブル WHERE 伝票番号 = %1 "
-                                                "ORDER BY 明細番号")
-                                     .arg(slip))};
-    parts.removeAll(QString());
-    return parts.join(QLatin1Char('\n'));
+    return testsupport::storedSlip(slip, QStringLiteral("単位, 備考"));
 }
 
 // What an entry box of a window shows.
@@ -91,16 +87,7 @@ void fillDatabase()
         QVERIFY(p.Apply());
     }
     Denpyo slip;
-    slip.setDenpyoID(5);
-    slip.setNouki(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
-    slip.setCustomerID(QStringLiteral("A1"));
-    slip.setCustomerName(QStringLiteral("山田商店"));
-    Meisai &line = slip.Meisais().Add();
-    line.setItemID(QStringLiteral("P1"));
-    line.setItemName(QStringLiteral("鉛筆"));
-    line.setItemTanka(100);
-    line.setItemSuryo(2);
-    line.setItemTanni(QStringLiteral("本"));
+    samples::fillPencilSlip(slip);
     QVERIFY(slip.Apply());
     Denpyo other;
     other.setDenpyoID(6);
@@ -289,13 +276,11 @@ private slots:
 
     void keysReachQtsOwnWindows()
     {
-        QFETCH(QString, flow);
-        QFETCH(QString, keys);
-        QFETCH(int, pace);
         if (!keypace::inChild()) {
-            QTEST(keypace::type(*session, keys, pace), "report");
+            keypace::typeRow(*session);
             return;
         }
+        QFETCH(QString, flow);
         QDir(kTypedFolder).removeRecursively();
         QVERIFY(QDir().mkpath(kTypedFolder));
         // Neighbours, so that the completer has a list to show.
@@ -312,13 +297,11 @@ private slots:
 
     void keysReachTheWindowThatHasTheKeyboard()
     {
-        QFETCH(QString, flow);
-        QFETCH(QString, keys);
-        QFETCH(int, pace);
         if (!keypace::inChild()) {
-            QTEST(keypace::type(*session, keys, pace), "report");
+            keypace::typeRow(*session);
             return;
         }
+        QFETCH(QString, flow);
         setFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
         m_folder.emplace();
         fillDatabase();
