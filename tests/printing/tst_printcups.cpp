@@ -4,6 +4,7 @@
 // through the print dialog. What comes out of the printer is compared with
 // the preview's pages: the paper, the pages and each page's text.
 #include "PrivateCups.h"
+#include "QueuedKeys.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "core/BasicInfo.h"
@@ -14,6 +15,7 @@
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewWidget.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressWindow.h"
 #include "printing/DenpyoListPrint.h"
 
 #include <QApplication>
@@ -25,7 +27,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -108,10 +110,23 @@ class tst_PrintCups : public QObject {
     std::optional<DialogChoice> m_choice;
     QString m_offered;         // the printer the dialog offered first
     bool m_dialogOpened = false;
-    std::function<void(QProgressDialog &)> m_progress;
+    std::function<void(ui::ProgressWindow &)> m_progress;
     QVector<report::Page> m_previewPages;
     QTimer m_watch;
+    // Keys typed at the preview right before 印刷... is pressed; the print
+    // dialog is then left to them (and cancelled when they never reach it).
+    QList<Qt::Key> m_typedAhead;
+    bool m_dialogByKeys = false;
+    QElapsedTimer m_dialogSeen;
     QTemporaryDir m_home; // no PDF may land here unasked
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && m_progress)
+            if (auto *progress = qobject_cast<ui::ProgressWindow *>(watched); progress && progress->isVisible())
+                m_progress(*progress);
+        return false;
+    }
 
     QStringList homeFiles() const { return QDir(m_home.path()).entryList(QDir::Files); }
 
@@ -126,6 +141,17 @@ class tst_PrintCups : public QObject {
         report::setPreviewDriver([this, layOutFirst](report::PreviewDialog &d) {
             if (layOutFirst)
                 m_previewPages = d.viewer()->pages();
+            if (!m_typedAhead.isEmpty()) {
+                d.show();
+                if (!QTest::qWaitForWindowExposed(&d))
+                    return int(QDialog::Rejected);
+                // Queued before the click is handled, as the window system
+                // queues what the user types on while the program works.
+                for (Qt::Key key : std::exchange(m_typedAhead, {})) {
+                    testsupport::QueuedKeys::post(d.windowHandle(), new QKeyEvent(QEvent::KeyPress, key, {}));
+                    testsupport::QueuedKeys::post(d.windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, {}));
+                }
+            }
             for (QToolButton *b : d.viewer()->findChildren<QToolButton *>())
                 if (b->text() == QStringLiteral("印刷..."))
                     b->click();
@@ -186,17 +212,23 @@ private slots:
         m_watch.setInterval(20);
         connect(&m_watch, &QTimer::timeout, this, [this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *dialog = qobject_cast<QPrintDialog *>(w); dialog && dialog->isVisible()) {
+                if (auto *dialog = qobject_cast<QPrintDialog *>(w); dialog && dialog->isVisible() && m_dialogByKeys) {
+                    m_dialogOpened = true;
+                    if (!m_dialogSeen.isValid())
+                        m_dialogSeen.start();
+                    else if (m_dialogSeen.hasExpired(5000))
+                        dialog->reject();
+                } else if (dialog && dialog->isVisible()) {
                     // A dialog no test row expects is cancelled.
                     const DialogChoice choice = m_choice.value_or(DialogChoice{kOffice, {}, {}, 1, true, true});
                     m_choice.reset();
                     fillPrintDialog(*dialog, choice);
                 }
-                if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible() && m_progress)
-                    m_progress(*progress);
             }
         });
         m_watch.start();
+        // A progress window is looked at each time it shows more.
+        qApp->installEventFilter(this);
         for (int n = 1; n <= kSlips; ++n)
             storeSlip(n);
         for (int n = 1; n <= kSlips; ++n)
@@ -212,6 +244,8 @@ private slots:
         m_messages.clear();
         m_question = ui::Answer::Yes;
         m_progress = {};
+        m_dialogByKeys = false;
+        m_dialogSeen.invalidate();
     }
 
     void cleanupTestCase()
@@ -376,6 +410,31 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
+    void keysTypedAheadReachThePrintDialog_data()
+    {
+        QTest::addColumn<bool>("layOutFirst");
+        QTest::newRow("the report laid out") << true;
+        QTest::newRow("the report laid out after 印刷...") << false;
+    }
+
+    // Enter typed right after 印刷..., while the pages are still made and the
+    // print system is asked, is the print dialog's: it prints, on the
+    // printer offered.
+    void keysTypedAheadReachThePrintDialog()
+    {
+        QVX_NEED_CUPS(*m_cups);
+        QFETCH(bool, layOutFirst);
+        QVERIFY(fnWriteSetting(settingsFileName(QStringLiteral("Ini")), QStringLiteral("Print"),
+                               QStringLiteral("Printer"), kOffice));
+        clearOutput(kOffice);
+        m_dialogByKeys = true;
+        m_typedAhead = {Qt::Key_Return};
+        printList(QStringLiteral("A4"), m_keys, layOutFirst);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_cups->waitForOutput(kOffice), "the job did not complete");
+        QCOMPARE(testsupport::readPdf(m_cups->outputPath(kOffice)).pageTexts.size(), 3);
+    }
+
     void longJobCancelled_data()
     {
         QTest::addColumn<bool>("laidOut");
@@ -397,10 +456,10 @@ private slots:
         const int before = m_cups->jobsTaken();
         QString shown;
         int all = -1;
-        m_progress = [&](QProgressDialog &progress) {
+        m_progress = [&](ui::ProgressWindow &progress) {
             if (laidOut && progress.value() < 2)
                 return;
-            shown = progress.labelText();
+            shown = progress.text();
             all = progress.maximum();
             progress.findChild<QPushButton *>()->click();
         };

@@ -4,10 +4,12 @@
 #include "platform/report/PrintSystem.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressWindow.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QRawFont>
 #include <QPageLayout>
@@ -17,7 +19,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,6 +31,10 @@
 namespace report {
 
 namespace {
+
+// A long print is written for this long at a time between two turns of the
+// progress window's loop.
+constexpr int kPdfSliceMs = 50;
 
 QPageLayout layoutFor(const Page &page)
 {
@@ -230,24 +235,80 @@ void offerPageListAlways(QPrintDialog &dialog)
     });
 }
 
+// Writes the pages at the indexes of `order`, in that order, one page a
+// call, into a PDF held in memory.
+class PdfMaker {
+public:
+    PdfMaker(const QVector<Page> &pages, const QVector<int> &order, const QString &title)
+        : m_pages(pages), m_order(order)
+    {
+        keepLargeBuffersInTheHeap();
+        m_buffer.open(QIODevice::WriteOnly);
+        m_writer.setResolution(1440); // painter units are twips
+        m_writer.setTitle(title);
+        m_writer.setCreator(QStringLiteral("Quorvex5"));
+        if (!order.isEmpty())
+            m_writer.setPageLayout(layoutFor(pages[order.first()]));
+        m_painter.begin(&m_writer);
+    }
+
+    int done() const { return m_done; }
+    int all() const { return int(m_order.size()); }
+
+    // Paints the next page; true once every page is painted.
+    bool paintNext()
+    {
+        if (m_done < all()) {
+            const Page &page = m_pages[m_order[m_done]];
+            if (m_done > 0) {
+                m_writer.setPageLayout(layoutFor(page));
+                m_writer.newPage();
+            }
+            paintPage(m_painter, page, m_glyphs);
+            ++m_done;
+        }
+        return m_done == all();
+    }
+
+    // The document, its ideographs' text restored.
+    QByteArray finish()
+    {
+        m_painter.end();
+        restoreIdeographText(m_bytes);
+        return std::move(m_bytes);
+    }
+
+private:
+    const QVector<Page> &m_pages;
+    const QVector<int> &m_order;
+    QByteArray m_bytes;
+    QBuffer m_buffer{&m_bytes};
+    QPdfWriter m_writer{&m_buffer};
+    QPainter m_painter;
+    GlyphCache m_glyphs;
+    int m_done = 0;
+};
+
 // Writes the chosen pages as PDF with a progress window; empty when the
 // user cancelled.
 QByteArray pdfWithProgress(const QVector<Page> &pages, const QVector<int> &order, const QString &title,
                            QWidget *parent)
 {
-    QProgressDialog progress(QStringLiteral("印刷しています..."), QStringLiteral("キャンセル"), 0, int(order.size()),
-                             parent);
-    progress.setWindowTitle(QStringLiteral("印刷"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    progress.setValue(0);
-    return pdfBytes(pages, order, title, [&progress](int done, int all) {
-        progress.setLabelText(QStringLiteral("印刷しています... %1 / %2 ページ").arg(done).arg(all));
-        progress.setValue(done);
-        return !progress.wasCanceled();
+    ui::ProgressWindow progress(QStringLiteral("印刷"), QStringLiteral("印刷しています..."), parent);
+    progress.setMaximum(int(order.size()));
+    PdfMaker pdf(pages, order, title);
+    const bool done = progress.run([&] {
+        // Pages for a moment at a time, then the windows have their turn.
+        const QDeadlineTimer slice(kPdfSliceMs);
+        bool last = false;
+        do
+            last = pdf.paintNext();
+        while (!last && !slice.hasExpired());
+        progress.setText(QStringLiteral("印刷しています... %1 / %2 ページ").arg(pdf.done()).arg(pdf.all()));
+        progress.setValue(pdf.done());
+        return last;
     });
+    return done ? pdf.finish() : QByteArray();
 }
 
 } // namespace
@@ -389,40 +450,10 @@ QByteArray pdfBytes(const QVector<Page> &pages, const QString &title)
 {
     QVector<int> order(pages.size());
     std::iota(order.begin(), order.end(), 0);
-    return pdfBytes(pages, order, title, {});
-}
-
-QByteArray pdfBytes(const QVector<Page> &pages, const QVector<int> &order, const QString &title,
-                    const PdfProgress &progress)
-{
-    keepLargeBuffersInTheHeap();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1440); // painter units are twips
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Quorvex5"));
-        if (!order.isEmpty())
-            writer.setPageLayout(layoutFor(pages[order.first()]));
-        QPainter painter(&writer);
-        GlyphCache glyphs;
-        for (int i = 0; i < order.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(layoutFor(pages[order[i]]));
-                writer.newPage();
-            }
-            paintPage(painter, pages[order[i]], glyphs);
-            if (progress && !progress(i + 1, int(order.size()))) {
-                painter.end();
-                return QByteArray();
-            }
-        }
-        painter.end();
+    PdfMaker pdf(pages, order, title);
+    while (!pdf.paintNext()) {
     }
-    restoreIdeographText(bytes);
-    return bytes;
+    return pdf.finish();
 }
 
 void writePdf(const QString &path, const QVector<Page> &pages, const QString &title)

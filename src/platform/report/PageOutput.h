@@ -36,18 +36,11 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
 // in turn when collated, else each page as often as copies are asked for.
 QVector<int> printOrder(const QPrinter &printer, int count, int current);
 
-// How far a long PDF has come; false stops it.
-using PdfProgress = std::function<bool(int done, int all)>;
-
 // Copied and searched PDF text shows ideographs, not the radicals that share
 // their glyphs (see the definition).
 void restoreIdeographText(QByteArray &pdf);
 
 QByteArray pdfBytes(const QVector<Page> &pages, const QString &title = QString());
-// The pages at the indexes of `order`, in that order; empty when `progress`
-// stopped it.
-QByteArray pdfBytes(const QVector<Page> &pages, const QVector<int> &order, const QString &title,
-                    const PdfProgress &progress);
 // Writes safely (temporary file, renamed); throws text::TextFileError.
 void writePdf(const QString &path, const QVector<Page> &pages, const QString &title = QString());
 

@@ -5,16 +5,15 @@
 #include "platform/text/LineFile.h"
 #include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressWindow.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -316,19 +315,12 @@ bool PreviewWidget::layOutWithProgress()
 {
     if (!m_feed)
         return true;
-    QProgressDialog progress(QStringLiteral("ページを作成しています..."), QStringLiteral("キャンセル"), 0, 0, this);
-    progress.setWindowTitle(QStringLiteral("印刷"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.show();
-    while (m_feed) {
-        feed(QDeadlineTimer(kFeedStepMs * 4));
-        progress.setLabelText(QStringLiteral("ページを作成しています... %1 ページ").arg(m_pages.size()));
-        QCoreApplication::processEvents();
-        if (progress.wasCanceled())
-            return false;
-    }
-    return true;
+    ui::ProgressWindow progress(QStringLiteral("印刷"), QStringLiteral("ページを作成しています..."), this);
+    return progress.run([this, &progress] {
+        feed(QDeadlineTimer(kFeedStepMs));
+        progress.setText(QStringLiteral("ページを作成しています... %1 ページ").arg(m_pages.size()));
+        return !m_feed;
+    });
 }
 
 void PreviewWidget::print()

@@ -1,5 +1,6 @@
 #include "platform/report/PrintSystem.h"
 
+#include "platform/ui/TypeAhead.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QDeadlineTimer>
@@ -97,6 +98,10 @@ PrinterList askPrinters(int timeoutMs)
     };
     if (!finished()) {
         const ui::WaitCursor wait;
+        // The windows repaint while the print system is asked, and handle
+        // no input: keys typed meanwhile are for the print dialog that
+        // comes next, and wait for it.
+        const ui::KeysWait keysWait;
         QEventLoop loop;
         QTimer poll;
         poll.setInterval(10);

@@ -27,8 +27,32 @@ namespace ui {
 
 namespace {
 
+// How many KeysWait live: while any does, keys typed wait.
+int g_keysWaiting = 0;
+
+bool leadsTo(const QWindow *window, const QWindow *to)
+{
+    for (; window; window = window->transientParent()) {
+        if (window == to)
+            return true;
+    }
+    return false;
+}
+
+// Whether a modal window opened since keeps the keys from the window.
+bool blockedByModal(const QWindow *window)
+{
+    const QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal || leadsTo(window, modal))
+        return false;
+    if (modal->modality() == Qt::ApplicationModal)
+        return true;
+    return leadsTo(modal, window);
+}
+
 // Keys that reach a window after it has gone from the screen (sent to it
-// while it was closing, or typed at it before), and keys that come while a
+// while it was closing, or typed at it before), keys that reach a window a
+// modal window opened since blocks, and keys that come while a
 // modal window's opener has not yet resumed (its loop still unwinding, the
 // choice not yet taken), go on in the order they came to the window that has
 // the keyboard once the opener is back in its own loop: one a turn of the
@@ -36,7 +60,8 @@ namespace {
 // A key whose handling began in a window still shown is that window's,
 // though the window closed at its first sight of it (a drop-down's list
 // closes on Enter's shortcut check, before the press comes): the press goes
-// where Qt sends it and is handled once.
+// where Qt sends it and is handled once. While keys wait (KeysWait), every
+// key that reaches a window waits with them.
 class StrayKeys : public QObject {
 public:
     StrayKeys() : QObject(qApp)
@@ -70,7 +95,10 @@ protected:
             m_begun.valid = false;
             return false;
         }
-        if (shown && m_openers == 0 && m_held.empty())
+        // A window that a modal window opened since blocks would drop the
+        // key: it goes to the modal window, which has the keyboard now.
+        if (shown && !blockedByModal(static_cast<QWindow *>(watched)) && m_openers == 0 && m_held.empty()
+            && g_keysWaiting == 0)
             return false;
         // An accepted override keeps a shortcut from acting ahead of the
         // press, which follows.
@@ -88,6 +116,16 @@ protected:
             return;
         m_turnPosted = false;
         deliverNext();
+    }
+
+public:
+    void postTurn()
+    {
+        if (m_turnPosted || m_held.empty() || m_openers > 0 || g_keysWaiting > 0)
+            return;
+        m_turnPosted = true;
+        // Behind the events the opener posted as it placed the focus.
+        QCoreApplication::postEvent(this, new QEvent(turnType()), Qt::LowEventPriority);
     }
 
 private:
@@ -121,15 +159,6 @@ private:
         resumed->deleteLater();
     }
 
-    void postTurn()
-    {
-        if (m_turnPosted || m_held.empty() || m_openers > 0)
-            return;
-        m_turnPosted = true;
-        // Behind the events the opener posted as it placed the focus.
-        QCoreApplication::postEvent(this, new QEvent(turnType()), Qt::LowEventPriority);
-    }
-
     // A popup and a modal window take the keys whatever else is active.
     static QWindow *keyboardWindow()
     {
@@ -145,8 +174,8 @@ private:
     void deliverNext()
     {
         QWindow *target = keyboardWindow();
-        if (m_held.empty() || m_openers > 0 || !target)
-            return; // the next focused window calls for a turn
+        if (m_held.empty() || m_openers > 0 || g_keysWaiting > 0 || !target)
+            return; // the next focused window, or the end of the wait, calls for a turn
         std::unique_ptr<QKeyEvent> key = std::move(m_held.front());
         m_held.pop_front();
         postTurn();
@@ -169,6 +198,12 @@ private:
     bool m_turnPosted = false;
 };
 
+QPointer<StrayKeys> &strays()
+{
+    static QPointer<StrayKeys> s;
+    return s;
+}
+
 } // namespace
 
 #ifdef QVX_HAVE_XCB
@@ -180,15 +215,6 @@ constexpr uint8_t kResentMark = 0x5a;
 using timings::kUnhandledKeyMs;
 using timings::kUnsettledMs;
 using timings::kWindowManagerMs;
-
-bool leadsTo(const QWindow *window, const QWindow *to)
-{
-    for (; window; window = window->transientParent()) {
-        if (window == to)
-            return true;
-    }
-    return false;
-}
 
 class Gate : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -512,15 +538,22 @@ private:
         sendNext();
     }
 
+public:
     void wake()
     {
         if (!m_flying && !m_queue.empty() && !m_poll.isActive())
             m_poll.start(0);
     }
 
+private:
+
     // The window a key goes to now; none while the windows have not settled.
     QWindow *keyboardWindow()
     {
+        if (g_keysWaiting > 0) {
+            m_unsettled.invalidate(); // a wait is no unsettled window: nothing gives up on it
+            return nullptr;
+        }
         if (settled()) {
             m_unsettled.invalidate();
             return QGuiApplication::focusWindow();
@@ -566,19 +599,11 @@ private:
         fly(key);
     }
 
-    static bool blockedByModal(const QWindow *window)
-    {
-        const QWindow *modal = QGuiApplication::modalWindow();
-        if (!modal || leadsTo(window, modal))
-            return false;
-        if (modal->modality() == Qt::ApplicationModal)
-            return true;
-        return leadsTo(modal, window);
-    }
-
     // Whether a key sent now reaches the window the user sees taking it.
     bool settled()
     {
+        if (g_keysWaiting > 0)
+            return false;
         QWindow *focus = QGuiApplication::focusWindow();
         if (!focus || !focus->isVisible())
             return false;
@@ -631,12 +656,28 @@ void openTypeAheadGate()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return; // no windows
-    static QPointer<StrayKeys> strays;
-    if (!strays)
-        strays = new StrayKeys;
+    if (!strays())
+        strays() = new StrayKeys;
 #ifdef QVX_HAVE_XCB
     if (QGuiApplication::platformName() == QLatin1String("xcb") && !gate())
         gate() = new Gate;
+#endif
+}
+
+KeysWait::KeysWait()
+{
+    ++g_keysWaiting;
+}
+
+KeysWait::~KeysWait()
+{
+    if (--g_keysWaiting > 0)
+        return;
+    if (strays())
+        strays()->postTurn();
+#ifdef QVX_HAVE_XCB
+    if (gate())
+        gate()->wake();
 #endif
 }
 

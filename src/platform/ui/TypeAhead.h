@@ -26,10 +26,11 @@
 // hands it the keys of its opener's window, which has the keyboard all along.
 //
 // A window that closes passes the X keyboard straight to the window it was
-// opened over. On every platform, keys that reach a window after it has gone,
-// or come while a modal window's opener is still taking its choice, follow
-// in order to the window that has the keyboard once the opener is back in its
-// loop; elsewhere than on X11 nothing else is held. A key whose handling
+// opened over. On every platform, keys that reach a window after it has gone
+// or after a modal window opened over it, or come while a modal window's
+// opener is still taking its choice, follow in order to the window that has
+// the keyboard once the opener is back in its loop; elsewhere than on X11
+// nothing else is held, but while a KeysWait lives. A key whose handling
 // began in a window that closes at its first sight of it (a drop-down's list
 // closes on Enter's shortcut check) stays that window's: it is handled once.
 namespace ui {
@@ -39,5 +40,18 @@ void openTypeAheadGate();
 
 // Whether the gate runs in this process (the X11 platform).
 bool typeAheadGateRuns();
+
+// While one lives, every key typed waits, in order, and then goes to the
+// window that has the keyboard once the last has gone: for the time the
+// program works behind a progress window, whose only input is a click on its
+// キャンセル, so that keys typed ahead reach the window that comes next and
+// are not handled by a window they were not typed for.
+class KeysWait {
+public:
+    KeysWait();
+    ~KeysWait();
+    KeysWait(const KeysWait &) = delete;
+    KeysWait &operator=(const KeysWait &) = delete;
+};
 
 } // namespace ui

@@ -1,0 +1,88 @@
+#include "platform/ui/ProgressWindow.h"
+
+#include "platform/ui/TypeAhead.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace ui {
+
+ProgressWindow::ProgressWindow(const QString &title, const QString &text, QWidget *parent)
+    : QDialog(parent), m_label(new QLabel(text, this)), m_bar(new QProgressBar(this)),
+      m_cancel(new QPushButton(QStringLiteral("キャンセル"), this))
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    m_bar->setRange(0, 0);
+    m_bar->setMinimumWidth(300);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool ProgressWindow::run(const std::function<bool()> &step)
+{
+    const KeysWait keysWait;
+    QTimer steps;
+    steps.setInterval(0);
+    // A step's failure goes to the caller, not through the window's loop.
+    std::exception_ptr failure;
+    connect(&steps, &QTimer::timeout, this, [this, &steps, &step, &failure] {
+        try {
+            if (!step())
+                return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        steps.stop();
+        done(failure ? QDialog::Rejected : QDialog::Accepted);
+    });
+    steps.start();
+    const int result = exec();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result == QDialog::Accepted;
+}
+
+void ProgressWindow::setText(const QString &text)
+{
+    m_label->setText(text);
+}
+
+void ProgressWindow::setMaximum(int maximum)
+{
+    m_bar->setRange(0, maximum);
+}
+
+void ProgressWindow::setValue(int value)
+{
+    m_bar->setValue(value);
+}
+
+QString ProgressWindow::text() const
+{
+    return m_label->text();
+}
+
+int ProgressWindow::maximum() const
+{
+    return m_bar->maximum();
+}
+
+int ProgressWindow::value() const
+{
+    return m_bar->value();
+}
+
+} // namespace ui

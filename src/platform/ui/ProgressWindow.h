@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace ui {
+
+// Shows how far a long piece of work has come, with キャンセル, over the
+// window it works for. The work runs in short steps from this window's own
+// loop, so that every window repaints and the button is heard between two
+// steps; no step runs pending events itself. Keys typed while it shows wait
+// for the window that has the keyboard after it (KeysWait): they were typed
+// for the window that comes next, not for this one.
+class ProgressWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    ProgressWindow(const QString &title, const QString &text, QWidget *parent);
+
+    // Calls `step` until it answers true (the work is done) and returns
+    // true; false when キャンセル (or the window's close box) came first.
+    // A step should take no more than a few tens of milliseconds.
+    bool run(const std::function<bool()> &step);
+
+    void setText(const QString &text);
+    // 0: how much is left is not known, the bar only shows that work goes on.
+    void setMaximum(int maximum);
+    void setValue(int value);
+
+    QString text() const;
+    int maximum() const;
+    int value() const;
+
+private:
+    QLabel *m_label;
+    QProgressBar *m_bar;
+    QPushButton *m_cancel;
+};
+
+} // namespace ui
