@@ -20,6 +20,8 @@
 
 class tst_WindowMemory : public QObject {
     Q_OBJECT
+    // Run in a process of their own, by the functions that start it.
+    Q_CLASSINFO("childOnly", "onSmallerScreen")
 
 private:
     QTemporaryDir m_dir;

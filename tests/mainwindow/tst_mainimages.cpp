@@ -9,6 +9,8 @@
 
 class tst_MainImages : public QObject {
     Q_OBJECT
+    // Run in a process of their own, by the functions that start it.
+    Q_CLASSINFO("childOnly", "enabledBarImagesAreNotPale")
 
 private slots:
     // The toolbar pictures at each screen scale, each in a process of its

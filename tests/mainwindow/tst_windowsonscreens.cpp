@@ -1,6 +1,7 @@
 #include "DialogDriver.h"
 #include "SlipFixture.h"
 #include "RunSelf.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "XSession.h"
 #include "core/Settings.h"
@@ -247,6 +248,8 @@ QString savedPlace(Opening opening)
 // and field lie on the screen.
 class tst_WindowsOnScreens : public QObject {
     Q_OBJECT
+    // Run in a process of their own, by the functions that start it.
+    Q_CLASSINFO("childOnly", "windowsOnThisScreen,boxesOverOwnersOnThisScreen")
 
 private slots:
     void everyWindowFits_data()
@@ -378,6 +381,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    testsupport::leaveOutChildOnly(tst_WindowsOnScreens::staticMetaObject, argc, argv);
     XSession x;
     const QString screen = qEnvironmentVariable("QVX_SCREEN");
     if (!screen.isEmpty()) {

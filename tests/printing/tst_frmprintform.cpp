@@ -112,6 +112,8 @@ QStringList texts(const report::Layout &l)
 
 class tst_frmPrintForm : public QObject {
     Q_OBJECT
+    // Run in a process of their own, by the functions that start it.
+    Q_CLASSINFO("childOnly", "designerOnTheScreen")
 
     std::optional<testsupport::OpenedProgramFolder> m_folder;
     std::unique_ptr<frmPrintForm> m_window;

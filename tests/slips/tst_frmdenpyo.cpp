@@ -60,6 +60,8 @@ protected:
 // The slip editor driven from the keyboard against a fresh database.
 class tst_frmDenpyo : public QObject {
     Q_OBJECT
+    // Run in a process of their own, by the functions that start it.
+    Q_CLASSINFO("childOnly", "editorOnTheSmallerScreen")
 
     std::optional<testsupport::OpenedProgramFolder> m_folder;
 

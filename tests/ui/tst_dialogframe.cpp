@@ -62,6 +62,8 @@ QDialog *tallDialog(bool withLayout)
 // Which dialogs carry minimise/maximise buttons and which keep a fixed size.
 class TestDialogFrame : public QObject {
     Q_OBJECT
+    // Run in a process of their own, by the functions that start it.
+    Q_CLASSINFO("childOnly", "tallDialogScrolls")
 private slots:
     void frame_data()
     {
