@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "core/controls/DateBox.h"
+#include "platform/ui/ProgressWindow.h"
 #include "platform/ui/SaveFileBox.h"
 #include "platform/ui/TypeAhead.h"
 #include "slips/frmDenpyo.h"
@@ -29,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThread>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -127,6 +129,18 @@ public:
         connect(m_open, &QPushButton::clicked, this, [this, opens] {
             if (opens == QLatin1String("file")) {
                 m_chosen = ui::chooseSaveFile({{QStringLiteral("CSV (*.csv)")}, QStringLiteral("a.csv"), QStringLiteral("csv")}, this);
+            } else if (opens == QLatin1String("progress")) {
+                // Half a second of work behind a progress window, as a long
+                // print is made; then the line takes the keyboard.
+                ui::ProgressWindow progress(QStringLiteral("印刷"), QStringLiteral("印刷しています..."), this);
+                int steps = 0;
+                m_chosen = progress.run([&steps] {
+                    QThread::msleep(20);
+                    return ++steps == 25;
+                })
+                               ? QStringLiteral("done")
+                               : QStringLiteral("cancelled");
+                m_line->setFocus();
             } else {
                 QPrinter printer;
                 QPrintDialog dialog(&printer, this);
@@ -141,7 +155,8 @@ public:
         });
         QWidget *first = opens == QLatin1String("combo") ? static_cast<QWidget *>(m_combo)
                          : opens == QLatin1String("calendar") ? static_cast<QWidget *>(m_date)
-                         : opens == QLatin1String("file") || opens == QLatin1String("print") ? static_cast<QWidget *>(m_open)
+                         : opens == QLatin1String("file") || opens == QLatin1String("print") || opens == QLatin1String("progress")
+                             ? static_cast<QWidget *>(m_open)
                                                                                                 : static_cast<QWidget *>(m_line);
         first->setFocus();
     }
@@ -266,6 +281,10 @@ private slots:
              QString(plain).replace(QStringLiteral("line="), QStringLiteral("line=abc"))},
             {"a tool tip shown, typing on", "tooltip", QStringLiteral("abcdef"),
              QString(plain).replace(QStringLiteral("line="), QStringLiteral("line=abcdef"))},
+            {"a progress window's work, the keys for the window after it", "progress", QStringLiteral("{Enter}abc"),
+             QString(plain)
+                 .replace(QStringLiteral("line="), QStringLiteral("line=abc"))
+                 .replace(QStringLiteral("file="), QStringLiteral("file=done"))},
         };
         for (const auto &f : flows) {
             for (int pace : {keypace::kQueued, 12, 150})
