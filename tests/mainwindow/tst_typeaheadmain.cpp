@@ -1,10 +1,13 @@
 #include "KeyPace.h"
 #include "MainWindowFixture.h"
+#include "PrivateCups.h"
 #include "XSession.h"
 
+#include "core/DateValue.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "mainwindow/commands/MainCommands.h"
+#include "mainwindow/views/DateBar.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "model/Customer.h"
@@ -13,24 +16,30 @@
 #include "platform/db/Statement.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 // The main window on a real X server under a real window manager, typed at
 // through the server as fast as the keys come: held up while the program is
 // busy, or one every 12 ms as a scanner types. Every key typed after one that
 // opens a window (an editor, a dialog of a menu, a message box) belongs to
 // that window, and every key after it closes to the window under it; what
-// ends up stored, or in the boxes of the window left open, is what was typed.
+// ends up stored, or in the boxes of the window left open, or printed, is
+// what was typed.
 
 namespace {
 
 XSession *session = nullptr;
 QString notRunning;
+
+// The print system's only printer, its default, in the rows that print.
+const QString kPrinter = QStringLiteral("office");
 
 using testsupport::storedRows;
 
@@ -66,6 +75,29 @@ void fillDatabase()
                         gstrDenpyoListPrintFormFolder + QStringLiteral("伝票一覧.rpx")));
 }
 
+// Two more customers and a slip of the day for each of the three, the
+// slips 2 to 4: what the date bar's customer drop-down chooses among.
+void fillCustomersOfTheDay()
+{
+    for (const auto &[id, kana, name] : {std::tuple{"C002", "かわい", "川井商会"}, std::tuple{"C003", "さとう", "佐藤商事"}}) {
+        Customer c;
+        c.setCustomerID(QString::fromUtf8(id));
+        c.setNameKana(QString::fromUtf8(kana));
+        c.setNameKnj(QString::fromUtf8(name));
+        QVERIFY(c.Apply());
+    }
+    const QString day = today().toString(QStringLiteral("yyyy/MM/dd"));
+    for (int slip : {2, 3, 4}) {
+        auto insert = connection().prepare(QStringLiteral(
+            "INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 値引率, 値引金額, 合計, 消費税, "
+            "合計消費税込み, 見積もり, 受注, 納品, 請求, 入金) VALUES (?, ?, ?, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+        insert.bind(1, slip);
+        insert.bind(2, day);
+        insert.bind(3, QStringLiteral("C%1").arg(slip - 1, 3, 10, QLatin1Char('0')));
+        insert.exec();
+    }
+}
+
 // The window with the keyboard and the conditions of its condition tree (the
 // filter editor's), "field: condition, ..." a field each.
 QString conditions(QWidget *window)
@@ -95,14 +127,21 @@ private slots:
     void flows();
 
 private:
-    // Builds the rows of one flow at both paces.
+    // Builds the rows of one flow queued and at 12 ms, and at `morePaces`;
+    // the keys start in the box `focus` of the window (empty: the list).
     static void flow(const char *name, const QString &view, const QString &keys, const QString &check,
-                     const QString &expected);
+                     const QString &expected, const QList<int> &morePaces = {}, const QString &focus = {});
     // In the child: the program as it starts, on `view`, the list focused on
-    // its first row.
-    void openMainWindow(const QString &view);
+    // its first row, or the box `focus`.
+    void openMainWindow(const QString &view, const QString &focus);
+    // In the parent: what the printer printed, each page by the number of
+    // its text in the order the texts first come ("1 1": one page, twice).
+    QString printedPages();
 
     testsupport::MainWindowFixture m_main;
+    // The print system of the rows that print, started by the first of
+    // them; the children reach it through the environment they inherit.
+    std::optional<testsupport::PrivateCups> m_cups;
 };
 
 void tst_TypeAheadMain::initTestCase()
@@ -112,19 +151,22 @@ void tst_TypeAheadMain::initTestCase()
 }
 
 void tst_TypeAheadMain::flow(const char *name, const QString &view, const QString &keys, const QString &check,
-                             const QString &expected)
+                             const QString &expected, const QList<int> &morePaces, const QString &focus)
 {
-    QTest::addRow("%s, queued", name) << view << keys << keypace::kQueued << check << expected;
-    QTest::addRow("%s, 12 ms", name) << view << keys << 12 << check << expected;
+    QTest::addRow("%s, queued", name) << view << focus << keys << keypace::kQueued << check << expected;
+    for (int pace : QList<int>{12} + morePaces)
+        QTest::addRow("%s, %d ms", name, pace) << view << focus << keys << pace << check << expected;
 }
 
 void tst_TypeAheadMain::flows_data()
 {
     QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("pace");
     // The rows of this query after the keys, or, when empty, the boxes of the
-    // window that has the keyboard then.
+    // window that has the keyboard then; "conditions", "datebar" and
+    // "printer" as their functions below say.
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("expected");
 
@@ -216,41 +258,101 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("dtpPrintDate=2026/12/24"));
     flow("一覧表の印刷 by Alt+L, L", slips, QStringLiteral("{Alt+l}l{Tab}2026/12/25"), QString(),
          QStringLiteral("dtpPrintDate=2026/12/25"));
+
+    // The list printed on a printer through the preview's 印刷... (Tab, Space)
+    // and the print dialog, its options opened by Tab to their button and
+    // Space, the copies box reached by Shift+Tab from there: the copies
+    // typed are printed, and the preview has the keyboard again.
+    flow("一覧表の印刷 by Alt+L, L, F12, 印刷..., 2 copies typed", slips,
+         QStringLiteral("{Alt+l}l{F12}{Tab}{Space}{Tab}{Tab}{Tab}{Space}{Shift+Tab}{Shift+Tab}{Shift+Tab}{Ctrl+a}2{Tab}"
+                        "{Enter}"),
+         QStringLiteral("printer"), QStringLiteral("ActiveReport1\nprinted: 1 1"), {150});
+
+    // The date bar's customer drop-down, its list opened by Alt+Down and a
+    // customer's ID typed into it: that customer is chosen, and the list
+    // shows the day's slips of that customer.
+    flow("顧客 of the date bar, an ID typed into its list", slips, QStringLiteral("{Alt+Down}c002{Enter}"),
+         QStringLiteral("datebar"), QStringLiteral("C002/川井商会: 000000003"), {150}, QStringLiteral("cmbKokyaku"));
 }
 
-void tst_TypeAheadMain::openMainWindow(const QString &view)
+void tst_TypeAheadMain::openMainWindow(const QString &view, const QString &focus)
 {
     m_main.start(QDateTime());
     fillDatabase();
+    if (focus == QLatin1String("cmbKokyaku"))
+        fillCustomersOfTheDay();
     // Shown unactivated: the window system's activation lists the first view.
     m_main.open(false);
     m_main.form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
     m_main.form->SelectTreeNode(view);
     m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->model()->index(0, 0));
-    m_main.form->lvwList->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_main.form->lvwList));
+    QWidget *box = focus.isEmpty() ? m_main.form->lvwList : m_main.form->findChild<QWidget *>(focus);
+    QVERIFY(box);
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+}
+
+QString tst_TypeAheadMain::printedPages()
+{
+    if (!m_cups->waitForOutput(kPrinter, 20000))
+        return QStringLiteral("nothing");
+    const QStringList pages = testsupport::readPdf(m_cups->outputPath(kPrinter)).pageTexts;
+    QStringList texts, numbers;
+    for (const QString &page : pages) {
+        if (!texts.contains(page))
+            texts << page;
+        numbers << QString::number(texts.indexOf(page) + 1);
+    }
+    // The slip list's own page, not some other.
+    if (!texts.isEmpty() && !texts.first().contains(QStringLiteral("伝票一覧")))
+        return QStringLiteral("not the list: ") + texts.first();
+    return numbers.join(QLatin1Char(' '));
 }
 
 void tst_TypeAheadMain::flows()
 {
     QFETCH(QString, view);
+    QFETCH(QString, focus);
     QFETCH(QString, keys);
     QFETCH(int, pace);
     QFETCH(QString, check);
     QFETCH(QString, expected);
     if (keypace::inChild()) {
-        openMainWindow(view);
+        // The print dialog in Japanese, as the program shows it.
+        if (check == QLatin1String("printer"))
+            installQtTranslation();
+        openMainWindow(view, focus);
         // The parent then reports the failure, with the child's output.
         if (QTest::currentTestFailed())
             return;
-        keypace::serve(*session, m_main.form.get(), [check] {
+        keypace::serve(*session, m_main.form.get(), [this, check] {
             if (check == QLatin1String("conditions"))
                 return conditions(keypace::windowWithKeyboard());
+            // The customer chosen and the slips the list shows then.
+            if (check == QLatin1String("datebar"))
+                return m_main.form->dateBar->cmbKokyaku->currentText() + QStringLiteral(": ")
+                       + m_main.column().join(QLatin1Char(' '));
+            // The window that has the keyboard once the print is done.
+            if (check == QLatin1String("printer"))
+                return keypace::windowWithKeyboard() ? keypace::windowWithKeyboard()->objectName()
+                                                     : QStringLiteral("<no window>");
             return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
         });
     }
-    QCOMPARE(keypace::type(*session, keys, pace), expected);
+    if (check != QLatin1String("printer")) {
+        QCOMPARE(keypace::type(*session, keys, pace), expected);
+        return;
+    }
+    if (!m_cups) {
+        m_cups.emplace();
+        if (m_cups->skipReason().isEmpty())
+            QVERIFY(m_cups->addPrinter(kPrinter, true));
+    }
+    QVX_NEED_CUPS(*m_cups);
+    QFile::remove(m_cups->outputPath(kPrinter));
+    const QString report = keypace::type(*session, keys, pace);
+    QCOMPARE(report + QStringLiteral("\nprinted: ") + printedPages(), expected);
 }
 
 int main(int argc, char *argv[])
