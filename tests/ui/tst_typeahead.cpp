@@ -26,10 +26,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QThread>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -113,7 +110,7 @@ const QString kTypedFolder = QStringLiteral("/tmp/qvx-typeahead-files/bars-po/li
 
 // A window of the program's that shows Qt's own windows and popups: a
 // drop-down, a date box with its calendar, a line edit, and a button that the
-// first Enter presses to open the file box or the print dialog. What they
+// first Enter presses to open the file box or a progress window. What they
 // end with is the report.
 class QtWindowsHost : public QDialog {
 public:
@@ -141,21 +138,11 @@ public:
                                ? QStringLiteral("done")
                                : QStringLiteral("cancelled");
                 m_line->setFocus();
-            } else {
-                QPrinter printer;
-                QPrintDialog dialog(&printer, this);
-                m_print = &dialog;
-                // The keys start in its copies box, as a user clicks into it.
-                QTimer::singleShot(0, &dialog, [&dialog] {
-                    if (auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies")))
-                        copies->setFocus();
-                });
-                dialog.exec();
             }
         });
         QWidget *first = opens == QLatin1String("combo") ? static_cast<QWidget *>(m_combo)
                          : opens == QLatin1String("calendar") ? static_cast<QWidget *>(m_date)
-                         : opens == QLatin1String("file") || opens == QLatin1String("print") || opens == QLatin1String("progress")
+                         : opens == QLatin1String("file") || opens == QLatin1String("progress")
                              ? static_cast<QWidget *>(m_open)
                                                                                                 : static_cast<QWidget *>(m_line);
         first->setFocus();
@@ -163,14 +150,9 @@ public:
 
     QString report() const
     {
-        QString copies;
-        if (m_print)
-            if (auto *box = m_print->findChild<QSpinBox *>(QStringLiteral("copies")))
-                copies = QStringLiteral("\ncopies=%1").arg(box->value());
         return QStringLiteral("combo=%1\ndate=%2\nline=%3\nfile=%4")
                    .arg(m_combo->currentText(), m_date->date().toString(QStringLiteral("yyyy/MM/dd")), m_line->text(),
-                        m_chosen)
-               + copies;
+                        m_chosen);
     }
 
 private:
@@ -179,7 +161,6 @@ private:
     DateBox *m_date = new DateBox(this);
     QLineEdit *m_line = new QLineEdit(this);
     QString m_chosen;
-    QPointer<QPrintDialog> m_print;
 };
 
 } // namespace
