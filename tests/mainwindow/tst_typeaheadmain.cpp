@@ -1,24 +1,10 @@
 #include "KeyPace.h"
-#include "MainWindowFixture.h"
+#include "MainWindowTyping.h"
 #include "XSession.h"
 
-#include "core/Globals.h"
-#include "core/Startup.h"
-#include "mainwindow/commands/MainCommands.h"
-#include "mainwindow/views/MainListView.h"
-#include "mainwindow/views/frmMainForm.h"
-#include "model/Customer.h"
-#include "model/Shohin.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Statement.h"
-
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 // The main window on a real X server under a real window manager, typed at
 // through the server as fast as the keys come: held up while the program is
@@ -33,38 +19,6 @@ XSession *session = nullptr;
 QString notRunning;
 
 using testsupport::storedRows;
-
-// A customer, a product and one slip of both, the next slip being 2.
-void fillDatabase()
-{
-    Customer c;
-    c.setCustomerID(QStringLiteral("C001"));
-    c.setNameKana(QStringLiteral("やまだ"));
-    c.setNameKnj(QStringLiteral("山田商店"));
-    QVERIFY(c.Apply());
-    Shohin p;
-    p.setShohinID(QStringLiteral("P001"));
-    p.setNumber(QStringLiteral("HB-1"));
-    p.setName(QStringLiteral("鉛筆"));
-    p.setTanka(1200);
-    p.setTanni(QStringLiteral("本"));
-    QVERIFY(p.Apply());
-    for (const char *sql : {
-             "UPDATE 基本情報テーブル SET 数値型データ = 1 WHERE 基本情報ID = 'CurrentDenpyoID'",
-             "INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 値引率, 値引金額, 合計, 消費税, "
-             "合計消費税込み, 見積もり, 受注, 納品, 請求, 入金) VALUES (1, '2026/12/01', 'C001', '山田商店', 1, 2400, 0, 0, "
-             "2400, 240, 2640, 0, 0, 0, 0, 0)",
-             "INSERT INTO 明細テーブル (伝票番号, 明細番号, 商品ID, 品番, 品名, 単価, 数量, 単位, 金額) VALUES (1, 1, "
-             "'P001', 'HB-1', '鉛筆', 1200, 2, '本', 2400)",
-         })
-        connection().prepare(QString::fromUtf8(sql)).exec();
-    // A form for each print dialog to offer.
-    const QDir samples(QStringLiteral(QVX_SAMPLES));
-    QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoPrintSampleForm/納品書.rpx")),
-                        gstrDenpyoPrintFormFolder + QStringLiteral("納品書.rpx")));
-    QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoListPrintSampleForm/伝票一覧.rpx")),
-                        gstrDenpyoListPrintFormFolder + QStringLiteral("伝票一覧.rpx")));
-}
 
 // The window with the keyboard and the conditions of its condition tree (the
 // filter editor's), "field: condition, ..." a field each.
@@ -98,10 +52,6 @@ private:
     // Builds the rows of one flow at both paces.
     static void flow(const char *name, const QString &view, const QString &keys, const QString &check,
                      const QString &expected);
-    // In the child: the program as it starts, on `view`, the list focused on
-    // its first row.
-    void openMainWindow(const QString &view);
-
     testsupport::MainWindowFixture m_main;
 };
 
@@ -218,20 +168,6 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("dtpPrintDate=2026/12/25"));
 }
 
-void tst_TypeAheadMain::openMainWindow(const QString &view)
-{
-    m_main.start(QDateTime());
-    fillDatabase();
-    // Shown unactivated: the window system's activation lists the first view.
-    m_main.open(false);
-    m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
-    m_main.form->SelectTreeNode(view);
-    m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->model()->index(0, 0));
-    m_main.form->lvwList->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_main.form->lvwList));
-}
-
 void tst_TypeAheadMain::flows()
 {
     QFETCH(QString, view);
@@ -240,7 +176,7 @@ void tst_TypeAheadMain::flows()
     QFETCH(QString, check);
     QFETCH(QString, expected);
     if (keypace::inChild()) {
-        openMainWindow(view);
+        testsupport::openForTyping(m_main, view);
         // The parent then reports the failure, with the child's output.
         if (QTest::currentTestFailed())
             return;
