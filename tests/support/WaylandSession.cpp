@@ -35,8 +35,9 @@ QString WaylandSession::start()
     if (!file.open(QIODevice::WriteOnly)
         || file.write(QStringLiteral("xwayland enable\n"
                                      "output HEADLESS-1 resolution 1280x1024\n"
-                                     "exec sh -c 'for i in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; "
-                                     "sleep 0.05; done; echo \"$WAYLAND_DISPLAY $DISPLAY $SWAYSOCK\" >%1.part && mv %1.part %1'\n")
+                                     "exec sh -c 'for i in $(seq 200); do if xdpyinfo >/dev/null 2>&1; then "
+                                     "echo \"$WAYLAND_DISPLAY $DISPLAY $SWAYSOCK\" >%1.part && mv %1.part %1; "
+                                     "break; fi; sleep 0.05; done'\n")
                           .arg(ready)
                           .toUtf8())
                < 0)
