@@ -10,7 +10,8 @@
 # server, and xwininfo, which reads where the window manager framed a window;
 # the Japanese input methods the program is typed at through (ibus and
 # fcitx5, each with mozc, on a session bus of their own); a Wayland
-# compositor with XWayland (sway, keys by wtype) with Qt's Wayland plugin;
+# compositor with XWayland (sway) with Qt's Wayland plugin, and the Wayland
+# client and keyboard layout libraries a test's keyboard on it is made of;
 # and the print system (scheduler, PDF printer driver, command-line tools)
 # that the printing tests start a private scheduler of.
 set -euo pipefail
@@ -30,7 +31,7 @@ case "${1:-}" in
   --bench) packages+=(faketime cups cups-filters cups-client) ;;
   --test) packages+=(libreoffice-calc-nogui openbox libxtst6 x11-utils
                      dbus-daemon dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
-                     sway wtype xwayland qt6-wayland
+                     sway xwayland qt6-wayland libwayland-client0 libxkbcommon0 xkb-data
                      cups cups-filters cups-client) ;;
 esac
 missing=()

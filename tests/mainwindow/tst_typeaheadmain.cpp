@@ -1,28 +1,17 @@
 #include "KeyPace.h"
-#include "MainWindowFixture.h"
+#include "MainWindowTyping.h"
 #include "PrivateCups.h"
 #include "XSession.h"
 
 #include "core/DateValue.h"
-#include "core/Globals.h"
 #include "core/Startup.h"
-#include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/views/DateBar.h"
-#include "mainwindow/views/MainListView.h"
-#include "mainwindow/views/frmMainForm.h"
-#include "model/Customer.h"
-#include "model/Shohin.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Statement.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <memory>
 #include <optional>
 
 // The main window on a real X server under a real window manager, typed at
@@ -42,38 +31,6 @@ QString notRunning;
 const QString kPrinter = QStringLiteral("office");
 
 using testsupport::storedRows;
-
-// A customer, a product and one slip of both, the next slip being 2.
-void fillDatabase()
-{
-    Customer c;
-    c.setCustomerID(QStringLiteral("C001"));
-    c.setNameKana(QStringLiteral("やまだ"));
-    c.setNameKnj(QStringLiteral("山田商店"));
-    QVERIFY(c.Apply());
-    Shohin p;
-    p.setShohinID(QStringLiteral("P001"));
-    p.setNumber(QStringLiteral("HB-1"));
-    p.setName(QStringLiteral("鉛筆"));
-    p.setTanka(1200);
-    p.setTanni(QStringLiteral("本"));
-    QVERIFY(p.Apply());
-    for (const char *sql : {
-             "UPDATE 基本情報テーブル SET 数値型データ = 1 WHERE 基本情報ID = 'CurrentDenpyoID'",
-             "INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 値引率, 値引金額, 合計, 消費税, "
-             "合計消費税込み, 見積もり, 受注, 納品, 請求, 入金) VALUES (1, '2026/12/01', 'C001', '山田商店', 1, 2400, 0, 0, "
-             "2400, 240, 2640, 0, 0, 0, 0, 0)",
-             "INSERT INTO 明細テーブル (伝票番号, 明細番号, 商品ID, 品番, 品名, 単価, 数量, 単位, 金額) VALUES (1, 1, "
-             "'P001', 'HB-1', '鉛筆', 1200, 2, '本', 2400)",
-         })
-        connection().prepare(QString::fromUtf8(sql)).exec();
-    // A form for each print dialog to offer.
-    const QDir samples(QStringLiteral(QVX_SAMPLES));
-    QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoPrintSampleForm/納品書.rpx")),
-                        gstrDenpyoPrintFormFolder + QStringLiteral("納品書.rpx")));
-    QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoListPrintSampleForm/伝票一覧.rpx")),
-                        gstrDenpyoListPrintFormFolder + QStringLiteral("伝票一覧.rpx")));
-}
 
 // Two more customers and a slip of the day for each of the three, the
 // slips 2 to 4: what the date bar's customer drop-down chooses among.
@@ -131,9 +88,6 @@ private:
     // the keys start in the box `focus` of the window (empty: the list).
     static void flow(const char *name, const QString &view, const QString &keys, const QString &check,
                      const QString &expected, const QList<int> &morePaces = {}, const QString &focus = {});
-    // In the child: the program as it starts, on `view`, the list focused on
-    // its first row, or the box `focus`.
-    void openMainWindow(const QString &view, const QString &focus);
     // In the parent: what the printer printed, each page by the number of
     // its text in the order the texts first come ("1 1": one page, twice).
     QString printedPages();
@@ -275,24 +229,6 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("datebar"), QStringLiteral("C002/川井商会: 000000003"), {150}, QStringLiteral("cmbKokyaku"));
 }
 
-void tst_TypeAheadMain::openMainWindow(const QString &view, const QString &focus)
-{
-    m_main.start(QDateTime());
-    fillDatabase();
-    if (focus == QLatin1String("cmbKokyaku"))
-        fillCustomersOfTheDay();
-    // Shown unactivated: the window system's activation lists the first view.
-    m_main.open(false);
-    m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
-    m_main.form->SelectTreeNode(view);
-    m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->model()->index(0, 0));
-    QWidget *box = focus.isEmpty() ? m_main.form->lvwList : m_main.form->findChild<QWidget *>(focus);
-    QVERIFY(box);
-    box->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), box);
-}
-
 QString tst_TypeAheadMain::printedPages()
 {
     if (!m_cups->waitForOutput(kPrinter, 20000))
@@ -322,7 +258,16 @@ void tst_TypeAheadMain::flows()
         // The print dialog in Japanese, as the program shows it.
         if (check == QLatin1String("printer"))
             installQtTranslation();
-        openMainWindow(view, focus);
+        testsupport::openForTyping(m_main, view, [&focus] {
+            if (focus == QLatin1String("cmbKokyaku"))
+                fillCustomersOfTheDay();
+        });
+        if (!focus.isEmpty()) {
+            auto *box = m_main.form->findChild<QWidget *>(focus);
+            QVERIFY(box);
+            box->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+        }
         // The parent then reports the failure, with the child's output.
         if (QTest::currentTestFailed())
             return;

@@ -4,102 +4,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <fcntl.h>
-#include <grp.h>
-#include <poll.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <string>
-
 namespace {
 
-// The user the input method and the typed program run as when the test runs
-// as root; made on first use.
-constexpr char kUser[] = "qvxim";
-// Every process the session starts carries this variable with the session's
-// own token, so that it can be found and stopped, daemons included.
-constexpr char kMarker[] = "QVX_IM_SESSION";
 // However a daemon is doing, the session gives up on it after this long.
 constexpr int kDaemonMs = 15000;
-
-QString ownerOrCreate(uid_t &uid, gid_t &gid)
-{
-    if (!getpwnam(kUser)) {
-        QProcess add;
-        add.start(QStandardPaths::findExecutable(QStringLiteral("useradd"),
-                                                 {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}),
-                  {QStringLiteral("--system"), QStringLiteral("--user-group"), QStringLiteral("--no-create-home"),
-                   QStringLiteral("--home-dir"), QStringLiteral("/nonexistent"), QStringLiteral("--shell"),
-                   QStringLiteral("/usr/sbin/nologin"), QString::fromLatin1(kUser)});
-        add.waitForFinished(30000);
-    }
-    // Another test may have made it meanwhile; either way it is there now.
-    const passwd *user = getpwnam(kUser);
-    if (!user)
-        return QStringLiteral("cannot make the user %1 for the input method (useradd)").arg(QLatin1String(kUser));
-    uid = user->pw_uid;
-    gid = user->pw_gid;
-    return QString();
-}
-
-bool chownTree(const QString &path, uid_t uid, gid_t gid)
-{
-    if (::lchown(QFile::encodeName(path).constData(), uid, gid) != 0)
-        return false;
-    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (::lchown(QFile::encodeName(it.next()).constData(), uid, gid) != 0)
-            return false;
-    return true;
-}
 
 bool writeFile(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
-}
-
-// The pids of the processes whose environment holds `entry`.
-QList<pid_t> marked(const QByteArray &entry)
-{
-    QList<pid_t> pids;
-    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = pid_t(name.toInt(&ok));
-        if (!ok || pid == ::getpid())
-            continue;
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(entry))
-            pids << pid;
-    }
-    return pids;
-}
-
-// Drops to the user in a child about to run a program; it ends with the test.
-void becomeUser(bool switchUser, uid_t uid, gid_t gid)
-{
-    if (switchUser) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(126);
-    }
-    // Set after the change of user, which clears it.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
 } // namespace
@@ -117,7 +37,6 @@ QString InputMethodSession::name(Kind kind)
 QString InputMethodSession::start(XSession &session, Kind kind, Mozc mozc)
 {
     stop();
-    m_kind = kind;
     const QStringList programs = kind == Kind::IBus
                                      ? QStringList{QStringLiteral("ibus-daemon"), QStringLiteral("ibus"),
                                                    QStringLiteral("/usr/lib/ibus-mozc/ibus-engine-mozc")}
@@ -141,42 +60,26 @@ QString InputMethodSession::start(XSession &session, Kind kind, Mozc mozc)
             return QStringLiteral("fcitx5-mozc is not installed");
     }
 
-    m_switchUser = ::geteuid() == 0;
-    if (m_switchUser) {
-        if (const QString failure = ownerOrCreate(m_uid, m_gid); !failure.isEmpty())
-            return failure;
-    } else {
-        m_uid = ::geteuid();
-        m_gid = ::getegid();
-    }
-    // Under /tmp, which every user can reach, whatever the test's TMPDIR is.
-    m_base = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/qvx-im-XXXXXX"));
-    if (!m_base->isValid())
-        return QStringLiteral("cannot make a folder for the input method");
-    m_token = QString::number(QRandomGenerator::global()->generate64(), 16);
-    if (const QString failure = prepareFolders(kind, mozc); !failure.isEmpty())
+    if (const QString failure = m_user.start(QStringLiteral("im")); !failure.isEmpty())
         return failure;
-    if (const QString failure = copyProgram(); !failure.isEmpty())
+    if (const QString failure = writeSettings(kind, mozc); !failure.isEmpty())
         return failure;
-    if (m_switchUser && !chownTree(m_base->path(), m_uid, m_gid))
-        return QStringLiteral("cannot give the input method's folder to %1").arg(QLatin1String(kUser));
+    if (const QString failure = m_user.copyProgram(); !failure.isEmpty())
+        return failure;
+    if (const QString failure = m_user.handOver(); !failure.isEmpty())
+        return failure;
     session.mapKey(kOnOffKey);
+    const bool ibus = kind == Kind::IBus;
+    m_user.setVariable(QStringLiteral("QT_IM_MODULE"), ibus ? QStringLiteral("ibus") : QStringLiteral("fcitx"));
+    m_user.setVariable(QStringLiteral("XMODIFIERS"), ibus ? QStringLiteral("@im=ibus") : QStringLiteral("@im=fcitx"));
+    m_user.setVariable(QStringLiteral("GTK_IM_MODULE"), ibus ? QStringLiteral("ibus") : QStringLiteral("fcitx"));
 
     // A session bus of its own: the input method and the program meet there.
-    const QString socket = m_runtime + QStringLiteral("/bus");
-    m_busAddress = QStringLiteral("unix:path=") + socket;
-    spawn({QStringLiteral("dbus-daemon"), QStringLiteral("--session"), QStringLiteral("--nofork"),
-           QStringLiteral("--nopidfile"), QStringLiteral("--address=") + m_busAddress},
-          QStringLiteral("dbus"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(socket) && clock.elapsed() < kDaemonMs)
-        QThread::msleep(20);
-    if (!QFileInfo::exists(socket))
-        return QStringLiteral("the session bus did not start: ") + log();
+    if (const QString failure = m_user.startBus(); !failure.isEmpty())
+        return failure;
 
     if (kind == Kind::IBus) {
-        spawn({QStringLiteral("ibus-daemon"), QStringLiteral("--single"), QStringLiteral("--panel=disable"),
+        m_user.spawn({QStringLiteral("ibus-daemon"), QStringLiteral("--single"), QStringLiteral("--panel=disable"),
                QStringLiteral("--emoji-extension=disable"), QStringLiteral("--replace")},
               QStringLiteral("ibus"));
         return waitForIBus();
@@ -186,178 +89,37 @@ QString InputMethodSession::start(XSession &session, Kind kind, Mozc mozc)
     // QVX_IM_TRACE=1: the keys fcitx5 sees go into its log.
     if (qEnvironmentVariableIsSet("QVX_IM_TRACE"))
         fcitx << QStringLiteral("--verbose=*=5");
-    spawn(fcitx, QStringLiteral("fcitx5"));
+    m_user.spawn(fcitx, QStringLiteral("fcitx5"));
     return waitForFcitx();
 }
 
-QString InputMethodSession::prepareFolders(Kind kind, Mozc mozc)
+QString InputMethodSession::writeSettings(Kind kind, Mozc mozc)
 {
-    const QString base = m_base->path();
-    ::chmod(QFile::encodeName(base).constData(), 0700);
-    m_home = base + QStringLiteral("/home");
-    m_runtime = base + QStringLiteral("/run");
-    m_temp = base + QStringLiteral("/tmp");
-    for (const QString &dir : {m_home + QStringLiteral("/.config"), m_home + QStringLiteral("/.cache"),
-                               m_home + QStringLiteral("/.local/share"), m_runtime, m_temp,
-                               base + QStringLiteral("/log")})
-        if (!QDir().mkpath(dir))
-            return QStringLiteral("cannot make %1").arg(dir);
-    ::chmod(QFile::encodeName(m_runtime).constData(), 0700);
+    const QString home = m_user.home();
     const bool on = mozc == Mozc::Hiragana;
     bool written = true;
     if (kind == Kind::IBus) {
         // ibus-mozc's own settings: the engine, and whether it composes
         // from the start.
-        written = writeFile(m_home + QStringLiteral("/.config/mozc/ibus_config.textproto"),
+        written = writeFile(home + QStringLiteral("/.config/mozc/ibus_config.textproto"),
                             QByteArrayLiteral("engines {\n  name : \"mozc-jp\"\n  longname : \"Mozc\"\n"
                                               "  layout : \"default\"\n  layout_variant : \"\"\n"
                                               "  layout_option : \"\"\n  rank : 80\n}\nactive_on_launch: ")
                                 + (on ? "True" : "False") + "\n");
     } else {
-        written = writeFile(m_home + QStringLiteral("/.config/fcitx5/profile"),
+        written = writeFile(home + QStringLiteral("/.config/fcitx5/profile"),
                             QByteArrayLiteral("[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=mozc\n\n"
                                               "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
                                               "[Groups/0/Items/1]\nName=mozc\nLayout=\n\n"
                                               "[GroupOrder]\n0=Default\n"))
-                  && writeFile(m_home + QStringLiteral("/.config/fcitx5/config"),
+                  && writeFile(home + QStringLiteral("/.config/fcitx5/config"),
                                QByteArrayLiteral("[Behavior]\nActiveByDefault=") + (on ? "True" : "False")
                                    + "\nShareInputState=No\n")
                   // The display's keyboard stays as the test set it.
-                  && writeFile(m_home + QStringLiteral("/.config/fcitx5/conf/xcb.conf"),
+                  && writeFile(home + QStringLiteral("/.config/fcitx5/conf/xcb.conf"),
                                QByteArrayLiteral("Allow Overriding System XKB Settings=False\n"));
     }
     return written ? QString() : QStringLiteral("cannot write the input method's settings");
-}
-
-QString InputMethodSession::copyProgram()
-{
-    // The test program and the build's own libraries it has loaded (a build
-    // of shared layers), copied where the user can read them.
-    const QString bin = m_base->path() + QStringLiteral("/bin");
-    m_libraries = m_base->path() + QStringLiteral("/lib");
-    QDir().mkpath(bin);
-    QDir().mkpath(m_libraries);
-    m_program = bin + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (!QFile::copy(QCoreApplication::applicationFilePath(), m_program))
-        return QStringLiteral("cannot copy the test program");
-    QFile::setPermissions(m_program, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                         | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (maps.open(QIODevice::ReadOnly)) {
-        QSet<QString> seen;
-        for (const QByteArray &line : maps.readAll().split('\n')) {
-            const qsizetype slash = line.indexOf('/');
-            if (slash < 0)
-                continue;
-            const QString path = QString::fromLocal8Bit(line.mid(slash));
-            if (!path.contains(QLatin1String(".so")) || path.startsWith(QLatin1String("/usr/"))
-                || path.startsWith(QLatin1String("/lib")) || seen.contains(path))
-                continue;
-            seen.insert(path);
-            QFile::copy(path, m_libraries + QLatin1Char('/') + QFileInfo(path).fileName());
-        }
-    }
-    // The schema the program folders of the tests are made from.
-#ifdef QVX_SCHEMA_SQL
-    m_schema = m_base->path() + QStringLiteral("/schema.sql");
-    if (!QFile::copy(QStringLiteral(QVX_SCHEMA_SQL), m_schema))
-        return QStringLiteral("cannot copy the schema");
-#endif
-    return QString();
-}
-
-QStringList InputMethodSession::environment() const
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home);
-    env.insert(QStringLiteral("USER"), QString::fromLatin1(m_switchUser ? kUser : qgetenv("USER").constData()));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime);
-    env.insert(QStringLiteral("TMPDIR"), m_temp);
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
-    // No accessibility bus, which the session bus would start and keep.
-    env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("0"));
-    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-    env.insert(QString::fromLatin1(kMarker), m_token);
-    if (!m_schema.isEmpty())
-        env.insert(QStringLiteral("QVX_SCHEMA_SQL"), m_schema);
-    if (!QDir(m_libraries).isEmpty())
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"), m_libraries);
-    const bool ibus = m_kind == Kind::IBus;
-    env.insert(QStringLiteral("QT_IM_MODULE"), ibus ? QStringLiteral("ibus") : QStringLiteral("fcitx"));
-    env.insert(QStringLiteral("XMODIFIERS"), ibus ? QStringLiteral("@im=ibus") : QStringLiteral("@im=fcitx"));
-    env.insert(QStringLiteral("GTK_IM_MODULE"), ibus ? QStringLiteral("ibus") : QStringLiteral("fcitx"));
-    return env.toStringList();
-}
-
-pid_t InputMethodSession::spawn(const QStringList &args, const QString &logName)
-{
-    std::vector<std::string> strings;
-    for (const QString &a : args)
-        strings.push_back(a.toStdString());
-    std::vector<std::string> envStrings;
-    for (const QString &e : environment())
-        envStrings.push_back(e.toStdString());
-    std::vector<char *> argv, envp;
-    for (std::string &s : strings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (std::string &s : envStrings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    const std::string logPath = (m_base->path() + QStringLiteral("/log/") + logName).toStdString();
-    const std::string home = m_home.toStdString();
-    const int logFd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (logFd >= 0 && m_switchUser)
-        ::fchown(logFd, m_uid, m_gid);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // A process group of its own, stopped as one.
-        ::setsid();
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, STDIN_FILENO);
-        if (logFd >= 0) {
-            ::dup2(logFd, STDOUT_FILENO);
-            ::dup2(logFd, STDERR_FILENO);
-        }
-        for (int other = 3; other < 1024; ++other)
-            ::close(other);
-        becomeUser(m_switchUser, m_uid, m_gid);
-        if (::chdir(home.c_str()) != 0)
-            ::_exit(126);
-        ::execvpe(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    if (logFd >= 0)
-        ::close(logFd);
-    if (pid > 0)
-        m_started.push_back(pid);
-    return pid;
-}
-
-int InputMethodSession::run(const QStringList &args, QString *output, int ms)
-{
-    QProcess p;
-    QStringList env = environment();
-    p.setEnvironment(env);
-    p.setWorkingDirectory(m_home);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    const bool switchUser = m_switchUser;
-    const uid_t uid = m_uid;
-    const gid_t gid = m_gid;
-    p.setChildProcessModifier([switchUser, uid, gid] { becomeUser(switchUser, uid, gid); });
-    p.start(args.first(), args.mid(1));
-    if (!p.waitForFinished(ms)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return -1;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 QString InputMethodSession::waitForIBus()
@@ -367,8 +129,8 @@ QString InputMethodSession::waitForIBus()
     clock.start();
     QString engine;
     while (clock.elapsed() < kDaemonMs) {
-        run({QStringLiteral("ibus"), QStringLiteral("engine"), QStringLiteral("mozc-jp")}, nullptr);
-        run({QStringLiteral("ibus"), QStringLiteral("engine")}, &engine);
+        m_user.run({QStringLiteral("ibus"), QStringLiteral("engine"), QStringLiteral("mozc-jp")}, nullptr);
+        m_user.run({QStringLiteral("ibus"), QStringLiteral("engine")}, &engine);
         if (engine.trimmed() == QLatin1String("mozc-jp"))
             return QString();
         QThread::msleep(100);
@@ -382,14 +144,14 @@ QString InputMethodSession::waitForFcitx()
     clock.start();
     QString answer;
     while (clock.elapsed() < kDaemonMs) {
-        run({QStringLiteral("dbus-send"), QStringLiteral("--session"), QStringLiteral("--print-reply"),
+        m_user.run({QStringLiteral("dbus-send"), QStringLiteral("--session"), QStringLiteral("--print-reply"),
              QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
              QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.fcitx.Fcitx5")},
             &answer);
         if (answer.contains(QLatin1String("boolean true"))) {
             // Answered by fcitx5 itself once its add-ons, mozc among them,
             // are loaded.
-            if (run({QStringLiteral("fcitx5-remote")}, &answer, kDaemonMs) != -1
+            if (m_user.run({QStringLiteral("fcitx5-remote")}, &answer, kDaemonMs) != -1
                 && log().contains(QLatin1String("Loaded addon mozc")))
                 return QString();
         }
@@ -400,66 +162,15 @@ QString InputMethodSession::waitForFcitx()
 
 keypace::Launcher InputMethodSession::launcher() const
 {
-    const QStringList env = environment();
-    const QString program = m_program, temp = m_temp;
-    const bool switchUser = m_switchUser;
-    const uid_t uid = m_uid;
-    const gid_t gid = m_gid;
-    return [=](QProcess &child, QString &path, QProcessEnvironment &environment) {
-        // Keep what keypace set for its child, over the session's own.
-        for (const QString &entry : env) {
-            const qsizetype eq = entry.indexOf(QLatin1Char('='));
-            const QString name = entry.left(eq);
-            if (!name.startsWith(QLatin1String("QVX_KEYPACE")))
-                environment.insert(name, entry.mid(eq + 1));
-        }
-        // A temporary folder of its own for each child, which the user owns.
-        QByteArray folder = QFile::encodeName(temp + QStringLiteral("/child-XXXXXX"));
-        if (::mkdtemp(folder.data()) && switchUser)
-            ::chown(folder.constData(), uid, gid);
-        environment.insert(QStringLiteral("TMPDIR"), QFile::decodeName(folder));
-        path = program;
-        child.setWorkingDirectory(temp);
-        child.setChildProcessModifier([switchUser, uid, gid] { becomeUser(switchUser, uid, gid); });
-    };
+    return m_user.launcher();
 }
 
 QString InputMethodSession::log() const
 {
-    if (!m_base)
-        return QString();
-    QString text;
-    for (const QFileInfo &file : QDir(m_base->path() + QStringLiteral("/log")).entryInfoList(QDir::Files)) {
-        QFile f(file.filePath());
-        if (f.open(QIODevice::ReadOnly))
-            text += QStringLiteral("\n[%1]\n").arg(file.fileName()) + QString::fromLocal8Bit(qEnvironmentVariableIsSet("QVX_IM_TRACE") ? f.readAll() : f.readAll().right(4000));
-    }
-    return text;
+    return m_user.log(qEnvironmentVariableIsSet("QVX_IM_TRACE"));
 }
 
 void InputMethodSession::stop()
 {
-    for (pid_t pid : m_started)
-        ::kill(-pid, SIGTERM);
-    // The daemons' own children (the engine, mozc's server) and what the bus
-    // started, wherever they went: all carry the session's token.
-    QElapsedTimer clock;
-    clock.start();
-    if (!m_token.isEmpty()) {
-        const QByteArray entry = QByteArray(kMarker) + '=' + m_token.toLatin1();
-        for (QList<pid_t> left = marked(entry); !left.isEmpty() && clock.elapsed() < 5000; left = marked(entry)) {
-            for (pid_t pid : left)
-                ::kill(pid, clock.elapsed() < 1000 ? SIGTERM : SIGKILL);
-            for (pid_t pid : m_started)
-                ::waitpid(pid, nullptr, WNOHANG);
-            QThread::msleep(50);
-        }
-    }
-    for (pid_t pid : m_started) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    m_started.clear();
-    m_token.clear();
-    m_base.reset();
+    m_user.stop();
 }

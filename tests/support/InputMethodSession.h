@@ -1,13 +1,9 @@
 #pragma once
 
 #include "KeyPace.h"
+#include "UserSession.h"
 
 #include <QString>
-#include <QTemporaryDir>
-#include <sys/types.h>
-
-#include <memory>
-#include <vector>
 
 class XSession;
 
@@ -15,13 +11,13 @@ class XSession;
 // test's private display, as on a Japanese desktop, and the flows of
 // keypace typed through it.
 //
-// Mozc does not run as root, so when the test runs as root the input method,
-// its private session bus and the child of keypace::type() run as an
-// unprivileged user made for the tests ("qvxim"), with a home, runtime and
-// temporary folder of their own that go with the session. The child runs a
-// copy of the test program (and of the build's own libraries), so that the
-// build tree need not be readable by that user. Everything the session starts
-// is stopped when it goes, however the test ends.
+// Mozc does not run as root, so the input method, its private session bus and
+// the child of keypace::type() run as an unprivileged user (UserSession), with
+// a home, runtime and temporary folder of their own that go with the session.
+// The child runs a copy of the test program (and of the build's own
+// libraries), so that the build tree need not be readable by that user.
+// Everything the session starts is stopped when it goes, however the test
+// ends.
 class InputMethodSession {
 public:
     enum class Kind { IBus, Fcitx5 };
@@ -55,21 +51,9 @@ public:
     QString log() const;
 
 private:
-    QString prepareFolders(Kind kind, Mozc mozc);
-    QString copyProgram();
-    pid_t spawn(const QStringList &args, const QString &logName);
-    // Runs a short command as the user; its exit code (-1 when it did not
-    // end within `ms`) and output.
-    int run(const QStringList &args, QString *output, int ms = 5000);
+    QString writeSettings(Kind kind, Mozc mozc);
     QString waitForIBus();
     QString waitForFcitx();
-    QStringList environment() const;
 
-    std::unique_ptr<QTemporaryDir> m_base;
-    QString m_home, m_runtime, m_temp, m_program, m_libraries, m_schema, m_busAddress, m_token;
-    Kind m_kind = Kind::IBus;
-    uid_t m_uid = 0;
-    gid_t m_gid = 0;
-    bool m_switchUser = false;
-    std::vector<pid_t> m_started;
+    UserSession m_user;
 };

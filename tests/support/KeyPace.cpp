@@ -49,13 +49,6 @@ constexpr int kLongestMs = 20000;
 constexpr char kKeys[] = "QVX_KEYPACE_KEYS";
 constexpr char kPlace[] = "keypace:place ";
 
-struct Chord {
-    unsigned long keysym = 0;
-    QList<unsigned long> held;
-    // A click on the control of this name instead of a key.
-    QString click;
-};
-
 constexpr QLatin1String kClick("Click:");
 
 unsigned long namedKey(const QString &name)
@@ -141,7 +134,7 @@ bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &seen, int 
     }
 }
 
-void sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)
+QString sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)
 {
     for (const Chord &chord : chords) {
         if (chord.click.isEmpty())
@@ -154,6 +147,7 @@ void sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString,
         }
     }
     session.sync();
+    return QString();
 }
 
 void writeOut(const QByteArray &text)
@@ -231,6 +225,13 @@ bool inChild()
 
 QString type(XSession &session, const QString &keys, int msPerKey, const Launcher &launcher)
 {
+    return type([&session](const QList<Chord> &chords, const QHash<QString, QPoint> &places,
+                           int pace) { return sendAll(session, chords, places, pace); },
+                keys, msPerKey, launcher);
+}
+
+QString type(const Typist &typist, const QString &keys, int msPerKey, const Launcher &launcher)
+{
     if (qEnvironmentVariableIsSet(kPace))
         msPerKey = qEnvironmentVariableIntValue(kPace);
     QString error;
@@ -285,10 +286,12 @@ QString type(XSession &session, const QString &keys, int msPerKey, const Launche
         clock.start();
         while (!stopped(pid) && clock.elapsed() < 5000)
             ::usleep(1000);
-        sendAll(session, chords, places, kQueued);
+        const QString failure = typist(chords, places, kQueued);
         ::kill(pid, SIGCONT);
-    } else {
-        sendAll(session, chords, places, msPerKey);
+        if (!failure.isEmpty())
+            return fail(qPrintable(failure));
+    } else if (const QString failure = typist(chords, places, msPerKey); !failure.isEmpty()) {
+        return fail(qPrintable(failure));
     }
     QElapsedTimer sent;
     sent.start();
@@ -317,11 +320,15 @@ void typeRow(XSession &session)
 
 void serve(XSession &session, QWidget *first, const std::function<QString()> &report)
 {
+    // The X server's focus on X; elsewhere (Qt's Wayland platform), the
+    // window system's activation as Qt sees it.
+    const bool x = QGuiApplication::platformName() == QLatin1String("xcb");
+    const auto hasKeyboard = [&] { return x ? session.focus() == first->winId() : first->isActiveWindow(); };
     QElapsedTimer clock;
     clock.start();
-    while (session.focus() != first->winId() && clock.elapsed() < 10000)
+    while (!hasKeyboard() && clock.elapsed() < 10000)
         QTest::qWait(10);
-    if (session.focus() != first->winId()) {
+    if (!hasKeyboard()) {
         writeOut("keypace: the flow's first window did not get the keyboard\n");
         std::_Exit(1);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QString>
 #include <functional>
@@ -35,6 +38,22 @@ namespace keypace {
 
 // Every key is sent while the child is stopped (SIGSTOP), then it goes on.
 constexpr int kQueued = 0;
+// Every key is sent at once while the child runs.
+constexpr int kBurst = -1;
+
+// One key of a flow, pressed with the modifier keys `held` down around it
+// (X key symbols), or a click on the control of the name `click`.
+struct Chord {
+    unsigned long keysym = 0;
+    QList<unsigned long> held;
+    QString click;
+};
+
+// Sends a flow's chords to the display the child runs on, one every
+// `msPerKey` (at once for kQueued or kBurst), and returns once they are sent;
+// `places` are the screen places of the controls to click. Empty when sent,
+// else why not.
+using Typist = std::function<QString(const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)>;
 
 // How type() starts its child: given the process, the program (this test
 // program) and its environment, it may change them, e.g. to run the child as
@@ -46,6 +65,8 @@ using Launcher = std::function<void(QProcess &child, QString &program, QProcessE
 // report, or a line starting "keypace:" saying what went wrong. `launcher`,
 // when given, prepares the child.
 QString type(XSession &session, const QString &keys, int msPerKey, const Launcher &launcher = {});
+// The same with the keys sent by `typist` (another window system's keyboard).
+QString type(const Typist &typist, const QString &keys, int msPerKey, const Launcher &launcher = {});
 
 // Parent, in a data-driven test: types the current row's "keys" (QString)
 // at its "pace" (int: ms a key, or kQueued) with type() and compares the
@@ -55,7 +76,8 @@ void typeRow(XSession &session);
 // True in the child started by type().
 bool inChild();
 
-// Child: waits until `first` has the X keyboard, lets the parent type, waits
+// Child: waits until `first` has the keyboard (the X server's focus; Qt's
+// active window on a platform other than xcb), lets the parent type, waits
 // until the keys have been handled (nothing typed, shown or focused for a
 // while), writes report() to the parent and ends the process.
 [[noreturn]] void serve(XSession &session, QWidget *first, const std::function<QString()> &report);

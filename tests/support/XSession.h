@@ -28,6 +28,10 @@ public:
     // The same on a screen of `screen` pixels whose desktop asks for `dpi`
     // dots per inch (Xft.dpi; 96 is a scale of 100%).
     QString start(const QSize &screen, int dpi = 96);
+    // Joins the running display that DISPLAY names (one another program
+    // started), for tap(), sync() and focus(), leaving Qt's choice of
+    // platform alone. Empty when joined; else why not.
+    QString join();
 
     // Presses and releases a key, with the modifier keys `held` down around
     // it; Shift too where the key's symbol needs it ("A", ":").
@@ -44,7 +48,6 @@ public:
 
 private:
     QString startServer(const QSize &screen, int dpi);
-    QString join();
     void press(unsigned long keysym, bool down);
     unsigned char keycode(unsigned long keysym);
     bool windowManagerRuns();
