@@ -54,9 +54,14 @@ struct Chord {
     QList<unsigned long> held;
     // A click on the control of this name instead of a key.
     QString click;
+    // Instead of a key, the window manager stopped (1) or let go on (-1).
+    int windowManager = 0;
+    // Instead of a key, a pause of the typist of this many milliseconds.
+    int wait = 0;
 };
 
 constexpr QLatin1String kClick("Click:");
+constexpr QLatin1String kWmStop("WmStop"), kWmGo("WmGo"), kWait("Wait:");
 
 unsigned long namedKey(const QString &name)
 {
@@ -93,6 +98,21 @@ QList<Chord> parse(const QString &keys, QString &error)
         const QString name = keys.mid(i + 1, close - i - 1);
         if (name.startsWith(kClick)) {
             chords.append(Chord{0, {}, name.mid(kClick.size())});
+            i = close;
+            continue;
+        }
+        if (name == kWmStop || name == kWmGo) {
+            chords.append(Chord{0, {}, {}, name == kWmStop ? 1 : -1});
+            i = close;
+            continue;
+        }
+        if (name.startsWith(kWait)) {
+            bool ok = false;
+            chords.append(Chord{0, {}, {}, 0, name.mid(kWait.size()).toInt(&ok)});
+            if (!ok || chords.last().wait <= 0) {
+                error = QStringLiteral("keypace: unknown key in ") + keys.mid(i, close - i + 1);
+                return {};
+            }
             i = close;
             continue;
         }
@@ -141,9 +161,23 @@ bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &seen, int 
     }
 }
 
-void sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)
+// False when the window manager could not be stopped.
+bool sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)
 {
+    bool held = false;
     for (const Chord &chord : chords) {
+        if (chord.windowManager != 0) {
+            session.sync();
+            held = chord.windowManager > 0;
+            if (!session.holdWindowManager(held))
+                return false;
+            continue;
+        }
+        if (chord.wait > 0) {
+            session.sync();
+            ::usleep(useconds_t(chord.wait) * 1000);
+            continue;
+        }
         if (chord.click.isEmpty())
             session.tap(chord.keysym, chord.held);
         else
@@ -154,6 +188,9 @@ void sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString,
         }
     }
     session.sync();
+    if (held)
+        session.holdWindowManager(false);
+    return true;
 }
 
 void writeOut(const QByteArray &text)
@@ -285,10 +322,12 @@ QString type(XSession &session, const QString &keys, int msPerKey, const Launche
         clock.start();
         while (!stopped(pid) && clock.elapsed() < 5000)
             ::usleep(1000);
-        sendAll(session, chords, places, kQueued);
+        const bool sent = sendAll(session, chords, places, kQueued);
         ::kill(pid, SIGCONT);
-    } else {
-        sendAll(session, chords, places, msPerKey);
+        if (!sent)
+            return fail("the window manager did not stop");
+    } else if (!sendAll(session, chords, places, msPerKey)) {
+        return fail("the window manager did not stop");
     }
     QElapsedTimer sent;
     sent.start();
