@@ -134,6 +134,9 @@ void tst_TypeAheadMain::flows_data()
                                             "ORDER BY 基本情報ID");
     const QString company = QStringLiteral("SELECT 基本情報ID, テキスト型データ FROM 基本情報テーブル WHERE 基本情報ID IN "
                                            "('MyName', 'MyPostNumber', 'MyPhone', 'MyMail') ORDER BY 基本情報ID");
+    const QString numberAndName =
+        QStringLiteral("SELECT 基本情報ID, coalesce(テキスト型データ, 数値型データ) FROM 基本情報テーブル "
+                       "WHERE 基本情報ID IN ('CurrentDenpyoID', 'MyName') ORDER BY 基本情報ID");
     const QString slips = QStringLiteral("de全件"), customerList = QStringLiteral("cu全件"),
                   productList = QStringLiteral("sh全件");
 
@@ -186,9 +189,17 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("MyMail|a@example.jp\nMyName|acme\nMyPhone|03-1234-5678\nMyPostNumber|100-0001"));
     flow("基本設定's question by Enter, then 自社印刷情報 by Alt+S, J", slips,
          QStringLiteral("{Alt+s}b60{F12}{Enter}{Alt+s}jbeta{F12}{Enter}"),
-         QStringLiteral("SELECT 基本情報ID, coalesce(テキスト型データ, 数値型データ) FROM 基本情報テーブル "
-                        "WHERE 基本情報ID IN ('CurrentDenpyoID', 'MyName') ORDER BY 基本情報ID"),
+         numberAndName,
          QStringLiteral("CurrentDenpyoID|60\nMyName|beta"));
+    // The same with the window manager late (a busy machine) as the message
+    // box and the dialog under it close together: the keyboard passes to the
+    // main window before the dialog goes, and the keys typed next are not
+    // lost to the frame it leaves behind. The typist waits for the message
+    // box (which the window manager frames), answers it with the window
+    // manager stopped, and types on once both windows have closed.
+    QTest::addRow("基本設定's question by Enter, then 自社印刷情報 by Alt+S, J, the window manager late, 12 ms")
+        << slips << QStringLiteral("{Alt+s}b60{F12}{Wait:500}{WmStop}{Enter}{Wait:300}{Alt+s}jbeta{WmGo}{F12}{Enter}")
+        << 12 << numberAndName << QStringLiteral("CurrentDenpyoID|60\nMyName|beta");
     flow("基本設定's question answered No by Tab, Enter, then Yes", slips,
          QStringLiteral("{Alt+s}b50{F12}{Tab}{Enter}{BackSpace}{BackSpace}51{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|51\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));

@@ -50,6 +50,7 @@ constexpr char kKeys[] = "QVX_KEYPACE_KEYS";
 constexpr char kPlace[] = "keypace:place ";
 
 constexpr QLatin1String kClick("Click:");
+constexpr QLatin1String kWmStop("WmStop"), kWmGo("WmGo"), kWait("Wait:");
 
 unsigned long namedKey(const QString &name)
 {
@@ -86,6 +87,21 @@ QList<Chord> parse(const QString &keys, QString &error)
         const QString name = keys.mid(i + 1, close - i - 1);
         if (name.startsWith(kClick)) {
             chords.append(Chord{0, {}, name.mid(kClick.size())});
+            i = close;
+            continue;
+        }
+        if (name == kWmStop || name == kWmGo) {
+            chords.append(Chord{0, {}, {}, name == kWmStop ? 1 : -1});
+            i = close;
+            continue;
+        }
+        if (name.startsWith(kWait)) {
+            bool ok = false;
+            chords.append(Chord{0, {}, {}, 0, name.mid(kWait.size()).toInt(&ok)});
+            if (!ok || chords.last().wait <= 0) {
+                error = QStringLiteral("keypace: unknown key in ") + keys.mid(i, close - i + 1);
+                return {};
+            }
             i = close;
             continue;
         }
@@ -136,7 +152,20 @@ bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &seen, int 
 
 QString sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)
 {
+    bool held = false;
     for (const Chord &chord : chords) {
+        if (chord.windowManager != 0) {
+            session.sync();
+            held = chord.windowManager > 0;
+            if (!session.holdWindowManager(held))
+                return QStringLiteral("the window manager did not stop");
+            continue;
+        }
+        if (chord.wait > 0) {
+            session.sync();
+            ::usleep(useconds_t(chord.wait) * 1000);
+            continue;
+        }
         if (chord.click.isEmpty())
             session.tap(chord.keysym, chord.held);
         else
@@ -147,6 +176,8 @@ QString sendAll(XSession &session, const QList<Chord> &chords, const QHash<QStri
         }
     }
     session.sync();
+    if (held && !session.holdWindowManager(false))
+        return QStringLiteral("the window manager did not go on");
     return QString();
 }
 

@@ -31,9 +31,12 @@ class XSession;
 // "{Esc}", "{BackSpace}", "{Delete}", "{Space}", "{Menu}", "{F1}".."{F12}",
 // "{Up}", "{Down}", "{Left}", "{Right}", "{Home}", "{End}", "{PageUp}",
 // "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}", "{Zenkaku}" (the input
-// method's on/off key, Zenkaku_Hankaku); and "{Click:name}", a
+// method's on/off key, Zenkaku_Hankaku); "{Click:name}", a
 // click on the control or toolbar button (its action) of that name in the
-// child's first window.
+// child's first window; "{Wait:ms}", a pause of the typist (at every pace);
+// and "{WmStop}" and "{WmGo}": the keys between them are typed while the
+// window manager is stopped, as a busy machine's that answers late (it goes
+// on at the latest after the last key).
 namespace keypace {
 
 // Every key is sent while the child is stopped (SIGSTOP), then it goes on.
@@ -46,7 +49,12 @@ constexpr int kBurst = -1;
 struct Chord {
     unsigned long keysym = 0;
     QList<unsigned long> held;
+    // A click on the control of this name instead of a key.
     QString click;
+    // Instead of a key, the window manager stopped (1) or let go on (-1).
+    int windowManager = 0;
+    // Instead of a key, a pause of the typist of this many milliseconds.
+    int wait = 0;
 };
 
 // Sends a flow's chords to the display the child runs on, one every

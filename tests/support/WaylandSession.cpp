@@ -92,8 +92,13 @@ keypace::Typist WaylandSession::typist()
 {
     return [this](const QList<keypace::Chord> &chords, const QHash<QString, QPoint> &, int msPerKey) {
         for (const keypace::Chord &chord : chords) {
-            if (!chord.click.isEmpty())
-                return QStringLiteral("no clicks on the Wayland desktop");
+            if (!chord.click.isEmpty() || chord.windowManager != 0)
+                return QStringLiteral("only keys and pauses on the Wayland desktop");
+            if (chord.wait > 0) {
+                m_keyboard.sync();
+                ::usleep(useconds_t(chord.wait) * 1000);
+                continue;
+            }
             if (const QString failure = m_keyboard.tap(chord.keysym, chord.held); !failure.isEmpty())
                 return failure;
             if (msPerKey > 0) {

@@ -42,6 +42,7 @@ void stop(pid_t pid)
     if (pid <= 0)
         return;
     ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT); // a stopped program ends too
     int status = 0;
     ::waitpid(pid, &status, 0);
 }
@@ -70,6 +71,11 @@ struct Xlib {
     int (*DisplayKeycodes)(void *, int *, int *) = nullptr;
     unsigned long *(*GetKeyboardMapping)(void *, unsigned char, int, int *) = nullptr;
     int (*ChangeKeyboardMapping)(void *, int, int, unsigned long *, int) = nullptr;
+    unsigned long (*CreateSimpleWindow)(void *, unsigned long, int, int, unsigned int, unsigned int, unsigned int,
+                                        unsigned long, unsigned long) = nullptr;
+    int (*SelectInput)(void *, unsigned long, long) = nullptr;
+    int (*ConnectionNumber)(void *) = nullptr;
+    int (*CheckTypedWindowEvent)(void *, unsigned long, int, void *) = nullptr;
 
     bool load()
     {
@@ -89,6 +95,9 @@ struct Xlib {
                && get(x11, "XChangeProperty", ChangeProperty) && get(x11, "XDisplayKeycodes", DisplayKeycodes)
                && get(x11, "XGetKeyboardMapping", GetKeyboardMapping)
                && get(x11, "XChangeKeyboardMapping", ChangeKeyboardMapping)
+               && get(x11, "XCreateSimpleWindow", CreateSimpleWindow) && get(x11, "XSelectInput", SelectInput)
+               && get(x11, "XConnectionNumber", ConnectionNumber)
+               && get(x11, "XCheckTypedWindowEvent", CheckTypedWindowEvent)
                && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent)
                && get(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && get(xtst, "XTestFakeButtonEvent", FakeButtonEvent);
     }
@@ -240,6 +249,59 @@ void XSession::click(int x, int y)
 void XSession::sync()
 {
     xlib().Sync(m_display, 0);
+}
+
+bool XSession::holdWindowManager(bool held)
+{
+    if (m_wm <= 0 || !m_display)
+        return false;
+    if (!held) {
+        ::kill(m_wm, SIGCONT);
+        return true;
+    }
+    constexpr long kPropertyChangeMask = 1L << 22;
+    if (!m_probe) {
+        m_probe = xlib().CreateSimpleWindow(m_display, xlib().DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        xlib().SelectInput(m_display, m_probe, kPropertyChangeMask);
+        m_probeAtom = xlib().InternAtom(m_display, "_QVX_SERVER_ANSWERS", 0);
+        xlib().Sync(m_display, 0);
+    }
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        ::kill(m_wm, SIGSTOP);
+        int status = 0;
+        ::waitpid(m_wm, &status, WUNTRACED);
+        if (serverAnswers(300))
+            return true;
+        // It was stopped holding the server to itself: let it finish, and
+        // take the answer that then comes.
+        ::kill(m_wm, SIGCONT);
+        xlib().Sync(m_display, 0);
+        serverAnswers(0);
+        ::usleep(5000);
+    }
+    return false;
+}
+
+bool XSession::serverAnswers(int ms)
+{
+    constexpr int kPropertyNotify = 28;
+    long event[24]; // an XEvent
+    while (xlib().CheckTypedWindowEvent(m_display, m_probe, kPropertyNotify, event)) {
+    }
+    if (ms <= 0)
+        return true;
+    const unsigned char one = 1;
+    xlib().ChangeProperty(m_display, m_probe, m_probeAtom, 31 /* STRING */, 8, 0 /* replace */, &one, 1);
+    xlib().Flush(m_display);
+    QElapsedTimer waited;
+    waited.start();
+    while (!xlib().CheckTypedWindowEvent(m_display, m_probe, kPropertyNotify, event)) {
+        if (waited.hasExpired(ms))
+            return false;
+        pollfd p{xlib().ConnectionNumber(m_display), POLLIN, 0};
+        ::poll(&p, 1, 10);
+    }
+    return true;
 }
 
 unsigned long XSession::focus()

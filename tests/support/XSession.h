@@ -45,15 +45,27 @@ public:
     void sync();
     // The window the server sends keys to.
     unsigned long focus();
+    // Stops the window manager (held), as a busy machine's that answers
+    // late, or lets it go on; false when it runs in no session of this
+    // process. It is stopped only while it leaves the server free for the
+    // others (it holds the server to itself for moments as it frames a
+    // window).
+    bool holdWindowManager(bool held);
 
 private:
     QString startServer(const QSize &screen, int dpi);
     void press(unsigned long keysym, bool down);
     unsigned char keycode(unsigned long keysym);
     bool windowManagerRuns();
+    // Whether the server handles a request of this session within `ms`; the
+    // answers of earlier ones are taken first.
+    bool serverAnswers(int ms);
 
     pid_t m_server = 0, m_wm = 0;
     void *m_display = nullptr;
+    // A window of this session's own, whose property the server's answer
+    // changes.
+    unsigned long m_probe = 0, m_probeAtom = 0;
 };
 
 // The main of a test on the private display: `session` and `notRunning` are

@@ -321,14 +321,13 @@ protected:
         case QEvent::Show:
             if (watched->isWidgetType())
                 shown(static_cast<QWidget *>(watched));
-            break;
-        case QEvent::WindowDeactivate:
-        case QEvent::Hide:
-            // Qt deactivates a window it hides before taking it from the
-            // screen, the moment to pass on the keyboard.
-            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
-                && static_cast<QWidget *>(watched)->isHidden())
-                handOver(static_cast<QWidget *>(watched)->windowHandle());
+            else if (watched->isWindowType())
+                // A window says it is hiding before it leaves the screen, the
+                // moment to pass on the keyboard: whether Qt counts it active
+                // or not (a dialog closing right behind the message box it
+                // opened has the keyboard before Qt has heard so).
+                connect(static_cast<QWindow *>(watched), &QWindow::visibleChanged, this, &Gate::hiding,
+                        Qt::UniqueConnection);
             break;
         default:
             break;
@@ -444,18 +443,26 @@ private:
         }
     }
 
-    // A window with the keyboard has gone from the screen: the server sends
-    // the keys typed next nowhere until the window manager has chosen the
-    // next window, and those are lost to every program. The window that
-    // takes over (the one it was opened over, or a modal window still open
-    // above that) gets the keyboard at once.
+    // A window's visibility changed, as it is about to be shown or hidden.
+    void hiding(bool visible)
+    {
+        if (!visible)
+            handOver(qobject_cast<QWindow *>(sender()));
+    }
+
+    // A window with the keyboard is leaving the screen: once it has gone, the
+    // server sends the keys typed next to the window manager's frame around
+    // it, or nowhere, until the window manager has chosen the next window,
+    // and those are lost to every program. The window that takes over (the
+    // one it was opened over, or a modal window still open above that) gets
+    // the keyboard before it goes.
     void handOver(QWindow *hidden)
     {
         xcb_connection_t *connection = x11Connection();
         if (!hidden || !connection || !hidden->handle())
             return;
-        // Once it has gone the server has sent the keyboard back to the
-        // pointer, or nowhere.
+        // Qt may still count it focused when the server has sent the
+        // keyboard back to the pointer, or nowhere.
         const xcb_window_t focus = serverFocus(connection);
         if (focus != xcb_window_t(hidden->winId())
             && !(QGuiApplication::focusWindow() == hidden && (focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == XCB_NONE)))
