@@ -198,7 +198,7 @@ void tst_TypeAheadMain::flows_data()
     // box (which the window manager frames), answers it with the window
     // manager stopped, and types on once both windows have closed.
     QTest::addRow("基本設定's question by Enter, then 自社印刷情報 by Alt+S, J, the window manager late, 12 ms")
-        << slips << QStringLiteral("{Alt+s}b60{F12}{Wait:500}{WmStop}{Enter}{Wait:300}{Alt+s}jbeta{WmGo}{F12}{Enter}")
+        << slips << QString() << QStringLiteral("{Alt+s}b60{F12}{Wait:500}{WmStop}{Enter}{Wait:300}{Alt+s}jbeta{WmGo}{F12}{Enter}")
         << 12 << numberAndName << QStringLiteral("CurrentDenpyoID|60\nMyName|beta");
     flow("基本設定's question answered No by Tab, Enter, then Yes", slips,
          QStringLiteral("{Alt+s}b50{F12}{Tab}{Enter}{BackSpace}{BackSpace}51{F12}{Enter}"), settings,
