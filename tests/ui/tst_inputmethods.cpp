@@ -1,5 +1,6 @@
 #include "InputMethodSession.h"
 #include "KeyPace.h"
+#include "MainWindowFixture.h"
 #include "SampleRecords.h"
 #include "TestSupport.h"
 #include "XSession.h"
@@ -15,8 +16,12 @@
 #include "slips/frmDenpyo.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +39,34 @@ QString notRunning;
 using Kind = InputMethodSession::Kind;
 using Mozc = InputMethodSession::Mozc;
 using testsupport::storedRows;
+
+// The folder whose path is typed into the file box, its folders one below
+// the other beside neighbours, so that the box's completer list shows as
+// each is typed. The typed program makes it as the user it runs as; the
+// test removes it before and after.
+const QString kFilesRoot = QStringLiteral("/tmp/qvx-im-files");
+const QString kTypedFolder = kFilesRoot + QStringLiteral("/bars-po/list");
+
+// The files under the typed folder's root, a relative path a line, and what
+// a file box or message box still open shows.
+QString savedFiles()
+{
+    QStringList lines;
+    QDirIterator it(kFilesRoot, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        lines << QDir(kFilesRoot).relativeFilePath(it.next());
+    lines.sort();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *box = qobject_cast<QFileDialog *>(w))
+            if (auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                lines << QStringLiteral("file box open: ") + name->text();
+        if (auto *message = qobject_cast<QMessageBox *>(w))
+            lines << QStringLiteral("message: ") + message->text();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 void fillDatabase()
 {
@@ -60,6 +93,7 @@ class tst_InputMethods : public QObject {
     Q_OBJECT
 
     std::optional<testsupport::OpenedProgramFolder> m_folder;
+    testsupport::MainWindowFixture m_main;
 
 private slots:
     void initTestCase()
@@ -110,6 +144,13 @@ private slots:
              {keypace::kQueued, 12, 80}},
             {"新規伝票: 納期 with separators, mozc on", Mozc::Hiragana, "slipNew",
              "2026/12/05{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本", {12, 80}},
+            // Qt's own file box, opened by 一覧表 > ファイルへ保存, a path
+            // typed with the input method running in direct mode, as an
+            // office types one: the completer's list shows as the folders
+            // are typed, and the whole path and Return arrive.
+            {"一覧表 > ファイルへ保存: the file box, a path", Mozc::Direct, "mainWriteFile",
+             "{Alt+l}s{Ctrl+a}/tmp/qvx-im-files/bars-po/list/typed.csv{Enter}", "bars-po/list/typed.csv",
+             {keypace::kQueued, 12}},
         };
         for (Kind kind : {Kind::IBus, Kind::Fcitx5}) {
             for (const auto &c : cases) {
@@ -197,12 +238,28 @@ private slots:
             const QString failure = im.start(*session, Kind(kind), Mozc(mozc));
             if (!failure.isEmpty())
                 QSKIP(qPrintable(failure));
+            QDir(kFilesRoot).removeRecursively();
             const QString got = keypace::type(*session, keys, pace, im.launcher());
+            QDir(kFilesRoot).removeRecursively();
             QFETCH(QString, report);
             if (got != report)
                 qWarning().noquote() << "the input method's output:" << im.log();
             QCOMPARE(got, report);
             return;
+        }
+        if (flow == QLatin1String("mainWriteFile")) {
+            QVERIFY(QDir().mkpath(kTypedFolder));
+            QVERIFY(QDir().mkpath(kTypedFolder + QStringLiteral("-other")));
+            QVERIFY(QDir().mkpath(kFilesRoot + QStringLiteral("/bars-pa")));
+            m_main.start(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+            fillDatabase();
+            m_main.open(false);
+            m_main.form->show();
+            QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+            m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+            m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->model()->index(0, 0));
+            m_main.form->lvwList->setFocus();
+            keypace::serve(*session, m_main.form.get(), savedFiles);
         }
         setFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
         m_folder.emplace();
