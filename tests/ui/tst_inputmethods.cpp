@@ -119,17 +119,17 @@ private slots:
             QList<int> paces;
         } cases[] = {
             // Mozc switched on in the かな box: the readings and the
-            // converted name go in as committed. (Typed faster, the keys
-            // would come before fcitx5 has made the window's input context,
-            // which it does, while they come, on the first box that takes
-            // the input method: they would pass it by, as in any program.)
+            // converted name go in as committed. Typed ahead, the keys for
+            // the かな box wait until fcitx5 has made the window's input
+            // context (a moment after the window first has the keyboard)
+            // instead of passing the input method by.
             {"顧客 新規: かな, 顧客名 converted to kanji", Mozc::Direct, "customerNew",
              "sa01{Enter}{Zenkaku}yamada{Enter}{Enter}kaisha{Space}{Enter}{Enter}{F12}{Enter}", "SA01|やまだ|会社",
-             {80, 150}},
+             {keypace::kQueued, 12, 80, 150}},
             // The ID box keeps mozc out: the letters go in as typed and the
             // first Enter moves on.
             {"顧客 新規: 顧客ID with mozc on", Mozc::Hiragana, "customerNew", "sa01{Enter}yamada{Enter}{Enter}{F12}{Enter}",
-             "SA01|やまだ|", {80, 150}},
+             "SA01|やまだ|", {keypace::kQueued, 12, 80, 150}},
             // The grid's product column keeps it out too, and takes no blank.
             {"新規伝票: 商品ID with mozc on", Mozc::Hiragana, "slipNew",
              "{Enter}a1{Enter}boruto{Space}{Enter}{F12}{Enter}", "A1|2026/12/10\nBORUTO|0|",
@@ -138,12 +138,15 @@ private slots:
              "{Enter}a1{Enter}boruto{Space}{Enter}{F12}{Enter}", "A1|2026/12/10\nBORUTO|0|",
              {keypace::kQueued, 12}},
             // The date committed by the input method, digits or with
-            // separators.
+            // separators. Typed ahead, the keys after the Enter that leaves
+            // the box wait for the input method's answer on that Enter: they
+            // are not composed in the date box.
             {"新規伝票: 納期 with mozc on", Mozc::Hiragana, "slipNew",
              "20261205{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本",
              {keypace::kQueued, 12, 80}},
             {"新規伝票: 納期 with separators, mozc on", Mozc::Hiragana, "slipNew",
-             "2026/12/05{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本", {12, 80}},
+             "2026/12/05{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本",
+             {keypace::kQueued, 12, 80}},
             // Qt's own file box, opened by 一覧表 > ファイルへ保存, a path
             // typed with the input method running in direct mode, as an
             // office types one: the completer's list shows as the folders
@@ -155,12 +158,6 @@ private slots:
         for (Kind kind : {Kind::IBus, Kind::Fcitx5}) {
             for (const auto &c : cases) {
                 for (int pace : c.paces) {
-                    // fcitx5 answers each key after the program has gone on:
-                    // keys typed ahead of the Enter that leaves a box where
-                    // it composed are composed there too, and lost (the
-                    // key gate's hand-over with the input method).
-                    if (kind == Kind::Fcitx5 && pace == keypace::kQueued && QByteArray(c.keys).startsWith("2026"))
-                        continue;
                     QTest::addRow("%s, %s, %s", qPrintable(InputMethodSession::name(kind)), c.name,
                                   pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
                         << int(kind) << int(c.mozc) << QString::fromLatin1(c.flow) << QString::fromUtf8(c.keys)
