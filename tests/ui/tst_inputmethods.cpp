@@ -1,5 +1,6 @@
 #include "InputMethodSession.h"
 #include "KeyPace.h"
+#include "MainWindowFixture.h"
 #include "SampleRecords.h"
 #include "TestSupport.h"
 #include "XSession.h"
@@ -15,8 +16,12 @@
 #include "slips/frmDenpyo.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +39,34 @@ QString notRunning;
 using Kind = InputMethodSession::Kind;
 using Mozc = InputMethodSession::Mozc;
 using testsupport::storedRows;
+
+// The folder whose path is typed into the file box, its folders one below
+// the other beside neighbours, so that the box's completer list shows as
+// each is typed. The typed program makes it as the user it runs as; the
+// test removes it before and after.
+const QString kFilesRoot = QStringLiteral("/tmp/qvx-im-files");
+const QString kTypedFolder = kFilesRoot + QStringLiteral("/bars-po/list");
+
+// The files under the typed folder's root, a relative path a line, and what
+// a file box or message box still open shows.
+QString savedFiles()
+{
+    QStringList lines;
+    QDirIterator it(kFilesRoot, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        lines << QDir(kFilesRoot).relativeFilePath(it.next());
+    lines.sort();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *box = qobject_cast<QFileDialog *>(w))
+            if (auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                lines << QStringLiteral("file box open: ") + name->text();
+        if (auto *message = qobject_cast<QMessageBox *>(w))
+            lines << QStringLiteral("message: ") + message->text();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 void fillDatabase()
 {
@@ -60,6 +93,7 @@ class tst_InputMethods : public QObject {
     Q_OBJECT
 
     std::optional<testsupport::OpenedProgramFolder> m_folder;
+    testsupport::MainWindowFixture m_main;
 
 private slots:
     void initTestCase()
@@ -85,17 +119,17 @@ private slots:
             QList<int> paces;
         } cases[] = {
             // Mozc switched on in the かな box: the readings and the
-            // converted name go in as committed. (Typed faster, the keys
-            // would come before fcitx5 has made the window's input context,
-            // which it does, while they come, on the first box that takes
-            // the input method: they would pass it by, as in any program.)
+            // converted name go in as committed. Typed ahead, the keys for
+            // the かな box wait until fcitx5 has made the window's input
+            // context (a moment after the window first has the keyboard)
+            // instead of passing the input method by.
             {"顧客 新規: かな, 顧客名 converted to kanji", Mozc::Direct, "customerNew",
              "sa01{Enter}{Zenkaku}yamada{Enter}{Enter}kaisha{Space}{Enter}{Enter}{F12}{Enter}", "SA01|やまだ|会社",
-             {80, 150}},
+             {keypace::kQueued, 12, 80, 150}},
             // The ID box keeps mozc out: the letters go in as typed and the
             // first Enter moves on.
             {"顧客 新規: 顧客ID with mozc on", Mozc::Hiragana, "customerNew", "sa01{Enter}yamada{Enter}{Enter}{F12}{Enter}",
-             "SA01|やまだ|", {80, 150}},
+             "SA01|やまだ|", {keypace::kQueued, 12, 80, 150}},
             // The grid's product column keeps it out too, and takes no blank.
             {"新規伝票: 商品ID with mozc on", Mozc::Hiragana, "slipNew",
              "{Enter}a1{Enter}boruto{Space}{Enter}{F12}{Enter}", "A1|2026/12/10\nBORUTO|0|",
@@ -104,22 +138,26 @@ private slots:
              "{Enter}a1{Enter}boruto{Space}{Enter}{F12}{Enter}", "A1|2026/12/10\nBORUTO|0|",
              {keypace::kQueued, 12}},
             // The date committed by the input method, digits or with
-            // separators.
+            // separators. Typed ahead, the keys after the Enter that leaves
+            // the box wait for the input method's answer on that Enter: they
+            // are not composed in the date box.
             {"新規伝票: 納期 with mozc on", Mozc::Hiragana, "slipNew",
              "20261205{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本",
              {keypace::kQueued, 12, 80}},
             {"新規伝票: 納期 with separators, mozc on", Mozc::Hiragana, "slipNew",
-             "2026/12/05{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本", {12, 80}},
+             "2026/12/05{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本",
+             {keypace::kQueued, 12, 80}},
+            // Qt's own file box, opened by 一覧表 > ファイルへ保存, a path
+            // typed with the input method running in direct mode, as an
+            // office types one: the completer's list shows as the folders
+            // are typed, and the whole path and Return arrive.
+            {"一覧表 > ファイルへ保存: the file box, a path", Mozc::Direct, "mainWriteFile",
+             "{Alt+l}s{Ctrl+a}/tmp/qvx-im-files/bars-po/list/typed.csv{Enter}", "bars-po/list/typed.csv",
+             {keypace::kQueued, 12}},
         };
         for (Kind kind : {Kind::IBus, Kind::Fcitx5}) {
             for (const auto &c : cases) {
                 for (int pace : c.paces) {
-                    // fcitx5 answers each key after the program has gone on:
-                    // keys typed ahead of the Enter that leaves a box where
-                    // it composed are composed there too, and lost (the
-                    // key gate's hand-over with the input method).
-                    if (kind == Kind::Fcitx5 && pace == keypace::kQueued && QByteArray(c.keys).startsWith("2026"))
-                        continue;
                     QTest::addRow("%s, %s, %s", qPrintable(InputMethodSession::name(kind)), c.name,
                                   pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
                         << int(kind) << int(c.mozc) << QString::fromLatin1(c.flow) << QString::fromUtf8(c.keys)
@@ -197,12 +235,28 @@ private slots:
             const QString failure = im.start(*session, Kind(kind), Mozc(mozc));
             if (!failure.isEmpty())
                 QSKIP(qPrintable(failure));
+            QDir(kFilesRoot).removeRecursively();
             const QString got = keypace::type(*session, keys, pace, im.launcher());
+            QDir(kFilesRoot).removeRecursively();
             QFETCH(QString, report);
             if (got != report)
                 qWarning().noquote() << "the input method's output:" << im.log();
             QCOMPARE(got, report);
             return;
+        }
+        if (flow == QLatin1String("mainWriteFile")) {
+            QVERIFY(QDir().mkpath(kTypedFolder));
+            QVERIFY(QDir().mkpath(kTypedFolder + QStringLiteral("-other")));
+            QVERIFY(QDir().mkpath(kFilesRoot + QStringLiteral("/bars-pa")));
+            m_main.start(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+            fillDatabase();
+            m_main.open(false);
+            m_main.form->show();
+            QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+            m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+            m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->model()->index(0, 0));
+            m_main.form->lvwList->setFocus();
+            keypace::serve(*session, m_main.form.get(), savedFiles);
         }
         setFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
         m_folder.emplace();

@@ -10,11 +10,14 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
 #ifdef QVX_HAVE_XCB
 #include <QAbstractNativeEventFilter>
+#include <QChildEvent>
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
@@ -229,6 +232,7 @@ public:
         connect(&m_poll, &QTimer::timeout, this, [this] { sendNext(); });
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
             m_shown.removeIf([now](const Shown &s) { return s.window == now; });
+            focused(now);
             wake();
         });
     }
@@ -290,6 +294,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::InputMethod:
+            // The input method took the key in flight instead of its
+            // window; while its answer on the key is still to come, the
+            // next key waits for it (what it shows meanwhile is no answer).
+            if (m_flying && (m_flight.response_type & 0x7f) == XCB_KEY_PRESS && !answerAwaited())
+                reached();
+            break;
+        case QEvent::ChildAdded:
+            // An object made while Qt hands the key in flight to the input
+            // method: ibus's and fcitx5's call on the key is one of them.
+            if (m_flying && !m_sentAway && isKeyFlight())
+                m_madeInFlight.append(static_cast<QChildEvent *>(event)->child());
+            break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             if (m_flying && event->spontaneous() && watched->isWindowType()) {
@@ -307,12 +324,28 @@ protected:
             break;
         case QEvent::MetaCall:
             // The input method's answer on the key in flight: ibus and
-            // fcitx5 are asked over D-Bus, each key in a call of its own.
-            if (m_flying && !m_sentAway && isKeyFlight() && isKeyAnswer(watched) && inputMethodTakesKeys())
-                answered();
+            // fcitx5 are asked over D-Bus, each key in a call of its own,
+            // and may still answer on the key before it.
+            if (m_flying && !m_sentAway && isKeyFlight() && askedInFlight(watched)) {
+                switch (keyAnswer(watched)) {
+                case KeyAnswer::Kept:
+                    m_answered = true;
+                    answered();
+                    break;
+                case KeyAnswer::Passed:
+                    // Handed back to Qt: the key goes on once it has reached
+                    // its window, from now as long as any key.
+                    m_answered = true;
+                    m_unhandled.start();
+                    break;
+                case KeyAnswer::None:
+                    break;
+                }
+            }
+            if (isContextAnswer(watched))
+                contextMade();
             break;
         case QEvent::Shortcut:
-        case QEvent::InputMethod:
             // A shortcut or an input method took the key in flight instead
             // of its window.
             if (m_flying && (m_flight.response_type & 0x7f) == XCB_KEY_PRESS)
@@ -375,16 +408,103 @@ private:
         return kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE;
     }
 
+    enum class KeyAnswer { None, Kept, Passed };
+
     // An answer on a key: ibus and fcitx5 answer each key they are asked
     // about with whether they kept it (other calls, such as making the
-    // window's input context, answer otherwise).
-    static bool isKeyAnswer(QObject *watched)
+    // window's input context, answer otherwise). A key not kept, or not
+    // answered, is handed back to Qt for its window.
+    static KeyAnswer keyAnswer(QObject *watched)
     {
         auto *call = qobject_cast<QDBusPendingCallWatcher *>(watched);
         if (!call || !call->isFinished())
+            return KeyAnswer::None;
+        const QDBusMessage reply = call->reply();
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            return KeyAnswer::Passed;
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("b"))
+            return KeyAnswer::None;
+        return reply.arguments().value(0).toBool() ? KeyAnswer::Kept : KeyAnswer::Passed;
+    }
+
+    // Whether `watched` was made while Qt handed the key in flight to the
+    // input method: an answer on an earlier key is not this key's.
+    bool askedInFlight(QObject *watched) const
+    {
+        return std::any_of(m_madeInFlight.begin(), m_madeInFlight.end(),
+                           [watched](const QPointer<QObject> &made) { return made == watched; });
+    }
+
+    // Whether the input method was asked about the key in flight and has not
+    // answered yet.
+    bool answerAwaited() const
+    {
+        if (m_answered)
+            return false;
+        return std::any_of(m_madeInFlight.begin(), m_madeInFlight.end(), [](const QPointer<QObject> &made) {
+            auto *call = qobject_cast<QDBusPendingCallWatcher *>(made.data());
+            return call && !call->isFinished();
+        });
+    }
+
+    // fcitx5's frontend makes a window's input context the first time the
+    // window gets the keyboard: a tenth of a second later it asks fcitx5 for
+    // one over D-Bus, which answers with the context's path and id. Until
+    // then the window's keys pass the input method by, uncomposed and ahead
+    // of the keys it still holds. (ibus's frontend makes one context for the
+    // application as it starts.) Its D-Bus connection is named "fcitx".
+    static bool contextsPerWindow()
+    {
+        static const bool perWindow = QDBusConnection(QStringLiteral("fcitx")).isConnected();
+        return perWindow;
+    }
+
+    static bool isContextAnswer(QObject *watched)
+    {
+        auto *call = qobject_cast<QDBusPendingCallWatcher *>(watched);
+        if (!call || !call->isFinished() || !contextsPerWindow())
             return false;
         const QDBusMessage reply = call->reply();
-        return reply.type() == QDBusMessage::ReplyMessage && reply.signature() == QLatin1String("b");
+        return reply.type() == QDBusMessage::ReplyMessage && reply.signature() == QLatin1String("oay");
+    }
+
+    // A window has the keyboard; the first time, the input method makes its
+    // input context.
+    void focused(QWindow *window)
+    {
+        if (!window || !contextsPerWindow())
+            return;
+        m_withContext.removeAll(nullptr);
+        m_awaitingContext.removeIf([](const Awaited &a) { return !a.window; });
+        if (m_withContext.contains(window)
+            || std::any_of(m_awaitingContext.begin(), m_awaitingContext.end(),
+                           [window](const Awaited &a) { return a.window == window; }))
+            return;
+        m_awaitingContext.append(Awaited{window, {}});
+        m_awaitingContext.last().since.start();
+    }
+
+    // The input method answers in the order it was asked: the context of
+    // the window that first had the keyboard of those waiting is made.
+    void contextMade()
+    {
+        m_awaitingContext.removeIf([](const Awaited &a) { return !a.window; });
+        if (m_awaitingContext.isEmpty())
+            return;
+        m_withContext.append(m_awaitingContext.takeFirst().window);
+        wake();
+    }
+
+    // Whether a key for the focus window would pass the input method by:
+    // its box takes the input method, whose context for the window is not
+    // made yet. An input method that does not answer is not waited for.
+    bool awaitingContext(QWindow *focus) const
+    {
+        return std::any_of(m_awaitingContext.begin(), m_awaitingContext.end(),
+                           [focus](const Awaited &a) {
+                               return a.window == focus && !a.since.hasExpired(timings::kInputContextMs);
+                           })
+               && inputMethodTakesKeys();
     }
 
     // Whether the keys go through an input method: the focus takes one.
@@ -429,6 +549,8 @@ private:
             return;
         switch (widget->windowType()) {
         case Qt::Popup:
+            m_popupShown.start();
+            return;
         case Qt::ToolTip:
         case Qt::SplashScreen:
         case Qt::Desktop:
@@ -515,6 +637,8 @@ private:
     // The key goes on to Qt, and the next waits until it has been handled.
     void fly(const xcb_key_press_event_t &key)
     {
+        m_madeInFlight.clear();
+        m_answered = false;
         ++m_flightNumber;
         m_flying = true;
         m_flight = key;
@@ -614,10 +738,15 @@ private:
         QWindow *focus = QGuiApplication::focusWindow();
         if (!focus || !focus->isVisible())
             return false;
-        // A popup has the keyboard grabbed, and Qt hands it the keys.
-        if (QApplication::activePopupWidget())
-            return true;
-        if (blockedByModal(focus))
+        // A popup has the keyboard grabbed, and Qt hands it the keys. Qt
+        // learns of the grab as the server's focus event comes, and makes
+        // the popup its focus window then: fcitx5 drops its answer on a key
+        // it was asked about for the window that had the keyboard before,
+        // so the keys wait for that first.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return !contextsPerWindow() || popup->windowHandle() == focus
+                   || !m_popupShown.isValid() || m_popupShown.hasExpired(timings::kInputContextMs);
+        if (blockedByModal(focus) || awaitingContext(focus))
             return false;
         m_shown.removeIf([focus](const Shown &s) {
             return !s.window || s.window == focus || !s.window->isVisible() || s.since.hasExpired(kWindowManagerMs);
@@ -643,6 +772,20 @@ private:
     // key flying now.
     quint64 m_flightNumber = 0;
     QList<Shown> m_shown;
+    // The objects made while Qt handed the key in flight to the input
+    // method, and whether the input method has answered on the key.
+    QList<QPointer<QObject>> m_madeInFlight;
+    bool m_answered = false;
+    struct Awaited {
+        QPointer<QWindow> window;
+        QElapsedTimer since;
+    };
+    // Windows whose input context the input method is making, in the order
+    // they got the keyboard, and windows that have one.
+    QList<Awaited> m_awaitingContext;
+    QList<QPointer<QWindow>> m_withContext;
+    // When the last popup was shown.
+    QElapsedTimer m_popupShown;
     QElapsedTimer m_unsettled;
     QTimer m_unhandled;
     QTimer m_poll;

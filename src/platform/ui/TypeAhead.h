@@ -18,8 +18,14 @@
 //
 // A key an input method keeps for itself (its on/off key, a key it composes
 // with) reaches no window: the gate reads the input method's answer on the
-// key (ibus and fcitx5 answer each key over D-Bus), and when no key follows
-// the answer the next key goes at once.
+// key (ibus and fcitx5 answer each key over D-Bus, told from the answers on
+// earlier keys by the call Qt made for it), and the next key goes at once; a
+// key it lets through goes on once it has reached its window. Keys for a box
+// that takes the input method wait until the input method has made the
+// window's input context (fcitx5 makes one for each window, a moment after
+// the window first gets the keyboard) and, for a popup, until Qt has made
+// the popup its focus window: no key passes the input method by, or is
+// answered for a window that no longer has the keyboard.
 //
 // A window or popup Qt shows by itself (a drop-down's list, a completer's
 // list, a calendar, a menu, a tool tip) is not one the gate waits for: Qt

@@ -8,6 +8,11 @@ namespace ui::timings {
 // holds the keys behind it no longer than this.
 constexpr int kUnhandledKeyMs = 250;
 
+// An input method that makes a window's input context when the window first
+// gets the keyboard (fcitx5: a tenth of a second later) and has not made it
+// by then is not waited for: keys go to the window as they are.
+constexpr int kInputContextMs = 1000;
+
 // A window shown that the window manager has not given the keyboard by then
 // never will; keys go where Qt sends them.
 constexpr int kWindowManagerMs = 1500;
