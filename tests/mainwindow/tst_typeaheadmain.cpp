@@ -4,12 +4,8 @@
 #include "XSession.h"
 
 #include "core/DateValue.h"
-#include "core/Startup.h"
-#include "mainwindow/views/DateBar.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include <optional>
@@ -27,52 +23,7 @@ namespace {
 XSession *session = nullptr;
 QString notRunning;
 
-// The print system's only printer, its default, in the rows that print.
-const QString kPrinter = QStringLiteral("office");
-
 using testsupport::storedRows;
-
-// Two more customers and a slip of the day for each of the three, the
-// slips 2 to 4: what the date bar's customer drop-down chooses among.
-void fillCustomersOfTheDay()
-{
-    for (const auto &[id, kana, name] : {std::tuple{"C002", "かわい", "川井商会"}, std::tuple{"C003", "さとう", "佐藤商事"}}) {
-        Customer c;
-        c.setCustomerID(QString::fromUtf8(id));
-        c.setNameKana(QString::fromUtf8(kana));
-        c.setNameKnj(QString::fromUtf8(name));
-        QVERIFY(c.Apply());
-    }
-    const QString day = today().toString(QStringLiteral("yyyy/MM/dd"));
-    for (int slip : {2, 3, 4}) {
-        auto insert = connection().prepare(QStringLiteral(
-            "INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 値引率, 値引金額, 合計, 消費税, "
-            "合計消費税込み, 見積もり, 受注, 納品, 請求, 入金) VALUES (?, ?, ?, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
-        insert.bind(1, slip);
-        insert.bind(2, day);
-        insert.bind(3, QStringLiteral("C%1").arg(slip - 1, 3, 10, QLatin1Char('0')));
-        insert.exec();
-    }
-}
-
-// The window with the keyboard and the conditions of its condition tree (the
-// filter editor's), "field: condition, ..." a field each.
-QString conditions(QWidget *window)
-{
-    if (!window)
-        return QStringLiteral("<no window>");
-    QStringList fields{window->objectName()};
-    if (auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("tvwCondition"))) {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *field = tree->topLevelItem(i);
-            QStringList values;
-            for (int c = 0; c < field->childCount(); ++c)
-                values << field->child(c)->text(0);
-            fields << field->text(0) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
-        }
-    }
-    return fields.join(QStringLiteral(": "));
-}
 
 } // namespace
 
@@ -88,10 +39,6 @@ private:
     // the keys start in the box `focus` of the window (empty: the list).
     static void flow(const char *name, const QString &view, const QString &keys, const QString &check,
                      const QString &expected, const QList<int> &morePaces = {}, const QString &focus = {});
-    // In the parent: what the printer printed, each page by the number of
-    // its text in the order the texts first come ("1 1": one page, twice).
-    QString printedPages();
-
     testsupport::MainWindowFixture m_main;
     // The print system of the rows that print, started by the first of
     // them; the children reach it through the environment they inherit.
@@ -120,7 +67,7 @@ void tst_TypeAheadMain::flows_data()
     QTest::addColumn<int>("pace");
     // The rows of this query after the keys, or, when empty, the boxes of the
     // window that has the keyboard then; "conditions", "datebar" and
-    // "printer" as their functions below say.
+    // "printer" as testsupport::flowReport() says.
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("expected");
 
@@ -240,23 +187,6 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("datebar"), QStringLiteral("C002/川井商会: 000000003"), {150}, QStringLiteral("cmbKokyaku"));
 }
 
-QString tst_TypeAheadMain::printedPages()
-{
-    if (!m_cups->waitForOutput(kPrinter, 20000))
-        return QStringLiteral("nothing");
-    const QStringList pages = testsupport::readPdf(m_cups->outputPath(kPrinter)).pageTexts;
-    QStringList texts, numbers;
-    for (const QString &page : pages) {
-        if (!texts.contains(page))
-            texts << page;
-        numbers << QString::number(texts.indexOf(page) + 1);
-    }
-    // The slip list's own page, not some other.
-    if (!texts.isEmpty() && !texts.first().contains(QStringLiteral("伝票一覧")))
-        return QStringLiteral("not the list: ") + texts.first();
-    return numbers.join(QLatin1Char(' '));
-}
-
 void tst_TypeAheadMain::flows()
 {
     QFETCH(QString, view);
@@ -266,49 +196,22 @@ void tst_TypeAheadMain::flows()
     QFETCH(QString, check);
     QFETCH(QString, expected);
     if (keypace::inChild()) {
-        // The print dialog in Japanese, as the program shows it.
-        if (check == QLatin1String("printer"))
-            installQtTranslation();
-        testsupport::openForTyping(m_main, view, [&focus] {
-            if (focus == QLatin1String("cmbKokyaku"))
-                fillCustomersOfTheDay();
-        });
-        if (!focus.isEmpty()) {
-            auto *box = m_main.form->findChild<QWidget *>(focus);
-            QVERIFY(box);
-            box->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), box);
-        }
+        testsupport::openForFlow(m_main, view, focus, check);
         // The parent then reports the failure, with the child's output.
         if (QTest::currentTestFailed())
             return;
-        keypace::serve(*session, m_main.form.get(), [this, check] {
-            if (check == QLatin1String("conditions"))
-                return conditions(keypace::windowWithKeyboard());
-            // The customer chosen and the slips the list shows then.
-            if (check == QLatin1String("datebar"))
-                return m_main.form->dateBar->cmbKokyaku->currentText() + QStringLiteral(": ")
-                       + m_main.column().join(QLatin1Char(' '));
-            // The window that has the keyboard once the print is done.
-            if (check == QLatin1String("printer"))
-                return keypace::windowWithKeyboard() ? keypace::windowWithKeyboard()->objectName()
-                                                     : QStringLiteral("<no window>");
-            return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
-        });
+        keypace::serve(*session, m_main.form.get(), [this, check] { return testsupport::flowReport(m_main, check); });
     }
     if (check != QLatin1String("printer")) {
         QCOMPARE(keypace::type(*session, keys, pace), expected);
         return;
     }
-    if (!m_cups) {
-        m_cups.emplace();
-        if (m_cups->skipReason().isEmpty())
-            QVERIFY(m_cups->addPrinter(kPrinter, true));
-    }
+    testsupport::readyToPrint(m_cups);
+    if (QTest::currentTestFailed())
+        return;
     QVX_NEED_CUPS(*m_cups);
-    QFile::remove(m_cups->outputPath(kPrinter));
     const QString report = keypace::type(*session, keys, pace);
-    QCOMPARE(report + QStringLiteral("\nprinted: ") + printedPages(), expected);
+    QCOMPARE(report + QStringLiteral("\nprinted: ") + testsupport::printedListPages(*m_cups), expected);
 }
 
 int main(int argc, char *argv[])

@@ -4,6 +4,7 @@
 #include "UserSession.h"
 
 #include <QString>
+#include <QStringList>
 
 class XSession;
 
@@ -44,6 +45,10 @@ public:
     // For keypace::type(): the child runs as the session's user, on its bus,
     // with Qt's input-method module for the kind (QT_IM_MODULE).
     keypace::Launcher launcher() const;
+
+    // Runs a short command as the session's user, in its environment: its
+    // exit code (-1 when it did not end within `ms`) and output.
+    int run(const QStringList &args, QString *output, int ms = 5000) { return m_user.run(args, output, ms); }
 
     // "ibus" or "fcitx5".
     static QString name(Kind kind);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "KeyPace.h"
 #include "MainWindowFixture.h"
+#include "PrivateCups.h"
+#include "TestSupport.h"
 
 #include "core/Globals.h"
+#include "core/Startup.h"
+#include "mainwindow/views/DateBar.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "model/Customer.h"
@@ -11,13 +16,19 @@
 #include "platform/db/Statement.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include <optional>
+#include <tuple>
+
 // The main window's flows typed at through a window system (keypace): the
-// records they start from and the window as the program opens it. A test
-// using them defines QVX_SAMPLES, the folder of the sample print forms.
+// records they start from, the window as the program opens it, and what a
+// flow is checked by. A test using them defines QVX_SAMPLES, the folder of
+// the sample print forms, and links the private print system.
 
 namespace testsupport {
 
@@ -75,6 +86,125 @@ void openForTyping(MainWindowFixture &main, const QString &view, More more)
 inline void openForTyping(MainWindowFixture &main, const QString &view)
 {
     openForTyping(main, view, [] {});
+}
+
+// Two more customers and a slip of the day for each of the three, the
+// slips 2 to 4: what the date bar's customer drop-down chooses among.
+inline void fillCustomersOfTheDay()
+{
+    for (const auto &[id, kana, name] : {std::tuple{"C002", "かわい", "川井商会"}, std::tuple{"C003", "さとう", "佐藤商事"}}) {
+        Customer c;
+        c.setCustomerID(QString::fromUtf8(id));
+        c.setNameKana(QString::fromUtf8(kana));
+        c.setNameKnj(QString::fromUtf8(name));
+        QVERIFY(c.Apply());
+    }
+    const QString day = today().toString(QStringLiteral("yyyy/MM/dd"));
+    for (int slip : {2, 3, 4}) {
+        auto insert = connection().prepare(QStringLiteral(
+            "INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 値引率, 値引金額, 合計, 消費税, "
+            "合計消費税込み, 見積もり, 受注, 納品, 請求, 入金) VALUES (?, ?, ?, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+        insert.bind(1, slip);
+        insert.bind(2, day);
+        insert.bind(3, QStringLiteral("C%1").arg(slip - 1, 3, 10, QLatin1Char('0')));
+        insert.exec();
+    }
+}
+
+// The window with the keyboard and the conditions of its condition tree (the
+// filter editor's), "field: condition, ..." a field each.
+inline QString conditions(QWidget *window)
+{
+    if (!window)
+        return QStringLiteral("<no window>");
+    QStringList fields{window->objectName()};
+    if (auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("tvwCondition"))) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *field = tree->topLevelItem(i);
+            QStringList values;
+            for (int c = 0; c < field->childCount(); ++c)
+                values << field->child(c)->text(0);
+            fields << field->text(0) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
+        }
+    }
+    return fields.join(QStringLiteral(": "));
+}
+
+// How a flow is checked once its keys are handled, its "check":
+// - "conditions": the window with the keyboard and its conditions (above);
+// - "datebar": the date bar's customer chosen and the slips the list shows;
+// - "printer": the window with the keyboard once the print is done (what
+//   was printed the parent reads, printedListPages());
+// - empty: the boxes of the window with the keyboard;
+// - else a query, its rows.
+// The flow starts on the list of `view`, in the box `focus` of the window
+// when given; the rows that print show Qt's dialogs in Japanese, as the
+// program does.
+
+// Child: opens the main window for a flow as above.
+inline void openForFlow(MainWindowFixture &main, const QString &view, const QString &focus, const QString &check)
+{
+    if (check == QLatin1String("printer"))
+        installQtTranslation();
+    openForTyping(main, view, [&check] {
+        if (check == QLatin1String("datebar"))
+            fillCustomersOfTheDay();
+    });
+    if (focus.isEmpty())
+        return;
+    auto *box = main.form->findChild<QWidget *>(focus);
+    QVERIFY(box);
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+}
+
+// Child: the report of a flow's check, as above.
+inline QString flowReport(MainWindowFixture &main, const QString &check)
+{
+    if (check == QLatin1String("conditions"))
+        return conditions(keypace::windowWithKeyboard());
+    if (check == QLatin1String("datebar"))
+        return main.form->dateBar->cmbKokyaku->currentText() + QStringLiteral(": ") + main.column().join(QLatin1Char(' '));
+    if (check == QLatin1String("printer"))
+        return keypace::windowWithKeyboard() ? keypace::windowWithKeyboard()->objectName() : QStringLiteral("<no window>");
+    return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
+}
+
+// The flows that print print on this printer, the only one and the default
+// of a print system of the test's own.
+inline const QString kFlowPrinter = QStringLiteral("office");
+
+// Parent: that print system, started by the first flow that prints (the
+// children reach it through the environment they get), and nothing printed
+// yet. A printer that cannot be added fails the test; a print system that
+// cannot run leaves `cups` with the reason to skip.
+inline void readyToPrint(std::optional<PrivateCups> &cups)
+{
+    if (!cups) {
+        cups.emplace();
+        if (cups->skipReason().isEmpty())
+            QVERIFY(cups->addPrinter(kFlowPrinter, true));
+    }
+    QFile::remove(cups->outputPath(kFlowPrinter));
+}
+
+// Parent: what the flow printed, each page by the number of its text in the
+// order the texts first come ("1 1": one page, twice); the slip list's own
+// page, not some other.
+inline QString printedListPages(const PrivateCups &cups)
+{
+    if (!cups.waitForOutput(kFlowPrinter, 20000))
+        return QStringLiteral("nothing");
+    const QStringList pages = readPdf(cups.outputPath(kFlowPrinter)).pageTexts;
+    QStringList texts, numbers;
+    for (const QString &page : pages) {
+        if (!texts.contains(page))
+            texts << page;
+        numbers << QString::number(texts.indexOf(page) + 1);
+    }
+    if (!texts.isEmpty() && !texts.first().contains(QStringLiteral("伝票一覧")))
+        return QStringLiteral("not the list: ") + texts.first();
+    return numbers.join(QLatin1Char(' '));
 }
 
 } // namespace testsupport

@@ -94,6 +94,9 @@ bool PrivateCups::start()
     for (const char *sub : {"conf", "conf/ppd", "spool", "spool/tmp", "cache", "log", "run", "out"})
         QDir(root).mkpath(QLatin1String(sub));
     chmod(QFile::encodeName(root + QStringLiteral("/out")).constData(), 0777);
+    // The scheduler makes its socket open to all; the folder it is in must
+    // be too, whatever the test's umask.
+    chmod(QFile::encodeName(root + QStringLiteral("/run")).constData(), 0755);
     chmod(QFile::encodeName(root + QStringLiteral("/spool/tmp")).constData(), 01777);
     const QString conf = root + QStringLiteral("/conf");
     const bool written =

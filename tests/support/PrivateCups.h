@@ -20,6 +20,8 @@ namespace testsupport {
 // every tool run through run()) reaches this scheduler; do so before the
 // first use of a printer in the process. A scheduler needs root; without
 // root or without the tools, skipReason() says why and nothing is started.
+// Its folder is under /tmp and its socket open to every user, so that a
+// program run as another user (a test's desktop user) prints there too.
 class PrivateCups {
 public:
     PrivateCups();
@@ -52,7 +54,7 @@ public:
 private:
     bool start();
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{QStringLiteral("/tmp/qvx-cups-XXXXXX")};
     QString m_skipReason;
     qint64 m_pid = 0;
 };

@@ -1,6 +1,7 @@
 #include "InputMethodSession.h"
 #include "KeyPace.h"
-#include "MainWindowFixture.h"
+#include "MainWindowTyping.h"
+#include "PrivateCups.h"
 #include "SampleRecords.h"
 #include "TestSupport.h"
 #include "XSession.h"
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 // The editors typed at through a real Japanese input method, ibus and fcitx5
 // each with mozc, on a private X server with a window manager: keys pressed
@@ -94,6 +96,9 @@ class tst_InputMethods : public QObject {
 
     std::optional<testsupport::OpenedProgramFolder> m_folder;
     testsupport::MainWindowFixture m_main;
+    // The print system of the rows that print, started by the first of
+    // them; the children reach it through the environment they get.
+    std::optional<testsupport::PrivateCups> m_cups;
 
 private slots:
     void initTestCase()
@@ -154,6 +159,17 @@ private slots:
             {"一覧表 > ファイルへ保存: the file box, a path", Mozc::Direct, "mainWriteFile",
              "{Alt+l}s{Ctrl+a}/tmp/qvx-im-files/bars-po/list/typed.csv{Enter}", "bars-po/list/typed.csv",
              {keypace::kQueued, 12}},
+            // The date bar's customer drop-down, its list opened by
+            // Alt+Down and a customer's ID typed into it: that customer is
+            // chosen and the list shows the day's slips of that customer.
+            {"顧客 of the date bar, an ID typed into its list", Mozc::Direct, "mainDateBar", "{Alt+Down}c002{Enter}",
+             "C002/川井商会: 000000003", {keypace::kQueued, 12}},
+            // The slip list printed through the preview's 印刷... and Qt's
+            // print dialog, the copies typed into its box: printed twice, and
+            // the preview has the keyboard again.
+            {"一覧表の印刷 by Alt+L, L, F12, 印刷..., 2 copies typed", Mozc::Direct, "mainPrint",
+             "{Alt+l}l{F12}{Tab}{Space}{Tab}{Tab}{Tab}{Space}{Shift+Tab}{Shift+Tab}{Shift+Tab}{Ctrl+a}2{Tab}{Enter}",
+             "ActiveReport1\nprinted: 1 1", {keypace::kQueued, 12}},
         };
         for (Kind kind : {Kind::IBus, Kind::Fcitx5}) {
             for (const auto &c : cases) {
@@ -235,9 +251,24 @@ private slots:
             const QString failure = im.start(*session, Kind(kind), Mozc(mozc));
             if (!failure.isEmpty())
                 QSKIP(qPrintable(failure));
+            const bool prints = flow == QLatin1String("mainPrint");
+            if (prints) {
+                testsupport::readyToPrint(m_cups);
+                if (QTest::currentTestFailed())
+                    return;
+                QVX_NEED_CUPS(*m_cups);
+                // The program runs as the desktop's user, who must reach the
+                // scheduler started as root (CUPS_SERVER, its socket).
+                QString answer;
+                if (im.run({QStringLiteral("lpstat"), QStringLiteral("-d")}, &answer) != 0
+                    || !answer.contains(testsupport::kFlowPrinter))
+                    QSKIP(qPrintable(QStringLiteral("the desktop's user cannot reach the private print system: ") + answer));
+            }
             QDir(kFilesRoot).removeRecursively();
-            const QString got = keypace::type(*session, keys, pace, im.launcher());
+            QString got = keypace::type(*session, keys, pace, im.launcher());
             QDir(kFilesRoot).removeRecursively();
+            if (prints)
+                got += QStringLiteral("\nprinted: ") + testsupport::printedListPages(*m_cups);
             QFETCH(QString, report);
             if (got != report)
                 qWarning().noquote() << "the input method's output:" << im.log();
@@ -257,6 +288,14 @@ private slots:
             m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->model()->index(0, 0));
             m_main.form->lvwList->setFocus();
             keypace::serve(*session, m_main.form.get(), savedFiles);
+        }
+        if (flow == QLatin1String("mainDateBar") || flow == QLatin1String("mainPrint")) {
+            const QString check = flow == QLatin1String("mainPrint") ? QStringLiteral("printer") : QStringLiteral("datebar");
+            testsupport::openForFlow(m_main, QStringLiteral("de全件"),
+                                     check == QLatin1String("datebar") ? QStringLiteral("cmbKokyaku") : QString(), check);
+            if (QTest::currentTestFailed())
+                return;
+            keypace::serve(*session, m_main.form.get(), [this, check] { return testsupport::flowReport(m_main, check); });
         }
         setFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
         m_folder.emplace();
