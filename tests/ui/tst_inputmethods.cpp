@@ -45,18 +45,26 @@ using testsupport::storedRows;
 // The folder whose path is typed into the file box, its folders one below
 // the other beside neighbours, so that the box's completer list shows as
 // each is typed. The typed program makes it as the user it runs as; the
-// test removes it before and after.
-const QString kFilesRoot = QStringLiteral("/tmp/qvx-im-files");
-const QString kTypedFolder = kFilesRoot + QStringLiteral("/bars-po/list");
+// test removes it before and after. Named after the private display, which
+// the test and its typed copy share, so that two runs at once keep apart.
+QString filesRoot()
+{
+    return QStringLiteral("/tmp/qvx-im-files-") + QString::fromLocal8Bit(qgetenv("DISPLAY")).remove(QLatin1Char(':'));
+}
+
+QString typedFolder()
+{
+    return filesRoot() + QStringLiteral("/bars-po/list");
+}
 
 // The files under the typed folder's root, a relative path a line, and what
 // a file box or message box still open shows.
 QString savedFiles()
 {
     QStringList lines;
-    QDirIterator it(kFilesRoot, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(filesRoot(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
-        lines << QDir(kFilesRoot).relativeFilePath(it.next());
+        lines << QDir(filesRoot()).relativeFilePath(it.next());
     lines.sort();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
@@ -157,7 +165,7 @@ private slots:
             // office types one: the completer's list shows as the folders
             // are typed, and the whole path and Return arrive.
             {"一覧表 > ファイルへ保存: the file box, a path", Mozc::Direct, "mainWriteFile",
-             "{Alt+l}s{Ctrl+a}/tmp/qvx-im-files/bars-po/list/typed.csv{Enter}", "bars-po/list/typed.csv",
+             "{Alt+l}s{Ctrl+a}<root>/bars-po/list/typed.csv{Enter}", "bars-po/list/typed.csv",
              {keypace::kQueued, 12}},
             // The date bar's customer drop-down, its list opened by
             // Alt+Down and a customer's ID typed into it: that customer is
@@ -176,7 +184,8 @@ private slots:
                 for (int pace : c.paces) {
                     QTest::addRow("%s, %s, %s", qPrintable(InputMethodSession::name(kind)), c.name,
                                   pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
-                        << int(kind) << int(c.mozc) << QString::fromLatin1(c.flow) << QString::fromUtf8(c.keys)
+                        << int(kind) << int(c.mozc) << QString::fromLatin1(c.flow)
+                        << QString::fromUtf8(c.keys).replace(QStringLiteral("<root>"), filesRoot())
                         << QString::fromUtf8(c.report) << pace;
                 }
             }
@@ -264,9 +273,9 @@ private slots:
                     || !answer.contains(testsupport::kFlowPrinter))
                     QSKIP(qPrintable(QStringLiteral("the desktop's user cannot reach the private print system: ") + answer));
             }
-            QDir(kFilesRoot).removeRecursively();
+            QDir(filesRoot()).removeRecursively();
             QString got = keypace::type(*session, keys, pace, im.launcher());
-            QDir(kFilesRoot).removeRecursively();
+            QDir(filesRoot()).removeRecursively();
             if (prints)
                 got += QStringLiteral("\nprinted: ") + testsupport::printedListPages(*m_cups);
             QFETCH(QString, report);
@@ -276,9 +285,9 @@ private slots:
             return;
         }
         if (flow == QLatin1String("mainWriteFile")) {
-            QVERIFY(QDir().mkpath(kTypedFolder));
-            QVERIFY(QDir().mkpath(kTypedFolder + QStringLiteral("-other")));
-            QVERIFY(QDir().mkpath(kFilesRoot + QStringLiteral("/bars-pa")));
+            QVERIFY(QDir().mkpath(typedFolder()));
+            QVERIFY(QDir().mkpath(typedFolder() + QStringLiteral("-other")));
+            QVERIFY(QDir().mkpath(filesRoot() + QStringLiteral("/bars-pa")));
             m_main.start(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
             fillDatabase();
             m_main.open(false);
