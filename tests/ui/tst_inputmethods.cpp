@@ -172,6 +172,12 @@ private slots:
             // chosen and the list shows the day's slips of that customer.
             {"顧客 of the date bar, an ID typed into its list", Mozc::Direct, "mainDateBar", "{Alt+Down}c002{Enter}",
              "C002/川井商会: 000000003", {keypace::kQueued, 12}},
+            // The filter editor by Ctrl+F, the amount's dialog opened by
+            // Enter on its field: it starts on its first box, and the range
+            // typed is the condition's.
+            {"伝票検索 by Ctrl+F, 合計金額（税込） by Enter", Mozc::Direct, "mainFilter",
+             "{Ctrl+f}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}1001{Enter}2001{Enter}{Enter}",
+             "frmFind: 合計金額（税込）: 1,001～2,001", {keypace::kQueued, 12}},
             // The slip list printed through the preview's 印刷... and Qt's
             // print dialog, the copies typed into its box: printed twice, and
             // the preview has the keyboard again.
@@ -298,8 +304,11 @@ private slots:
             m_main.form->lvwList->setFocus();
             keypace::serve(*session, m_main.form.get(), savedFiles);
         }
-        if (flow == QLatin1String("mainDateBar") || flow == QLatin1String("mainPrint")) {
-            const QString check = flow == QLatin1String("mainPrint") ? QStringLiteral("printer") : QStringLiteral("datebar");
+        if (flow == QLatin1String("mainDateBar") || flow == QLatin1String("mainPrint")
+            || flow == QLatin1String("mainFilter")) {
+            const QString check = flow == QLatin1String("mainPrint")    ? QStringLiteral("printer")
+                                  : flow == QLatin1String("mainFilter") ? QStringLiteral("conditions")
+                                                                        : QStringLiteral("datebar");
             testsupport::openForFlow(m_main, QStringLiteral("de全件"),
                                      check == QLatin1String("datebar") ? QStringLiteral("cmbKokyaku") : QString(), check);
             if (QTest::currentTestFailed())
