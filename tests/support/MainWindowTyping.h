@@ -64,15 +64,10 @@ inline void fillTypingRecords()
                         gstrDenpyoListPrintFormFolder + QStringLiteral("伝票一覧.rpx")));
 }
 
-// The program as it starts over those records, shown on the list of `view`,
-// the list focused on its first row; `more` adds records of a flow's own
-// before the window opens.
-template <class More>
-void openForTyping(MainWindowFixture &main, const QString &view, More more)
+// The started program's window shown on the list of `view`, the list
+// focused on its first row.
+inline void showForTyping(MainWindowFixture &main, const QString &view)
 {
-    main.start(QDateTime());
-    fillTypingRecords();
-    more();
     // Shown unactivated: the window system's activation lists the first view.
     main.open(false);
     main.form->show();
@@ -81,6 +76,17 @@ void openForTyping(MainWindowFixture &main, const QString &view, More more)
     main.form->lvwList->setCurrentIndex(main.form->lvwList->model()->index(0, 0));
     main.form->lvwList->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(main.form->lvwList));
+}
+
+// The program as it starts over those records, shown on the list of `view`;
+// `more` adds records of a flow's own before the window opens.
+template <class More>
+void openForTyping(MainWindowFixture &main, const QString &view, More more)
+{
+    main.start(QDateTime());
+    fillTypingRecords();
+    more();
+    showForTyping(main, view);
 }
 
 inline void openForTyping(MainWindowFixture &main, const QString &view)

@@ -296,12 +296,9 @@ private slots:
             QVERIFY(QDir().mkpath(filesRoot() + QStringLiteral("/bars-pa")));
             m_main.start(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
             fillDatabase();
-            m_main.open(false);
-            m_main.form->show();
-            QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
-            m_main.form->SelectTreeNode(QStringLiteral("de全件"));
-            m_main.form->lvwList->setCurrentIndex(m_main.form->lvwList->model()->index(0, 0));
-            m_main.form->lvwList->setFocus();
+            testsupport::showForTyping(m_main, QStringLiteral("de全件"));
+            if (QTest::currentTestFailed())
+                return;
             keypace::serve(*session, m_main.form.get(), savedFiles);
         }
         if (flow == QLatin1String("mainDateBar") || flow == QLatin1String("mainPrint")
