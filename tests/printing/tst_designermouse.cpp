@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -530,6 +532,43 @@ private slots:
         QCOMPARE(d.texts(),
                  QStringList{QStringLiteral("貼り付ける項目がありません。\r\n項目を選択してコピーしてから貼り付けてください。")});
         d.answer = ui::Answer::No;
+    }
+
+    // Pasting the items of a large form again and again takes no longer
+    // each time: every paste (and the canvas drawn after it) well under a
+    // second, and every pasted item has a name of its own.
+    void pastesStayQuick()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(QVX_SAMPLES "/CustomerListPrintSampleForm/顧客一覧.rpx"),
+                            gstrCustomerListPrintFormFolder + QStringLiteral("顧客一覧.rpx")));
+        auto w = open("CustomerList", QStringLiteral("顧客一覧"));
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const int items = int(w->ard->layout().sections[0].controls.size());
+        QVERIFY(items > 250);
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w->ard->selection().size(), items);
+        QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+        QStringList took;
+        for (int paste = 1; paste <= 7; ++paste) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+            canvas->repaint();
+            took << QStringLiteral("%1 ms").arg(timer.elapsed());
+            QCOMPARE(w->ard->selection().size(), items);
+        }
+        qInfo("pastes: %s", qPrintable(took.join(QStringLiteral(", "))));
+        for (const QString &t : took)
+            QVERIFY2(t.section(QLatin1Char(' '), 0, 0).toInt() < 1000, qPrintable(took.join(QStringLiteral(", "))));
+        const auto &controls = w->ard->layout().sections[0].controls;
+        QCOMPARE(controls.size(), 8 * items);
+        QSet<QString> names;
+        for (const report::Control &c : controls)
+            names.insert(c.name.toCaseFolded());
+        QCOMPARE(names.size(), controls.size());
+        w->CheckLayout();
+        QCOMPARE(w->lstError->count(), 0);
     }
 
     // A form read from a file with an item past the paper is listed by the

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QSet>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -59,6 +60,36 @@ int clampedSum(int a, int b)
 {
     return int(std::clamp<qint64>(qint64(a) + b, -kMaxTwips, kMaxTwips));
 }
+
+// The names a layout's controls leave free, gathered once. Names are
+// compared regardless of letter case, and each stem's numbers are tried on
+// from the last one given, so that many names come from one look at the
+// layout.
+class FreeNames {
+public:
+    explicit FreeNames(const Layout &layout)
+    {
+        for (const Section &s : layout.sections)
+            for (const Control &c : s.controls)
+                m_taken.insert(c.name.toCaseFolded());
+    }
+
+    // The first name of the stem no control has, from now on taken: "Field3".
+    QString take(const QString &stem)
+    {
+        int &n = m_tried[stem.toCaseFolded()];
+        QString name;
+        do
+            name = stem + QString::number(++n);
+        while (m_taken.contains(name.toCaseFolded()));
+        m_taken.insert(name.toCaseFolded());
+        return name;
+    }
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, int> m_tried;
+};
 
 ControlKind kindOf(LayoutDesigner::Tool tool)
 {
@@ -392,15 +423,7 @@ QString LayoutDesigner::nameStem(ControlKind kind)
 
 QString LayoutDesigner::freeName(const QString &stem) const
 {
-    for (int n = 1;; ++n) {
-        const QString name = stem + QString::number(n);
-        bool used = false;
-        for (const Section &s : m_layout.sections)
-            for (const Control &c : s.controls)
-                used = used || c.name.compare(name, Qt::CaseInsensitive) == 0;
-        if (!used)
-            return name;
-    }
+    return FreeNames(m_layout).take(stem);
 }
 
 LayoutDesigner::ControlRef LayoutDesigner::addControl(Tool tool, int section, const QRect &twips)
@@ -589,12 +612,13 @@ void LayoutDesigner::paste()
     box = {clampedSum(box.left, offset), clampedSum(box.top, offset), clampedSum(box.right, offset),
            clampedSum(box.bottom, offset)};
     const QPoint in = inwardShift(box, m_layout.printableArea(m_layout.sections[section]));
+    FreeNames names(m_layout);
     QVector<ControlRef> pasted;
     for (Control c : copied) {
         QString stem = c.name;
         while (!stem.isEmpty() && stem.back().isDigit())
             stem.chop(1);
-        c.name = freeName(stem.isEmpty() ? nameStem(c.kind) : stem);
+        c.name = names.take(stem.isEmpty() ? nameStem(c.kind) : stem);
         c.left = clampedSum(c.left, offset + in.x());
         c.top = clampedSum(c.top, offset + in.y());
         m_layout.sections[section].controls.append(c);
