@@ -61,6 +61,18 @@ int clampedSum(int a, int b)
     return int(std::clamp<qint64>(qint64(a) + b, -kMaxTwips, kMaxTwips));
 }
 
+// Moves a control's right and bottom edges (a line's second end) towards x
+// and y, each as far as the printable area lets it go.
+void reachTo(Control &c, int x, int y, const QSize &area)
+{
+    const int right = clampedSum(c.left, c.width), bottom = clampedSum(c.top, c.height);
+    x = LayoutDesigner::boundedEdge(x, right, area.width());
+    y = LayoutDesigner::boundedEdge(y, bottom, area.height());
+    const bool line = c.kind == ControlKind::Line;
+    c.width = line ? x - c.left : qMax(0, x - c.left);
+    c.height = line ? y - c.top : qMax(0, y - c.top);
+}
+
 // The names a layout's controls leave free, gathered once. Names are
 // compared regardless of letter case, and each stem's numbers are tried on
 // from the last one given, so that many names come from one look at the
@@ -332,6 +344,13 @@ void LayoutDesigner::updateHistoryActions()
     m_redoAction->setEnabled(!m_redo.isEmpty());
 }
 
+int LayoutDesigner::boundedSectionHeight(int section, int height, int start) const
+{
+    if (section < 0 || section >= m_layout.sections.size())
+        return height;
+    return std::max(0, boundedEdge(height, start, m_layout.heightLimit(m_layout.sections[section])));
+}
+
 LayoutDesigner::ShiftRange LayoutDesigner::shiftRange(const QVector<ControlRef> &refs) const
 {
     // Summed wide: a control read from a file may lie anywhere.
@@ -509,6 +528,34 @@ bool LayoutDesigner::renameControl(const ControlRef &ref, const QString &name)
     return true;
 }
 
+void LayoutDesigner::setSelectedMeasure(Measure measure, int value, quintptr run)
+{
+    if (m_selection.isEmpty())
+        return;
+    for (const ControlRef &r : m_selection) {
+        Control &c = m_layout.sections[r.section].controls[r.control];
+        const QSize area = m_layout.printableArea(m_layout.sections[r.section]);
+        // Moved as a drag moves it, within the area or no further out.
+        const ShiftRange range = shiftRange({r});
+        switch (measure) {
+        case Measure::Left:
+            c.left = clampedSum(c.left, range.bound(value - c.left, 0).x());
+            break;
+        case Measure::Top:
+            c.top = clampedSum(c.top, range.bound(0, value - c.top).y());
+            break;
+        case Measure::Width:
+            reachTo(c, clampedSum(c.left, value), clampedSum(c.top, c.height), area);
+            break;
+        case Measure::Height:
+            reachTo(c, clampedSum(c.left, c.width), clampedSum(c.top, value), area);
+            break;
+        }
+    }
+    updateViews();
+    emitChanged(PropertiesChanged, run);
+}
+
 void LayoutDesigner::moveSelection(int dx, int dy)
 {
     // The selection moves as one, as far as its every control may go.
@@ -528,13 +575,8 @@ void LayoutDesigner::resizeSelection(int dw, int dh)
         return;
     for (const ControlRef &r : m_selection) {
         Control &c = m_layout.sections[r.section].controls[r.control];
-        const QSize area = m_layout.printableArea(m_layout.sections[r.section]);
-        const int right = clampedSum(c.left, c.width), bottom = clampedSum(c.top, c.height);
-        const int x = boundedEdge(clampedSum(right, dw), right, area.width());
-        const int y = boundedEdge(clampedSum(bottom, dh), bottom, area.height());
-        const bool line = c.kind == ControlKind::Line;
-        c.width = line ? x - c.left : qMax(0, x - c.left);
-        c.height = line ? y - c.top : qMax(0, y - c.top);
+        reachTo(c, clampedSum(clampedSum(c.left, c.width), dw), clampedSum(clampedSum(c.top, c.height), dh),
+                m_layout.printableArea(m_layout.sections[r.section]));
     }
     updateViews();
     emitChanged(PropertiesChanged, kRunSizeKeys);
@@ -640,9 +682,13 @@ void LayoutDesigner::changeSection(int section, const std::function<void(Section
     if (section < 0 || section >= m_layout.sections.size())
         return;
     const Section before = m_layout.sections[section];
-    change(m_layout.sections[section]);
-    if (before == m_layout.sections[section])
+    Section &s = m_layout.sections[section];
+    change(s);
+    s.height = boundedSectionHeight(section, s.height, before.height);
+    if (before == s) {
+        m_panel->refresh(); // what was typed and not kept
         return;
+    }
     updateViews();
     emitChanged(PropertiesChanged, run);
 }

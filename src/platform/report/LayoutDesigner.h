@@ -25,11 +25,12 @@ class PropertyPanel;
 // its sections and their controls, a toolbox that adds labels, text boxes,
 // lines, rectangles and pictures, selection by click, Ctrl-click and
 // rubber band (kept in the order the controls were selected), moving and
-// resizing by mouse and keys (every control kept within its section's
-// printable area), copy and paste through the application's clipboard (so
-// between designers), delete, undo and redo of every edit, and a panel of
-// the selected control's properties. It draws the controls with the
-// painter that prints them.
+// resizing by mouse, keys and the panel (every control kept within its
+// section's printable area, every section within the paper), copy and
+// paste through the application's clipboard (so between designers), delete,
+// undo and redo of every edit, and a panel of the selected control's
+// properties. It draws the controls with the painter that prints them.
+
 class LayoutDesigner : public QWidget {
     Q_OBJECT
 public:
@@ -107,12 +108,17 @@ public:
     // Edits with the same nonzero run, one after the other on the same
     // selection, make one step (typing into one box).
     void changeSelected(const std::function<void(Control &)> &change, bool first = false, quintptr run = 0);
+    // A place or size typed for the selection: each control goes as far
+    // towards it as a drag would take it.
+    enum class Measure { Left, Top, Width, Height };
+    void setSelectedMeasure(Measure measure, int value, quintptr run = 0);
     bool renameControl(const ControlRef &ref, const QString &name);
     void moveSelection(int dx, int dy);
     void resizeSelection(int dw, int dh);
     void deleteSelection();
     void copySelection();
     void paste();
+    // The section's height stays within boundedSectionHeight.
     void changeSection(int section, const std::function<void(Section &)> &change, quintptr run = 0);
     void deleteSection(int section);
     // After a drag of the canvas has changed controls in place.
@@ -143,6 +149,10 @@ public:
     {
         return std::clamp(edge, std::min(0, start), std::max(limit, start));
     }
+    // Where a section's height changed from start may go: within what the
+    // paper holds beside the other sections, or, taller already (as a file
+    // may hold it), no taller.
+    int boundedSectionHeight(int section, int height, int start) const;
 
     // A name of that kind no control of the layout has: "Field3".
     QString freeName(const QString &stem) const;

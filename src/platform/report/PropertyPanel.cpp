@@ -166,10 +166,18 @@ QWidget *PropertyPanel::buildControlPage()
     connect(tagEdit, &QLineEdit::textEdited, this, [this, all](const QString &t) { all(tagEdit, [t](Control &c) { c.tag = t; }); });
     connect(formatEdit, &QLineEdit::textEdited, this,
             [this, all](const QString &t) { all(formatEdit, [t](Control &c) { c.outputFormat = t; }); });
-    connect(leftBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(leftBox, [v](Control &c) { c.left = v; }); });
-    connect(topBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(topBox, [v](Control &c) { c.top = v; }); });
-    connect(widthBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(widthBox, [v](Control &c) { c.width = v; }); });
-    connect(heightBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(heightBox, [v](Control &c) { c.height = v; }); });
+    // Places and sizes stay on the paper, as a drag keeps them.
+    const auto measure = [this](QSpinBox *box, LayoutDesigner::Measure m) {
+        connect(box, &QSpinBox::valueChanged, this, [this, box, m](int v) {
+            if (!m_filling)
+                m_designer->setSelectedMeasure(m, v, quintptr(box));
+        });
+    };
+    measure(leftBox, LayoutDesigner::Measure::Left);
+    measure(topBox, LayoutDesigner::Measure::Top);
+    measure(widthBox, LayoutDesigner::Measure::Width);
+    measure(heightBox, LayoutDesigner::Measure::Height);
+
     connect(fontBox, &QComboBox::currentTextChanged, this,
             [this, all](const QString &f) { all(fontBox, [f](Control &c) { c.font.family = f; }); });
     connect(fontSizeBox, &QDoubleSpinBox::valueChanged, this,
