@@ -753,6 +753,71 @@ private slots:
         QCOMPARE(w->lstError->count(), 0);
     }
 
+    // A value typed into a number box of the panel is one step of undo,
+    // taken back by Ctrl+Z in the box as from the canvas: after Enter, after
+    // leaving the box, and (typed in and not yet taken) at once.
+    void undoInAPanelBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("finish"); // after the second value: Enter, Tab or nothing
+        for (const char *box : {"leftBox", "topBox", "widthBox", "heightBox", "fontSizeBox", "lineWidthBox",
+                                "sectionHeightBox"})
+            for (const char *finish : {"Enter", "Tab", "none"})
+                QTest::addRow("%s, %s", box, finish) << QString::fromLatin1(box) << QString::fromLatin1(finish);
+    }
+
+    void undoInAPanelBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, finish);
+        D d;
+        auto w = open("Denpyo", kSample);
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const report::Layout opened = w->ard->layout();
+        if (box == "sectionHeightBox") {
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, at(*w, 9000, 15000));
+            QVERIFY(w->ard->selection().isEmpty());
+        } else {
+            const report::Control f = opened.sections[0].controls[indexOf(opened, "Field17")];
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, at(*w, f.left + f.width / 2, f.top + f.height / 2));
+            QCOMPARE(w->ard->selection().size(), 1);
+        }
+        QAbstractSpinBox *spin = numberBox(w->ard->propertyPanel(), box);
+        QVERIFY(spin);
+        QVERIFY(spin->isVisible());
+        const QString before = spin->text();
+        typeOver(spin, QStringLiteral("105"));
+        D::key(Qt::Key_Return);
+        const report::Layout first = w->ard->layout();
+        QVERIFY(!(first == opened));
+        const QString firstShown = spin->text();
+        D::key(Qt::Key_A, Qt::ControlModifier);
+        D::type(QStringLiteral("210"));
+        if (finish == "Enter")
+            D::key(Qt::Key_Return);
+        else if (finish == "Tab")
+            D::key(Qt::Key_Tab);
+        if (finish != "none")
+            QVERIFY(!(w->ard->layout() == first));
+
+        // Each Ctrl+Z takes back one value, where the keyboard is.
+        D::key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->ard->layout().sections, first.sections);
+        QCOMPARE(spin->text(), firstShown);
+        D::key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->ard->layout().sections, opened.sections);
+        QCOMPARE(spin->text(), before);
+        QVERIFY(!w->isChanged());
+        D::key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->ard->layout().sections, first.sections);
+        QCOMPARE(spin->text(), firstShown);
+        D::key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!w->isChanged());
+        w->reject();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(d.texts(), QStringList{});
+    }
+
     // A form read from a file with an item past the paper is listed by the
     // layout check of the designer.
     void itemOutsideListedOnRegister()

@@ -223,7 +223,7 @@ LayoutDesigner::LayoutDesigner(QWidget *parent) : QWidget(parent)
     m_clipSource = QStringLiteral("%1/%2").arg(QCoreApplication::applicationPid()).arg(++designers);
     m_layout = blankLayout();
     m_currentSection = 0;
-    m_committed = {m_layout, {}, m_currentSection, 0};
+    m_committed = {m_layout, {}, m_currentSection, 0, {}};
     updateHistoryActions();
     updateViews();
 }
@@ -286,8 +286,19 @@ void LayoutDesigner::redo()
     step(m_redo, m_undo);
 }
 
+void LayoutDesigner::setCompanion(std::function<QStringList()> read,
+                                  std::function<void(int field, const QString &text)> write)
+{
+    m_readCompanion = std::move(read);
+    m_writeCompanion = std::move(write);
+    m_committed.companion = readCompanion();
+}
+
 void LayoutDesigner::step(QVector<State> &from, QVector<State> &to)
 {
+    // A value typed into a box of the panel is an edit of its own, the one
+    // undone first.
+    m_panel->commitTyping();
     if (from.isEmpty())
         return;
     // A drag under way ends where it is: the layout it edits is replaced.
@@ -296,11 +307,17 @@ void LayoutDesigner::step(QVector<State> &from, QVector<State> &to)
     now.selection = m_selection;
     now.currentSection = m_currentSection;
     to.append(now);
-    restore(from.takeLast());
+    restore(from.takeLast(), now);
 }
 
-void LayoutDesigner::restore(const State &state)
+void LayoutDesigner::restore(const State &state, const State &left)
 {
+    // The companion's texts this step changed; what changed beside it
+    // without a step stays.
+    if (m_writeCompanion)
+        for (int i = 0; i < std::max(state.companion.size(), left.companion.size()); ++i)
+            if (state.companion.value(i) != left.companion.value(i))
+                m_writeCompanion(i, state.companion.value(i));
     m_layout = state.layout;
     m_committed = state;
     m_selection.clear();
@@ -320,7 +337,7 @@ void LayoutDesigner::resetHistory()
 {
     m_undo.clear();
     m_redo.clear();
-    m_committed = {m_layout, m_selection, m_currentSection, m_nextId++};
+    m_committed = {m_layout, m_selection, m_currentSection, m_nextId++, readCompanion()};
     m_cleanId = m_committed.id;
     m_run = 0;
     updateHistoryActions();
@@ -332,16 +349,40 @@ void LayoutDesigner::setClean()
     m_run = 0;
 }
 
+void LayoutDesigner::beginStep()
+{
+    if (m_stepDepth++ == 0)
+        m_stepCompanion = readCompanion();
+}
+
 void LayoutDesigner::endStep()
 {
-    if (m_stepDepth > 0 && --m_stepDepth == 0 && m_stepKinds)
-        emitChanged(std::exchange(m_stepKinds, 0));
+    if (m_stepDepth <= 0 || --m_stepDepth > 0)
+        return;
+    const int kinds = std::exchange(m_stepKinds, 0);
+    if (kinds || m_stepCompanion != readCompanion())
+        emitChanged(kinds);
+    m_stepCompanion.reset();
 }
 
 void LayoutDesigner::updateHistoryActions()
 {
-    m_undoAction->setEnabled(!m_undo.isEmpty());
-    m_redoAction->setEnabled(!m_redo.isEmpty());
+    // Hidden (the preview shows), the designer offers no undo: what it
+    // would change is not in sight.
+    m_undoAction->setEnabled(isVisible() && !m_undo.isEmpty());
+    m_redoAction->setEnabled(isVisible() && !m_redo.isEmpty());
+}
+
+void LayoutDesigner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateHistoryActions();
+}
+
+void LayoutDesigner::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    updateHistoryActions();
 }
 
 int LayoutDesigner::boundedSectionHeight(int section, int height, int start) const
@@ -736,16 +777,23 @@ void LayoutDesigner::emitChanged(int kind, quintptr run)
         m_stepKinds |= kind;
         return;
     }
-    if (!(m_layout == m_committed.layout)) {
+    // The companion as the step began: read now, unless a step begun
+    // earlier has read it.
+    const QStringList companion = readCompanion();
+    const QStringList before = m_stepCompanion.value_or(companion);
+    if (!(m_layout == m_committed.layout) || before != companion) {
         // A run goes on while nothing else happens in between.
         if (!run || run != m_run || m_undo.isEmpty()) {
-            m_undo.append(m_committed);
+            State left = m_committed;
+            left.companion = before;
+            m_undo.append(left);
             if (m_undo.size() > kHistoryLimit)
                 m_undo.removeFirst();
         }
         m_redo.clear();
         m_committed.layout = m_layout;
         m_committed.id = m_nextId++;
+        m_committed.companion = companion;
         updateHistoryActions();
     }
     m_committed.selection = m_selection;
