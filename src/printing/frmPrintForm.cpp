@@ -194,6 +194,15 @@ frmPrintForm::frmPrintForm(QWidget *parent) : QDialog(parent)
     connect(mnuExit, &QAction::triggered, this, &frmPrintForm::reject);
     connect(ard, &report::LayoutDesigner::layoutChanged, this, &frmPrintForm::layoutChanged);
     connect(ard, &report::LayoutDesigner::selectionChanged, this, &frmPrintForm::selectionChanged);
+    // An import changes the options and the name with the layout: undone,
+    // the step gives them back too.
+    ard->setCompanion([this] { return QStringList{optionsData(), txtName->TextBox()->text()}; },
+                      [this](int field, const QString &text) {
+                          if (field == 0)
+                              showOptions(text);
+                          else
+                              txtName->setText(text);
+                      });
     ui::setDialogFrame(this, ui::DialogFrame::Sizable);
 }
 
@@ -273,11 +282,16 @@ bool frmPrintForm::LoadFormLayout(const QString &path)
                         ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
         return false;
     }
-    const PrintFormOptions options = PrintFormOptions::fromUserData(ard->userData());
+    showOptions(ard->userData());
+    return true;
+}
+
+void frmPrintForm::showOptions(const QString &userData)
+{
+    const PrintFormOptions options = PrintFormOptions::fromUserData(userData);
     chkOnlySelect->setChecked(options.OnlySelect);
     chkShohinMeisai->setChecked(options.ShohinMeisai);
     chkDenpyoLine->setChecked(options.DenpyoLine);
-    return true;
 }
 
 QString frmPrintForm::optionsData() const
@@ -471,13 +485,16 @@ void frmPrintForm::importFrom(const QString &folder)
     picker.exec();
     if (!picker.OK())
         return;
+    // The layout, its options and the name it gives: one step of undo.
+    ard->beginStep();
+    bool loaded = false;
     {
         ui::WaitCursor wait;
-        if (!LoadFormLayout(printFormPath(folder, picker.ResultFormName())))
-            return;
+        loaded = LoadFormLayout(printFormPath(folder, picker.ResultFormName()));
     }
-    if (fnTrimBlanks(txtName->TextBox()->text()).isEmpty())
+    if (loaded && fnTrimBlanks(txtName->TextBox()->text()).isEmpty())
         txtName->setText(picker.ResultFormName());
+    ard->endStep();
 }
 
 void frmPrintForm::InportForm()

@@ -91,6 +91,7 @@ private:
     void closeWindow(int result);
     QString formFolder() const;
     QString optionsData() const; // the options as user data
+    void showOptions(const QString &userData);
 
     QString m_displayName;
     QString m_sampleFolder;

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -42,6 +44,25 @@ int indexOf(const report::Layout &l, const QString &name)
         if (controls[i].name == name)
             return i;
     return -1;
+}
+
+// A number box of the property panel, by its member's name.
+QAbstractSpinBox *numberBox(report::PropertyPanel *panel, const QString &name)
+{
+    const QHash<QString, QAbstractSpinBox *> boxes{
+        {"leftBox", panel->leftBox},           {"topBox", panel->topBox},
+        {"widthBox", panel->widthBox},         {"heightBox", panel->heightBox},
+        {"fontSizeBox", panel->fontSizeBox},   {"lineWidthBox", panel->lineWidthBox},
+        {"sectionHeightBox", panel->sectionHeightBox}};
+    return boxes.value(name);
+}
+
+// Clicks into a number box and types over what it shows.
+void typeOver(QAbstractSpinBox *box, const QString &text)
+{
+    QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
+    DialogDriver::key(Qt::Key_A, Qt::ControlModifier);
+    DialogDriver::type(text);
 }
 
 QScrollArea *scrollOf(report::DesignCanvas *canvas)
@@ -530,6 +551,271 @@ private slots:
         QCOMPARE(d.texts(),
                  QStringList{QStringLiteral("貼り付ける項目がありません。\r\n項目を選択してコピーしてから貼り付けてください。")});
         d.answer = ui::Answer::No;
+    }
+
+    // A section grows no further than the paper holds with the other
+    // sections, by its edge or its height box; an item dragged to its new
+    // bottom then stays on the printed page, and the canvas's paper stays A4.
+    void sectionGrowsNoFurtherThanThePaper_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("header"); // height of a section above the detail, 0 none
+        QTest::newRow("edge") << "edge" << 0;
+        QTest::newRow("edge, below a header") << "edge" << 1000;
+        QTest::newRow("height box") << "box" << 0;
+        QTest::newRow("height box, below a header") << "box" << 1000;
+    }
+
+    void sectionGrowsNoFurtherThanThePaper()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, header);
+        D d; // the warning about a second section
+        auto w = open("Denpyo", QString());
+        report::Layout l = oneField();
+        l.sections[0].controls[0].text = QStringLiteral("P_印刷日付");
+        // A4 less 1440 twips above and below.
+        const int printable = 16838 - 2 * 1440;
+        if (header) {
+            report::Section top;
+            top.name = QStringLiteral("PageHeader");
+            top.height = header;
+            l.sections.prepend(top);
+            l.sections[1].height = printable - header - 3000;
+        } else {
+            l.sections[0].height = printable - 3000;
+        }
+        w->ard->setLayout(l);
+        const int detail = int(l.sections.size()) - 1;
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const QSize canvasSize = canvas->size();
+        auto point = [&](double left, double top) {
+            const QPoint p = canvas->toCanvas(QPointF(w->ard->layout().pageSetup.leftMargin + left,
+                                                      canvas->sectionTop(detail) + top))
+                                 .toPoint();
+            scrollOf(canvas)->ensureVisible(p.x(), p.y(), 60, 60);
+            return p;
+        };
+        if (how == "edge") {
+            const QPoint edge = point(7000, w->ard->layout().sections[detail].height);
+            QTest::mousePress(canvas, Qt::LeftButton, {}, edge);
+            QTest::mouseMove(canvas, edge + QPoint(0, qRound(2000 * canvas->scale())));
+            QTest::mouseMove(canvas, edge + QPoint(0, qRound(9000 * canvas->scale())));
+            QTest::mouseRelease(canvas, Qt::LeftButton, {}, edge + QPoint(0, qRound(9000 * canvas->scale())));
+        } else {
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, point(7000, 100));
+            QVERIFY(w->ard->selection().isEmpty());
+            QCOMPARE(w->ard->currentSection(), detail);
+            QSpinBox *box = w->ard->propertyPanel()->sectionHeightBox;
+            typeOver(box, QStringLiteral("40000"));
+            D::key(Qt::Key_Return);
+            QCOMPARE(box->value(), printable - header);
+        }
+        QCOMPARE(w->ard->layout().sections[detail].height, printable - header);
+        QCOMPARE(canvas->size(), canvasSize);
+        QVERIFY(w->isChanged());
+
+        // The field dragged far down stops at the paper's printable end.
+        const report::Control f = w->ard->layout().sections[detail].controls[0];
+        const QPoint middle = point(f.left + f.width / 2, f.top + f.height / 2);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, middle);
+        QCOMPARE(w->ard->selection(), (QVector<Ref>{{detail, 0}}));
+        QTest::mousePress(canvas, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(canvas, middle + QPoint(0, qRound(5000 * canvas->scale())));
+        QTest::mouseMove(canvas, middle + QPoint(0, qRound(20000 * canvas->scale())));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, middle + QPoint(0, qRound(20000 * canvas->scale())));
+        const report::Control moved = w->ard->layout().sections[detail].controls[0];
+        QCOMPARE(moved.top + moved.height, printable - header);
+        QCOMPARE(canvas->size(), canvasSize);
+        if (!header) {
+            w->CheckLayout();
+            QCOMPARE(w->lstError->count(), 0);
+        }
+        // Printed, the field is on the page, above its bottom margin.
+        const QVector<report::Page> pages = w->ard->renderPreview();
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].texts().contains(QStringLiteral("P_印刷日付")));
+        for (const report::PageItem &item : pages[0].items)
+            QVERIFY(item.box.bottom() < pages[0].height - 1440);
+        d.answer = ui::Answer::No;
+    }
+
+    // A stored form whose section reaches past the paper loads as it was:
+    // the check lists what lies past the paper, and the section's edge
+    // cannot take it further down.
+    void storedSectionPastThePaper()
+    {
+        report::Layout l = oneField();
+        l.sections[0].height = 20000;
+        l.sections[0].controls[0].top = 18000;
+        l.sections[0].controls[0].text = QStringLiteral("P_印刷日付");
+        const QString path = gstrDenpyoPrintFormFolder + QStringLiteral("tall.rpx");
+        report::saveLayout(path, l);
+        auto w = open("Denpyo", QStringLiteral("tall"));
+        QCOMPARE(w->ard->layout().sections, l.sections);
+        QVERIFY(w->CheckLayout());
+        QCOMPARE(w->lstError->count(), 1);
+        QCOMPARE(w->lstError->item(0)->text(), QStringLiteral("Field1") + LayoutCheckText::kOutside);
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const QPoint edge = at(*w, 7000, 20000);
+        drag(canvas, edge, edge + QPoint(0, qRound(3000 * canvas->scale())));
+        QCOMPARE(w->ard->layout().sections[0].height, 20000);
+        QVERIFY(!w->isChanged());
+        // Drawn back up, the section goes as far as it is dragged.
+        drag(canvas, edge, edge - QPoint(0, qRound(3000 * canvas->scale())));
+        QVERIFY(qAbs(w->ard->layout().sections[0].height - 17000) <= 15);
+    }
+
+    // Values typed into the panel's place and size boxes keep the item on
+    // the paper as a drag does; one that lies outside already goes no
+    // further out. A4 less 1440 twips each side: 9026 across, 13958 down.
+    void panelValuesStayOnThePaper_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QRect>("from"); // the field's left, top, width, height
+        QTest::addColumn<QRect>("kept");
+        const QRect field(3000, 3000, 1500, 300);
+        QTest::newRow("左 20000") << "leftBox" << "20000" << field << QRect(7526, 3000, 1500, 300);
+        QTest::newRow("左 -500") << "leftBox" << "-500" << field << QRect(0, 3000, 1500, 300);
+        QTest::newRow("上 -3000") << "topBox" << "-3000" << field << QRect(3000, 0, 1500, 300);
+        QTest::newRow("上 20000") << "topBox" << "20000" << field << QRect(3000, 13658, 1500, 300);
+        QTest::newRow("幅 20000") << "widthBox" << "20000" << field << QRect(3000, 3000, 6026, 300);
+        QTest::newRow("高さ 30000") << "heightBox" << "30000" << field << QRect(3000, 3000, 1500, 10958);
+        QTest::newRow("inside") << "leftBox" << "120" << field << QRect(120, 3000, 1500, 300);
+        const QRect far(11895, 3000, 1100, 300);
+        QTest::newRow("outside, further out") << "leftBox" << "20000" << far << far;
+        QTest::newRow("outside, back in") << "leftBox" << "5000" << far << QRect(5000, 3000, 1100, 300);
+    }
+
+    void panelValuesStayOnThePaper()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QRect, from);
+        QFETCH(QRect, kept);
+        auto w = open("Denpyo", QString());
+        report::Layout l = oneField();
+        report::Control &c = l.sections[0].controls[0];
+        c.left = from.x(), c.top = from.y(), c.width = from.width(), c.height = from.height();
+        w->ard->setLayout(l);
+        w->ard->setSelection({{0, 0}});
+        auto *spin = qobject_cast<QSpinBox *>(numberBox(w->ard->propertyPanel(), box));
+        QVERIFY(spin);
+        typeOver(spin, typed);
+        D::key(Qt::Key_Return);
+        const report::Control now = *w->ard->control({0, 0});
+        QCOMPARE(QRect(now.left, now.top, now.width, now.height), kept);
+        const int shown = box == "leftBox" ? kept.x() : box == "topBox" ? kept.y()
+                        : box == "widthBox" ? kept.width() : kept.height();
+        QCOMPARE(spin->value(), shown);
+        // Saved where it shows.
+        const QString path = gstrDenpyoPrintFormFolder + QStringLiteral("typed.rpx");
+        w->ard->saveLayoutFile(path);
+        const report::Control saved = report::loadLayout(path).sections[0].controls[0];
+        QCOMPARE(QRect(saved.left, saved.top, saved.width, saved.height), kept);
+    }
+
+    // Pasting the items of a large form again and again takes no longer
+    // each time: every paste (and the canvas drawn after it) well under a
+    // second, and every pasted item has a name of its own.
+    void pastesStayQuick()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(QVX_SAMPLES "/CustomerListPrintSampleForm/顧客一覧.rpx"),
+                            gstrCustomerListPrintFormFolder + QStringLiteral("顧客一覧.rpx")));
+        auto w = open("CustomerList", QStringLiteral("顧客一覧"));
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const int items = int(w->ard->layout().sections[0].controls.size());
+        QVERIFY(items > 250);
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w->ard->selection().size(), items);
+        QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+        QStringList took;
+        for (int paste = 1; paste <= 7; ++paste) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+            canvas->repaint();
+            took << QStringLiteral("%1 ms").arg(timer.elapsed());
+            QCOMPARE(w->ard->selection().size(), items);
+        }
+        qInfo("pastes: %s", qPrintable(took.join(QStringLiteral(", "))));
+        for (const QString &t : took)
+            QVERIFY2(t.section(QLatin1Char(' '), 0, 0).toInt() < 1000, qPrintable(took.join(QStringLiteral(", "))));
+        const auto &controls = w->ard->layout().sections[0].controls;
+        QCOMPARE(controls.size(), 8 * items);
+        QSet<QString> names;
+        for (const report::Control &c : controls)
+            names.insert(c.name.toCaseFolded());
+        QCOMPARE(names.size(), controls.size());
+        w->CheckLayout();
+        QCOMPARE(w->lstError->count(), 0);
+    }
+
+    // A value typed into a number box of the panel is one step of undo,
+    // taken back by Ctrl+Z in the box as from the canvas: after Enter, after
+    // leaving the box, and (typed in and not yet taken) at once.
+    void undoInAPanelBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("finish"); // after the second value: Enter, Tab or nothing
+        for (const char *box : {"leftBox", "topBox", "widthBox", "heightBox", "fontSizeBox", "lineWidthBox",
+                                "sectionHeightBox"})
+            for (const char *finish : {"Enter", "Tab", "none"})
+                QTest::addRow("%s, %s", box, finish) << QString::fromLatin1(box) << QString::fromLatin1(finish);
+    }
+
+    void undoInAPanelBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, finish);
+        D d;
+        auto w = open("Denpyo", kSample);
+        report::DesignCanvas *canvas = w->ard->canvas();
+        const report::Layout opened = w->ard->layout();
+        if (box == "sectionHeightBox") {
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, at(*w, 9000, 15000));
+            QVERIFY(w->ard->selection().isEmpty());
+        } else {
+            const report::Control f = opened.sections[0].controls[indexOf(opened, "Field17")];
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, at(*w, f.left + f.width / 2, f.top + f.height / 2));
+            QCOMPARE(w->ard->selection().size(), 1);
+        }
+        QAbstractSpinBox *spin = numberBox(w->ard->propertyPanel(), box);
+        QVERIFY(spin);
+        QVERIFY(spin->isVisible());
+        const QString before = spin->text();
+        typeOver(spin, QStringLiteral("105"));
+        D::key(Qt::Key_Return);
+        const report::Layout first = w->ard->layout();
+        QVERIFY(!(first == opened));
+        const QString firstShown = spin->text();
+        D::key(Qt::Key_A, Qt::ControlModifier);
+        D::type(QStringLiteral("210"));
+        if (finish == "Enter")
+            D::key(Qt::Key_Return);
+        else if (finish == "Tab")
+            D::key(Qt::Key_Tab);
+        if (finish != "none")
+            QVERIFY(!(w->ard->layout() == first));
+
+        // Each Ctrl+Z takes back one value, where the keyboard is.
+        D::key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->ard->layout().sections, first.sections);
+        QCOMPARE(spin->text(), firstShown);
+        D::key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->ard->layout().sections, opened.sections);
+        QCOMPARE(spin->text(), before);
+        QVERIFY(!w->isChanged());
+        D::key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->ard->layout().sections, first.sections);
+        QCOMPARE(spin->text(), firstShown);
+        D::key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!w->isChanged());
+        w->reject();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(d.texts(), QStringList{});
     }
 
     // A form read from a file with an item past the paper is listed by the

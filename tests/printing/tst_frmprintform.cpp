@@ -652,6 +652,132 @@ private slots:
         QVERIFY(!m_window->ResultModified);
     }
 
+    // An import, with the options and the name it brings, is one step of
+    // undo: Ctrl+Z gives back the layout, the options and the name from
+    // before it, and closing then asks nothing; Ctrl+Y brings it all again.
+    // An option ticked after the import stays through the undo of a later
+    // edit.
+    void importIsOneStep_data()
+    {
+        QTest::addColumn<QString>("form"); // "" for a new print form
+        QTest::newRow("new form") << "";
+        QTest::newRow("stored form") << "月次";
+    }
+
+    void importIsOneStep()
+    {
+        QFETCH(QString, form);
+        D d;
+        const QString samples = programFolder() + QStringLiteral("/Define/TsukiSeikyushoPrintSampleForm/");
+        QDir().mkpath(samples);
+        QVERIFY(QFile::copy(QStringLiteral(QVX_SAMPLES "/TsukiSeikyushoPrintSampleForm/請求書.rpx"),
+                            samples + QStringLiteral("請求書.rpx")));
+        if (!form.isEmpty()) {
+            report::Layout stored = fourControls();
+            stored.userData = QStringLiteral("1;0;1;");
+            writeLayout(gstrTsukiSeikyushoPrintFormFolder + form + QStringLiteral(".rpx"), stored);
+        }
+        m_window = open("TsukiSeikyusho", form);
+        frmPrintForm &w = *m_window;
+        const report::Layout opened = w.ard->layout();
+        auto options = [&w] {
+            return QVector<bool>{w.chkOnlySelect->isChecked(), w.chkShohinMeisai->isChecked(),
+                                 w.chkDenpyoLine->isChecked()};
+        };
+        const QVector<bool> openedOptions = options();
+        QVERIFY(!openedOptions[1]);
+
+        D::onNextModal([](QWidget *modal) {
+            auto *picker = qobject_cast<frmList *>(modal);
+            QVERIFY(picker);
+            QTest::mouseClick(picker->lvwFormList->viewport(), Qt::LeftButton, {},
+                              picker->lvwFormList->visualItemRect(picker->lvwFormList->item(0)).center());
+            QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+        });
+        w.mnuInportSampleForm->trigger();
+        // The window system gives the window back the keyboard.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const report::Layout imported = w.ard->layout();
+        QVERIFY(imported.sections[0].controls.size() > 100);
+        QVERIFY(w.chkShohinMeisai->isChecked());
+        const QString importedName = form.isEmpty() ? QStringLiteral("請求書") : form;
+        QCOMPARE(w.txtName->Text(), importedName);
+        QVERIFY(w.isChanged());
+
+        report::DesignCanvas *canvas = w.ard->canvas();
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.ard->layout().sections, opened.sections);
+        QCOMPARE(options(), openedOptions);
+        QCOMPARE(w.txtName->Text(), form);
+        QVERIFY(!w.isChanged());
+        QVERIFY(!w.mnuUndo->isEnabled());
+
+        QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w.ard->layout().sections, imported.sections);
+        QVERIFY(w.chkShohinMeisai->isChecked());
+        QCOMPARE(w.txtName->Text(), importedName);
+
+        // An option ticked after the import, then an edit of the layout:
+        // undoing the edit leaves the option; undoing the import too.
+        QVERIFY(!w.chkDenpyoLine->isChecked());
+        QTest::mouseClick(w.chkDenpyoLine, Qt::LeftButton);
+        QVERIFY(w.chkDenpyoLine->isChecked());
+        int movable = 0;
+        while (imported.sections[0].controls[movable].left < 30)
+            ++movable;
+        w.ard->setSelection({{0, movable}});
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Left);
+        QVERIFY(!(w.ard->layout() == imported));
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.ard->layout().sections, imported.sections);
+        QVERIFY(w.chkDenpyoLine->isChecked());
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.ard->layout().sections, opened.sections);
+        QCOMPARE(options(), openedOptions);
+        QVERIFY(!w.isChanged());
+
+        w.reject();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(d.texts(), QStringList{});
+    }
+
+    // In the preview tab undo and redo are not offered: Ctrl+Z there
+    // changes nothing the preview does not show; back in the design tab
+    // they act again.
+    void noUndoInThePreview()
+    {
+        m_window = open("Denpyo", QString());
+        frmPrintForm &w = *m_window;
+        w.ard->setLayout(fourControls());
+        w.ard->setSelection({{0, 0}});
+        report::DesignCanvas *canvas = w.ard->canvas();
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Right);
+        const report::Layout moved = w.ard->layout();
+        QVERIFY(w.mnuUndo->isEnabled());
+
+        QTest::mouseClick(w.lblTab[1], Qt::LeftButton);
+        QVERIFY(w.arv->isVisible());
+        const QStringList shown = w.arv->pages()[0].texts();
+        QTest::mouseClick(w.arv, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.arv));
+        QVERIFY(!w.mnuUndo->isEnabled());
+        QVERIFY(!w.mnuRedo->isEnabled());
+        D::key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.ard->layout().sections, moved.sections);
+        QCOMPARE(w.arv->pages()[0].texts(), shown);
+
+        QTest::mouseClick(w.lblTab[0], Qt::LeftButton);
+        QVERIFY(w.mnuUndo->isEnabled());
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.ard->layout().sections, fourControls().sections);
+        QVERIFY(w.mnuRedo->isEnabled());
+    }
+
     // Save-as writes a new file and leaves the one in the name box alone;
     // closing afterwards does not ask.
     void saveAs()

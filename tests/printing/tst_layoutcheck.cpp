@@ -123,24 +123,37 @@ private slots:
 
     // A control read from a file past the paper's margins or the section's
     // end is listed; one touching the edges is not. A4 less 1440 twips each
-    // side leaves 9026 twips; the section is 10000 high.
+    // side leaves 9026 twips across and 13958 down; the section is 10000
+    // high, or taller than the paper holds.
     void controlsOutsideThePaper_data()
     {
         QTest::addColumn<report::ControlKind>("kind");
         QTest::addColumn<QRect>("place"); // left, top, width, height
         QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("sectionHeight");
         QTest::addColumn<bool>("listed");
 
         using K = report::ControlKind;
-        QTest::newRow("at every edge") << K::Label << QRect(0, 0, 9026, 10000) << false << false;
-        QTest::newRow("left of the margin") << K::Label << QRect(-15, 0, 100, 100) << false << true;
-        QTest::newRow("above the section") << K::TextBox << QRect(0, -15, 100, 100) << false << true;
-        QTest::newRow("past the right margin") << K::Shape << QRect(8000, 0, 1041, 100) << false << true;
-        QTest::newRow("below the section") << K::Picture << QRect(0, 9000, 100, 1015) << false << true;
-        QTest::newRow("far right, as a drag left it") << K::Label << QRect(11895, 900, 1100, 300) << false << true;
-        QTest::newRow("line drawn back inside") << K::Line << QRect(9026, 10000, -9026, -10000) << false << false;
-        QTest::newRow("line drawn back past the left") << K::Line << QRect(100, 100, -200, 0) << false << true;
-        QTest::newRow("wide, on landscape paper") << K::Label << QRect(0, 0, 13000, 100) << true << false;
+        QTest::newRow("at every edge") << K::Label << QRect(0, 0, 9026, 10000) << false << 10000 << false;
+        QTest::newRow("left of the margin") << K::Label << QRect(-15, 0, 100, 100) << false << 10000 << true;
+        QTest::newRow("above the section") << K::TextBox << QRect(0, -15, 100, 100) << false << 10000 << true;
+        QTest::newRow("past the right margin") << K::Shape << QRect(8000, 0, 1041, 100) << false << 10000 << true;
+        QTest::newRow("below the section") << K::Picture << QRect(0, 9000, 100, 1015) << false << 10000 << true;
+        QTest::newRow("far right, as a drag left it") << K::Label << QRect(11895, 900, 1100, 300) << false << 10000
+                                                      << true;
+        QTest::newRow("line drawn back inside") << K::Line << QRect(9026, 10000, -9026, -10000) << false << 10000
+                                                << false;
+        QTest::newRow("line drawn back past the left") << K::Line << QRect(100, 100, -200, 0) << false << 10000
+                                                       << true;
+        QTest::newRow("wide, on landscape paper") << K::Label << QRect(0, 0, 13000, 100) << true << 10000 << false;
+        // The section reaches past the paper: what lies below the paper's
+        // printable height is not printed, though inside the section.
+        QTest::newRow("section past the paper, item below it")
+            << K::TextBox << QRect(0, 13700, 1500, 300) << false << 20000 << true;
+        QTest::newRow("section past the paper, item at the paper's end")
+            << K::TextBox << QRect(0, 13658, 1500, 300) << false << 20000 << false;
+        QTest::newRow("section past landscape paper") << K::Label << QRect(0, 8500, 100, 1000) << true << 13958
+                                                      << true;
     }
 
     void controlsOutsideThePaper()
@@ -148,9 +161,11 @@ private slots:
         QFETCH(report::ControlKind, kind);
         QFETCH(QRect, place);
         QFETCH(bool, landscape);
+        QFETCH(int, sectionHeight);
         QFETCH(bool, listed);
         report::Layout l = layoutOf({});
         l.pageSetup.landscape = landscape;
+        l.sections[0].height = sectionHeight;
         report::Control c;
         c.kind = kind;
         c.name = QStringLiteral("Label1");

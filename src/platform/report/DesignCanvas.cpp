@@ -252,6 +252,11 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         p.drawText(QRectF(paper.left() + 2, area.top(), area.left() - paper.left() - 4, 40),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, l.sections[i].name);
     }
+    // Sections read from a file may reach past the paper: what lies there
+    // is shaded, as it does not print.
+    const double paperEnd = toCanvas({0.0, double(setup.pageHeight())}).y();
+    if (paper.bottom() > paperEnd)
+        p.fillRect(QRectF(paper.left(), paperEnd, paper.width(), paper.bottom() - paperEnd), QColor(0, 0, 0, 40));
 
     // The controls, drawn as they print.
     Page page;
@@ -355,6 +360,7 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
         }
     if (ref.section < 0 && !ctrl && (m_heightSection = sectionEdgeAt(pos)) >= 0) {
         m_drag = Drag::SectionHeight;
+        m_heightStart = m_designer->layout().sections[m_heightSection].height;
         m_designer->setCurrentSection(m_heightSection);
         return;
     }
@@ -474,7 +480,9 @@ void DesignCanvas::dragTo(const QPointF &pos)
         break;
     case Drag::SectionHeight: {
         Section &section = m_designer->m_layout.sections[m_heightSection];
-        const int height = std::clamp(snap(toPage(pos).y() - sectionTop(m_heightSection)), 0, kMaxTwips);
+        // The page holds the section with the others: it grows no further.
+        const int height = m_designer->boundedSectionHeight(
+            m_heightSection, snap(toPage(pos).y() - sectionTop(m_heightSection)), m_heightStart);
         if (height != section.height) {
             section.height = height;
             m_dragChanged = true;

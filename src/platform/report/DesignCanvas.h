@@ -75,6 +75,7 @@ private:
     bool m_dragChanged = false;
     int m_drawSection = -1;
     int m_heightSection = -1;
+    int m_heightStart = 0; // the section's height as the drag began
     // The section whose bottom edge lies under a canvas point, or -1.
     int sectionEdgeAt(const QPointF &pixels) const;
 };

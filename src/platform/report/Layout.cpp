@@ -20,10 +20,19 @@ Edges Control::extent() const
     return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
+int Layout::heightLimit(const Section &s) const
+{
+    qint64 height = qint64(pageSetup.pageHeight()) - pageSetup.topMargin - pageSetup.bottomMargin;
+    for (const Section &other : sections)
+        if (&other != &s)
+            height -= std::max(0, other.height);
+    return int(std::clamp<qint64>(height, 0, kMaxTwips));
+}
+
 QSize Layout::printableArea(const Section &s) const
 {
     const qint64 width = qint64(pageSetup.pageWidth()) - pageSetup.leftMargin - pageSetup.rightMargin;
-    return QSize(int(std::clamp<qint64>(width, 0, kMaxTwips)), std::clamp(s.height, 0, kMaxTwips));
+    return QSize(int(std::clamp<qint64>(width, 0, kMaxTwips)), std::clamp(s.height, 0, heightLimit(s)));
 }
 
 bool Layout::fits(const Section &s, const Control &c) const

@@ -110,9 +110,12 @@ struct Layout {
     bool operator==(const Layout &) const = default;
     Section *section(const QString &sectionName);
     const Section *section(const QString &sectionName) const;
+    // How high a section may be so that a page holds it: the paper's height
+    // less the margins and the other sections.
+    int heightLimit(const Section &section) const;
     // Where the controls of a section may lie so that they print: from the
-    // section's top left to the paper's width less the side margins and to
-    // the section's height.
+    // section's top left to the paper's width less the side margins, and
+    // down to the section's height or the height limit, whichever is less.
     QSize printableArea(const Section &section) const;
     // Whether a control of the section lies within its printable area.
     bool fits(const Section &section, const Control &control) const;

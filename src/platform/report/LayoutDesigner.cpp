@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QSet>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -59,6 +60,48 @@ int clampedSum(int a, int b)
 {
     return int(std::clamp<qint64>(qint64(a) + b, -kMaxTwips, kMaxTwips));
 }
+
+// Moves a control's right and bottom edges (a line's second end) towards x
+// and y, each as far as the printable area lets it go.
+void reachTo(Control &c, int x, int y, const QSize &area)
+{
+    const int right = clampedSum(c.left, c.width), bottom = clampedSum(c.top, c.height);
+    x = LayoutDesigner::boundedEdge(x, right, area.width());
+    y = LayoutDesigner::boundedEdge(y, bottom, area.height());
+    const bool line = c.kind == ControlKind::Line;
+    c.width = line ? x - c.left : qMax(0, x - c.left);
+    c.height = line ? y - c.top : qMax(0, y - c.top);
+}
+
+// The names a layout's controls leave free, gathered once. Names are
+// compared regardless of letter case, and each stem's numbers are tried on
+// from the last one given, so that many names come from one look at the
+// layout.
+class FreeNames {
+public:
+    explicit FreeNames(const Layout &layout)
+    {
+        for (const Section &s : layout.sections)
+            for (const Control &c : s.controls)
+                m_taken.insert(c.name.toCaseFolded());
+    }
+
+    // The first name of the stem no control has, from now on taken: "Field3".
+    QString take(const QString &stem)
+    {
+        int &n = m_tried[stem.toCaseFolded()];
+        QString name;
+        do
+            name = stem + QString::number(++n);
+        while (m_taken.contains(name.toCaseFolded()));
+        m_taken.insert(name.toCaseFolded());
+        return name;
+    }
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, int> m_tried;
+};
 
 ControlKind kindOf(LayoutDesigner::Tool tool)
 {
@@ -180,7 +223,7 @@ LayoutDesigner::LayoutDesigner(QWidget *parent) : QWidget(parent)
     m_clipSource = QStringLiteral("%1/%2").arg(QCoreApplication::applicationPid()).arg(++designers);
     m_layout = blankLayout();
     m_currentSection = 0;
-    m_committed = {m_layout, {}, m_currentSection, 0};
+    m_committed = {m_layout, {}, m_currentSection, 0, {}};
     updateHistoryActions();
     updateViews();
 }
@@ -243,8 +286,19 @@ void LayoutDesigner::redo()
     step(m_redo, m_undo);
 }
 
+void LayoutDesigner::setCompanion(std::function<QStringList()> read,
+                                  std::function<void(int field, const QString &text)> write)
+{
+    m_readCompanion = std::move(read);
+    m_writeCompanion = std::move(write);
+    m_committed.companion = readCompanion();
+}
+
 void LayoutDesigner::step(QVector<State> &from, QVector<State> &to)
 {
+    // A value typed into a box of the panel is an edit of its own, the one
+    // undone first.
+    m_panel->commitTyping();
     if (from.isEmpty())
         return;
     // A drag under way ends where it is: the layout it edits is replaced.
@@ -253,11 +307,17 @@ void LayoutDesigner::step(QVector<State> &from, QVector<State> &to)
     now.selection = m_selection;
     now.currentSection = m_currentSection;
     to.append(now);
-    restore(from.takeLast());
+    restore(from.takeLast(), now);
 }
 
-void LayoutDesigner::restore(const State &state)
+void LayoutDesigner::restore(const State &state, const State &left)
 {
+    // The companion's texts this step changed; what changed beside it
+    // without a step stays.
+    if (m_writeCompanion)
+        for (int i = 0; i < std::max(state.companion.size(), left.companion.size()); ++i)
+            if (state.companion.value(i) != left.companion.value(i))
+                m_writeCompanion(i, state.companion.value(i));
     m_layout = state.layout;
     m_committed = state;
     m_selection.clear();
@@ -277,7 +337,7 @@ void LayoutDesigner::resetHistory()
 {
     m_undo.clear();
     m_redo.clear();
-    m_committed = {m_layout, m_selection, m_currentSection, m_nextId++};
+    m_committed = {m_layout, m_selection, m_currentSection, m_nextId++, readCompanion()};
     m_cleanId = m_committed.id;
     m_run = 0;
     updateHistoryActions();
@@ -289,16 +349,47 @@ void LayoutDesigner::setClean()
     m_run = 0;
 }
 
+void LayoutDesigner::beginStep()
+{
+    if (m_stepDepth++ == 0)
+        m_stepCompanion = readCompanion();
+}
+
 void LayoutDesigner::endStep()
 {
-    if (m_stepDepth > 0 && --m_stepDepth == 0 && m_stepKinds)
-        emitChanged(std::exchange(m_stepKinds, 0));
+    if (m_stepDepth <= 0 || --m_stepDepth > 0)
+        return;
+    const int kinds = std::exchange(m_stepKinds, 0);
+    if (kinds || m_stepCompanion != readCompanion())
+        emitChanged(kinds);
+    m_stepCompanion.reset();
 }
 
 void LayoutDesigner::updateHistoryActions()
 {
-    m_undoAction->setEnabled(!m_undo.isEmpty());
-    m_redoAction->setEnabled(!m_redo.isEmpty());
+    // Hidden (the preview shows), the designer offers no undo: what it
+    // would change is not in sight.
+    m_undoAction->setEnabled(isVisible() && !m_undo.isEmpty());
+    m_redoAction->setEnabled(isVisible() && !m_redo.isEmpty());
+}
+
+void LayoutDesigner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateHistoryActions();
+}
+
+void LayoutDesigner::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    updateHistoryActions();
+}
+
+int LayoutDesigner::boundedSectionHeight(int section, int height, int start) const
+{
+    if (section < 0 || section >= m_layout.sections.size())
+        return height;
+    return std::max(0, boundedEdge(height, start, m_layout.heightLimit(m_layout.sections[section])));
 }
 
 LayoutDesigner::ShiftRange LayoutDesigner::shiftRange(const QVector<ControlRef> &refs) const
@@ -392,15 +483,7 @@ QString LayoutDesigner::nameStem(ControlKind kind)
 
 QString LayoutDesigner::freeName(const QString &stem) const
 {
-    for (int n = 1;; ++n) {
-        const QString name = stem + QString::number(n);
-        bool used = false;
-        for (const Section &s : m_layout.sections)
-            for (const Control &c : s.controls)
-                used = used || c.name.compare(name, Qt::CaseInsensitive) == 0;
-        if (!used)
-            return name;
-    }
+    return FreeNames(m_layout).take(stem);
 }
 
 LayoutDesigner::ControlRef LayoutDesigner::addControl(Tool tool, int section, const QRect &twips)
@@ -486,6 +569,34 @@ bool LayoutDesigner::renameControl(const ControlRef &ref, const QString &name)
     return true;
 }
 
+void LayoutDesigner::setSelectedMeasure(Measure measure, int value, quintptr run)
+{
+    if (m_selection.isEmpty())
+        return;
+    for (const ControlRef &r : m_selection) {
+        Control &c = m_layout.sections[r.section].controls[r.control];
+        const QSize area = m_layout.printableArea(m_layout.sections[r.section]);
+        // Moved as a drag moves it, within the area or no further out.
+        const ShiftRange range = shiftRange({r});
+        switch (measure) {
+        case Measure::Left:
+            c.left = clampedSum(c.left, range.bound(value - c.left, 0).x());
+            break;
+        case Measure::Top:
+            c.top = clampedSum(c.top, range.bound(0, value - c.top).y());
+            break;
+        case Measure::Width:
+            reachTo(c, clampedSum(c.left, value), clampedSum(c.top, c.height), area);
+            break;
+        case Measure::Height:
+            reachTo(c, clampedSum(c.left, c.width), clampedSum(c.top, value), area);
+            break;
+        }
+    }
+    updateViews();
+    emitChanged(PropertiesChanged, run);
+}
+
 void LayoutDesigner::moveSelection(int dx, int dy)
 {
     // The selection moves as one, as far as its every control may go.
@@ -505,13 +616,8 @@ void LayoutDesigner::resizeSelection(int dw, int dh)
         return;
     for (const ControlRef &r : m_selection) {
         Control &c = m_layout.sections[r.section].controls[r.control];
-        const QSize area = m_layout.printableArea(m_layout.sections[r.section]);
-        const int right = clampedSum(c.left, c.width), bottom = clampedSum(c.top, c.height);
-        const int x = boundedEdge(clampedSum(right, dw), right, area.width());
-        const int y = boundedEdge(clampedSum(bottom, dh), bottom, area.height());
-        const bool line = c.kind == ControlKind::Line;
-        c.width = line ? x - c.left : qMax(0, x - c.left);
-        c.height = line ? y - c.top : qMax(0, y - c.top);
+        reachTo(c, clampedSum(clampedSum(c.left, c.width), dw), clampedSum(clampedSum(c.top, c.height), dh),
+                m_layout.printableArea(m_layout.sections[r.section]));
     }
     updateViews();
     emitChanged(PropertiesChanged, kRunSizeKeys);
@@ -589,12 +695,13 @@ void LayoutDesigner::paste()
     box = {clampedSum(box.left, offset), clampedSum(box.top, offset), clampedSum(box.right, offset),
            clampedSum(box.bottom, offset)};
     const QPoint in = inwardShift(box, m_layout.printableArea(m_layout.sections[section]));
+    FreeNames names(m_layout);
     QVector<ControlRef> pasted;
     for (Control c : copied) {
         QString stem = c.name;
         while (!stem.isEmpty() && stem.back().isDigit())
             stem.chop(1);
-        c.name = freeName(stem.isEmpty() ? nameStem(c.kind) : stem);
+        c.name = names.take(stem.isEmpty() ? nameStem(c.kind) : stem);
         c.left = clampedSum(c.left, offset + in.x());
         c.top = clampedSum(c.top, offset + in.y());
         m_layout.sections[section].controls.append(c);
@@ -616,9 +723,13 @@ void LayoutDesigner::changeSection(int section, const std::function<void(Section
     if (section < 0 || section >= m_layout.sections.size())
         return;
     const Section before = m_layout.sections[section];
-    change(m_layout.sections[section]);
-    if (before == m_layout.sections[section])
+    Section &s = m_layout.sections[section];
+    change(s);
+    s.height = boundedSectionHeight(section, s.height, before.height);
+    if (before == s) {
+        m_panel->refresh(); // what was typed and not kept
         return;
+    }
     updateViews();
     emitChanged(PropertiesChanged, run);
 }
@@ -666,16 +777,23 @@ void LayoutDesigner::emitChanged(int kind, quintptr run)
         m_stepKinds |= kind;
         return;
     }
-    if (!(m_layout == m_committed.layout)) {
+    // The companion as the step began: read now, unless a step begun
+    // earlier has read it.
+    const QStringList companion = readCompanion();
+    const QStringList before = m_stepCompanion.value_or(companion);
+    if (!(m_layout == m_committed.layout) || before != companion) {
         // A run goes on while nothing else happens in between.
         if (!run || run != m_run || m_undo.isEmpty()) {
-            m_undo.append(m_committed);
+            State left = m_committed;
+            left.companion = before;
+            m_undo.append(left);
             if (m_undo.size() > kHistoryLimit)
                 m_undo.removeFirst();
         }
         m_redo.clear();
         m_committed.layout = m_layout;
         m_committed.id = m_nextId++;
+        m_committed.companion = companion;
         updateHistoryActions();
     }
     m_committed.selection = m_selection;

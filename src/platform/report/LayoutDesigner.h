@@ -4,11 +4,13 @@
 #include "platform/report/Page.h"
 
 #include <QHash>
-#include <algorithm>
-#include <functional>
 #include <QPoint>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 class QActionGroup;
 class QAction;
@@ -25,11 +27,11 @@ class PropertyPanel;
 // its sections and their controls, a toolbox that adds labels, text boxes,
 // lines, rectangles and pictures, selection by click, Ctrl-click and
 // rubber band (kept in the order the controls were selected), moving and
-// resizing by mouse and keys (every control kept within its section's
-// printable area), copy and paste through the application's clipboard (so
-// between designers), delete, undo and redo of every edit, and a panel of
-// the selected control's properties. It draws the controls with the
-// painter that prints them.
+// resizing by mouse, keys and the panel (every control kept within its
+// section's printable area, every section within the paper), copy and
+// paste through the application's clipboard (so between designers), delete,
+// undo and redo of every edit, and a panel of the selected control's
+// properties. It draws the controls with the painter that prints them.
 class LayoutDesigner : public QWidget {
     Q_OBJECT
 public:
@@ -63,13 +65,19 @@ public:
     QString userData() const { return m_layout.userData; }
     void setUserData(const QString &userData);
 
-    // Undo and redo: every edit is a step (a drag, or a run of arrow keys or
-    // of typing into one box of the panel, is one); undoing goes back to the
-    // layout as the history was last forgotten.
+    // Undo and redo: every edit is a step (a drag, a run of arrow keys, or
+    // typing into one box of the panel until Enter or leaving the box, is
+    // one); undoing goes back to the layout as the history was last
+    // forgotten. What is typed into a box of the panel is taken first. The
+    // actions are offered while the designer shows, the page they act on.
     bool canUndo() const { return !m_undo.isEmpty(); }
     bool canRedo() const { return !m_redo.isEmpty(); }
     void undo();
     void redo();
+    // What the window keeps beside the layout and a step may change with it
+    // (a form's options and name), as texts: read as each step begins and
+    // ends; undoing or redoing a step writes back the texts it changed.
+    void setCompanion(std::function<QStringList()> read, std::function<void(int field, const QString &text)> write);
     // The layout as it is now counts as unchanged, and nothing before it
     // can be undone (after a form is opened).
     void resetHistory();
@@ -78,9 +86,11 @@ public:
     // Whether the layout differs from the one last counted as unchanged,
     // by the steps of the history (undoing every edit makes it false).
     bool isModified() const { return m_committed.id != m_cleanId; }
-    // Edits between these two make one step.
-    void beginStep() { ++m_stepDepth; }
+    // Edits between these two, and changes of the companion, make one step.
+    void beginStep();
     void endStep();
+    // The run of edits under way ends: the next edit is a step of its own.
+    void endRun() { m_run = 0; }
     QAction *undoAction() const { return m_undoAction; }
     QAction *redoAction() const { return m_redoAction; }
 
@@ -107,12 +117,17 @@ public:
     // Edits with the same nonzero run, one after the other on the same
     // selection, make one step (typing into one box).
     void changeSelected(const std::function<void(Control &)> &change, bool first = false, quintptr run = 0);
+    // A place or size typed for the selection: each control goes as far
+    // towards it as a drag would take it.
+    enum class Measure { Left, Top, Width, Height };
+    void setSelectedMeasure(Measure measure, int value, quintptr run = 0);
     bool renameControl(const ControlRef &ref, const QString &name);
     void moveSelection(int dx, int dy);
     void resizeSelection(int dw, int dh);
     void deleteSelection();
     void copySelection();
     void paste();
+    // The section's height stays within boundedSectionHeight.
     void changeSection(int section, const std::function<void(Section &)> &change, quintptr run = 0);
     void deleteSection(int section);
     // After a drag of the canvas has changed controls in place.
@@ -143,6 +158,10 @@ public:
     {
         return std::clamp(edge, std::min(0, start), std::max(limit, start));
     }
+    // Where a section's height changed from start may go: within what the
+    // paper holds beside the other sections, or, taller already (as a file
+    // may hold it), no taller.
+    int boundedSectionHeight(int section, int height, int start) const;
 
     // A name of that kind no control of the layout has: "Field3".
     QString freeName(const QString &stem) const;
@@ -151,6 +170,10 @@ public:
 signals:
     void layoutChanged(int kind);
     void selectionChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     friend class DesignCanvas; // edits controls in place while dragging
@@ -161,13 +184,16 @@ private:
         QVector<ControlRef> selection;
         int currentSection = -1;
         int id = 0;
+        QStringList companion; // as the step left it
     };
     // Ends an edit: a step of the history when the layout changed, then
     // layoutChanged.
     void emitChanged(int kind, quintptr run = 0);
     // Takes the last state of one list, keeping the present one in the other.
     void step(QVector<State> &from, QVector<State> &to);
-    void restore(const State &state);
+    // Returns to a state of the history from the state left.
+    void restore(const State &state, const State &left);
+    QStringList readCompanion() const { return m_readCompanion ? m_readCompanion() : QStringList(); }
     void updateHistoryActions();
     void updateViews();
     void tell(const QString &message);
@@ -189,6 +215,9 @@ private:
     quintptr m_run = 0; // the run the last step belongs to, 0 none
     int m_stepDepth = 0;
     int m_stepKinds = 0;
+    std::optional<QStringList> m_stepCompanion; // as the outermost step began
+    std::function<QStringList()> m_readCompanion;
+    std::function<void(int, const QString &)> m_writeCompanion;
     QAction *m_undoAction;
     QAction *m_redoAction;
 

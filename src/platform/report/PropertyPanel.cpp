@@ -7,6 +7,8 @@
 #include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -14,6 +16,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,7 +90,69 @@ PropertyPanel::PropertyPanel(LayoutDesigner *designer) : QWidget(designer), m_de
     box->addWidget(m_kindLabel);
     box->addWidget(m_pages);
     box->addStretch();
+    watchBoxes();
     refresh();
+}
+
+void PropertyPanel::watchBoxes()
+{
+    const auto endRun = [this] { m_designer->endRun(); };
+    for (QLineEdit *edit : {nameEdit, textEdit, tagEdit, formatEdit, sectionNameEdit}) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::editingFinished, this, endRun);
+    }
+    for (QAbstractSpinBox *spin : std::initializer_list<QAbstractSpinBox *>{
+             leftBox, topBox, widthBox, heightBox, fontSizeBox, lineWidthBox, sectionHeightBox}) {
+        spin->installEventFilter(this);
+        connect(spin, &QAbstractSpinBox::editingFinished, this, endRun);
+    }
+    fontBox->installEventFilter(this);
+    connect(fontBox->lineEdit(), &QLineEdit::editingFinished, this, endRun);
+}
+
+bool PropertyPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The designer's undo and redo, not the box's own undo of its text.
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *a : {m_designer->undoAction(), m_designer->redoAction()})
+            if (a->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PropertyPanel::commitTyping()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (m_filling || !focus || !isAncestorOf(focus))
+        return;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus))
+        spin->interpretText();
+    else if (focus == nameEdit)
+        commitName();
+    else if (focus == sectionNameEdit)
+        commitSectionName();
+}
+
+void PropertyPanel::commitName()
+{
+    if (m_filling || m_designer->selection().isEmpty())
+        return;
+    const LayoutDesigner::ControlRef first = m_designer->selection().first();
+    const Control *c = m_designer->control(first);
+    if (c && c->name != nameEdit->text() && !m_designer->renameControl(first, nameEdit->text()))
+        refresh();
+}
+
+void PropertyPanel::commitSectionName()
+{
+    if (m_filling)
+        return;
+    const QString name = sectionNameEdit->text();
+    m_designer->changeSection(m_designer->currentSection(), [name](Section &s) { s.name = name; });
 }
 
 QWidget *PropertyPanel::buildControlPage()
@@ -154,22 +219,22 @@ QWidget *PropertyPanel::buildControlPage()
         if (!m_filling)
             m_designer->changeSelected(change, false, quintptr(box));
     };
-    connect(nameEdit, &QLineEdit::editingFinished, this, [this] {
-        if (m_filling || m_designer->selection().isEmpty())
-            return;
-        const LayoutDesigner::ControlRef first = m_designer->selection().first();
-        const Control *c = m_designer->control(first);
-        if (c && c->name != nameEdit->text() && !m_designer->renameControl(first, nameEdit->text()))
-            refresh();
-    });
+    connect(nameEdit, &QLineEdit::editingFinished, this, &PropertyPanel::commitName);
     connect(textEdit, &QLineEdit::textEdited, this, [this, all](const QString &t) { all(textEdit, [t](Control &c) { c.text = t; }); });
     connect(tagEdit, &QLineEdit::textEdited, this, [this, all](const QString &t) { all(tagEdit, [t](Control &c) { c.tag = t; }); });
     connect(formatEdit, &QLineEdit::textEdited, this,
             [this, all](const QString &t) { all(formatEdit, [t](Control &c) { c.outputFormat = t; }); });
-    connect(leftBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(leftBox, [v](Control &c) { c.left = v; }); });
-    connect(topBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(topBox, [v](Control &c) { c.top = v; }); });
-    connect(widthBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(widthBox, [v](Control &c) { c.width = v; }); });
-    connect(heightBox, &QSpinBox::valueChanged, this, [this, all](int v) { all(heightBox, [v](Control &c) { c.height = v; }); });
+    // Places and sizes stay on the paper, as a drag keeps them.
+    const auto measure = [this](QSpinBox *box, LayoutDesigner::Measure m) {
+        connect(box, &QSpinBox::valueChanged, this, [this, box, m](int v) {
+            if (!m_filling)
+                m_designer->setSelectedMeasure(m, v, quintptr(box));
+        });
+    };
+    measure(leftBox, LayoutDesigner::Measure::Left);
+    measure(topBox, LayoutDesigner::Measure::Top);
+    measure(widthBox, LayoutDesigner::Measure::Width);
+    measure(heightBox, LayoutDesigner::Measure::Height);
     connect(fontBox, &QComboBox::currentTextChanged, this,
             [this, all](const QString &f) { all(fontBox, [f](Control &c) { c.font.family = f; }); });
     connect(fontSizeBox, &QDoubleSpinBox::valueChanged, this,
@@ -209,10 +274,7 @@ QWidget *PropertyPanel::buildSectionPage()
         if (!m_filling)
             m_designer->changeSection(m_designer->currentSection(), change, quintptr(box));
     };
-    connect(sectionNameEdit, &QLineEdit::editingFinished, this, [this, section] {
-        const QString name = sectionNameEdit->text();
-        section([name](Section &s) { s.name = name; });
-    });
+    connect(sectionNameEdit, &QLineEdit::editingFinished, this, &PropertyPanel::commitSectionName);
     connect(newPageBox, &QComboBox::currentIndexChanged, this,
             [section](int i) { section([i](Section &s) { s.newPage = i; }); });
     connect(sectionHeightBox, &QSpinBox::valueChanged, this,
