@@ -55,11 +55,14 @@ int main(int argc, char *argv[])
     // On a Wayland desktop, through XWayland where there is one.
     ui::choosePlatform();
     // Without a display Qt would abort; the user is told why in one line.
-    if (const QString missing = ui::missingDisplay(argc, argv); !missing.isEmpty()) {
-        std::fprintf(stderr, "%s\n", missing.toUtf8().constData());
+    ui::DisplayCheck display(argc, argv);
+    if (!display.missing().isEmpty()) {
+        std::fprintf(stderr, "%s\n", display.missing().toUtf8().constData());
         return 1;
     }
     QApplication app(argc, argv);
+    // Qt has its own connection now: the server saw no moment without one.
+    display.release();
     ui::installWindowServices();
     // Qt spreads the larger fills of a paint over the global thread pool.
     // Its threads are kept once made: an idle thread otherwise ends when its

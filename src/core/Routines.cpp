@@ -1,6 +1,8 @@
 #include "core/Routines.h"
 #include "platform/report/FormatPattern.h"
 #include "platform/text/FileFailure.h"
+#include "platform/text/FolderEntries.h"
+#include "platform/ui/LaterNotice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -338,6 +340,17 @@ void CreateSubFolder(const QString &parent, const QString &name)
 bool fnFolderExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QStringList listFolder(const QString &folder, const QStringList &nameFilters, QDir::Filters filters,
+                       QDir::SortFlags sort)
+{
+    try {
+        return text::folderEntries(folder, nameFilters, filters, sort);
+    } catch (const text::FolderUnreadable &unreadable) {
+        ui::tellOnce(QDir::cleanPath(folder), unreadable.message());
+        return {};
+    }
 }
 
 void DeleteFolder(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,6 +62,12 @@ private:
 void CreateSubFolder(const QString &parent, const QString &name);
 bool fnFolderExists(const QString &path);
 void DeleteFolder(const QString &path);
+// The entries of one of the program's folders, as text::folderEntries
+// lists them. One that cannot be read lists nothing, and that is told, once
+// per folder and run, once the event under way is over: the lists that show
+// its files (filters, print forms, invoices) do not pass for empty unsaid.
+QStringList listFolder(const QString &folder, const QStringList &nameFilters, QDir::Filters filters,
+                       QDir::SortFlags sort = QDir::NoSort);
 
 bool fnIsCaretOnFirstLine(const QString &text, int caret);
 bool fnIsCaretOnLastLine(const QString &text, int caret);

@@ -5,13 +5,11 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/FileFailure.h"
 #include "platform/text/LineFile.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/LaterNotice.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <QSet>
 
 #include <cerrno>
 
@@ -62,27 +60,20 @@ public:
     using text::TextFileError::TextFileError;
 };
 
-// The settings files whose failure has been said in this run: each is said
-// once, the first time a read or a write meets it, and never again, however
-// often the windows read and write their places.
-QSet<QString> &toldFiles()
-{
-    static QSet<QString> told;
-    return told;
-}
-
 bool &allTold()
 {
     static bool told = false;
     return told;
 }
 
+// Each settings file's failure is said once, the first time a read or a
+// write meets it, and never again, however often the windows read and write
+// their places. Most are met as a window closes or a list loses the focus:
+// it is said once that event is over.
 void tellOnce(const QString &path, const QString &message)
 {
-    if (allTold() || toldFiles().contains(path))
-        return;
-    toldFiles().insert(path);
-    ui::showMessage(message, ui::Icon::Exclamation);
+    if (!allTold())
+        ui::tellOnce(path, message);
 }
 
 QString cannotRead(const QString &path, int error)

@@ -25,8 +25,9 @@ QString settingsFileNameProblem();
 
 // A file that cannot be read (a folder, a pipe, a symbolic link in a loop,
 // a file the user may not read, one past its size limit in its place) gives
-// the default; that is said once per file and run, and nothing in the
-// file's place is touched. A missing file is no failure.
+// the default; that is said once per file and run, once the event under way
+// is over (ui::tellLater), and nothing in the file's place is touched. A
+// missing file is no failure.
 QString fnReadSetting(const QString &file, const QString &section, const QString &key,
                       const QVariant &defaultValue = QVariant());
 // Writes never throw: a file that cannot be written leaves the old one (or

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +67,14 @@ QList<DataFolder> dataFolders()
         {gstrShohinListPrintFormFolder, QStringLiteral("商品リスト印刷フォームフォルダー"), false},
         {gstrTsukiSeikyushoFolder, QStringLiteral("月締め請求書フォルダー"), false},
     };
+}
+
+// 0 when something stands at the path (followed through links), else why
+// it cannot be reached (ENOENT: nothing is there).
+int reachError(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? 0 : errno;
 }
 
 // 0 when this process may write to the file or folder, else why not
@@ -221,8 +230,13 @@ bool fnOpenDatabase()
         exclamation(QStringLiteral("データベース(%1)はファイルではなく%2です。").arg(gstrDatabasePath, kind));
         return false;
     }
-    if (!QFileInfo(gstrDatabasePath).isFile()) {
-        exclamation(QStringLiteral("データベース(%1)が存在しません。").arg(gstrDatabasePath));
+    // Only a file that is not there "does not exist"; one that cannot be
+    // reached is told why (a symbolic link in a loop, a folder on the way
+    // the user may not open).
+    if (const int error = reachError(gstrDatabasePath)) {
+        exclamation(error == ENOENT ? QStringLiteral("データベース(%1)が存在しません。").arg(gstrDatabasePath)
+                                    : QStringLiteral("データベース(%1)を開けません。").arg(gstrDatabasePath)
+                                          + text::reachFailureReason(error, gstrDatabasePath));
         return false;
     }
     try {
@@ -257,15 +271,20 @@ bool fnCheckFolders()
     for (const DataFolder &f : dataFolders()) {
         if (fnFolderExists(f.path))
             continue;
-        // Something else in the folder's place is named as what it is.
+        // Something else in the folder's place is named as what it is, and
+        // a folder that cannot be reached is told why.
         const QString place = QDir::cleanPath(f.path);
-        if (QFileInfo::exists(place)) {
+        const int error = reachError(place);
+        if (!error) {
             const QString kind = text::nonFileKind(place);
             exclamation(QStringLiteral("%1(%2)はフォルダーではなく%3です。")
                             .arg(f.name, place, kind.isEmpty() ? QStringLiteral("ファイル") : kind));
-        } else {
+        } else if (error == ENOENT) {
             exclamation(f.name + (f.pathInMessage ? QStringLiteral("(%1)").arg(f.path) : QString())
                         + QStringLiteral("が存在しません。"));
+        } else {
+            exclamation(QStringLiteral("%1(%2)を開けません。").arg(f.name, place)
+                        + text::reachFailureReason(error, place));
         }
         return false;
     }

@@ -1,6 +1,7 @@
 #include "filters/SearchFilterKind.h"
 
 #include "core/Globals.h"
+#include "core/Routines.h"
 #include "filters/SearchFilterFile.h"
 
 #include <QDir>
@@ -89,13 +90,11 @@ const QStringList &itemTable(SearchFilterKind kind)
 QStringList savedNames(SearchFilterKind kind)
 {
     const QString ext = extension(kind);
-    QDir dir(folder(kind));
     QStringList names;
     // The pattern match is case-insensitive on some systems only; compare
     // the extension ourselves so every platform lists the same filters.
-    const auto entries = dir.entryInfoList(QDir::Files);
-    for (const QFileInfo &info : entries) {
-        const QString fileName = info.fileName();
+    const QStringList entries = listFolder(folder(kind), {}, QDir::Files);
+    for (const QString &fileName : entries) {
         if (fileName.size() <= ext.size() || !fileName.endsWith(ext, Qt::CaseInsensitive))
             continue;
         const QString name = fileName.left(fileName.size() - ext.size());

@@ -156,7 +156,7 @@ QStringList frmCustomer::seikyushoFormNames()
 {
     static const QString extension = QStringLiteral(".rpx");
     QStringList names;
-    const QStringList files = QDir(gstrTsukiSeikyushoPrintFormFolder).entryList(QDir::Files);
+    const QStringList files = listFolder(gstrTsukiSeikyushoPrintFormFolder, {}, QDir::Files);
     for (const QString &file : files) {
         if (file.size() > extension.size() && file.endsWith(extension, Qt::CaseInsensitive))
             names << file.left(file.size() - extension.size());

@@ -1,6 +1,7 @@
 #include "printing/PrintFormKind.h"
 
 #include "core/Globals.h"
+#include "core/Routines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ QStringList printFormNames(const QString &folder)
     if (folder.isEmpty())
         return {};
     QStringList names;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.rpx")}, QDir::Files, QDir::Name);
+    const QStringList files = listFolder(folder, {QStringLiteral("*.rpx")}, QDir::Files, QDir::Name);
     for (const QString &file : files)
         names << file.chopped(4);
     names.sort();

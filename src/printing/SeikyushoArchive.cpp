@@ -1,6 +1,7 @@
 #include "printing/SeikyushoArchive.h"
 
 #include "core/Globals.h"
+#include "core/Routines.h"
 #include "platform/report/PageFile.h"
 #include "platform/text/FileFailure.h"
 #include "platform/text/LineFile.h"
@@ -290,7 +291,7 @@ QVector<QDate> invoiceDates(const QString &customerID)
     const QDir folder(customerFolder(customerID));
     // A staging folder's creation that was killed before it took its name.
     text::removeStaleTemporaries(folder.path());
-    const QStringList names = folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = listFolder(folder.path(), {}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     QSet<QDate> leftovers;
     for (const QString &name : names) {
         for (const auto *suffix : {".old", ".new", ".del"}) {

@@ -1,5 +1,6 @@
 #include "printing/frmList.h"
 
+#include "core/Routines.h"
 #include "core/WindowMemory.h"
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/KeyNavigator.h"
@@ -96,8 +97,7 @@ void frmList::fillList()
     const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     if (FormDir.isEmpty())
         return;
-    const QStringList files =
-        QDir(FormDir).entryList({QStringLiteral("*") + FormSufix}, QDir::Files | QDir::Readable);
+    const QStringList files = listFolder(FormDir, {QStringLiteral("*") + FormSufix}, QDir::Files | QDir::Readable);
     for (const QString &file : files)
         lvwFormList->addItem(new QListWidgetItem(icon, file.chopped(qMin<int>(4, file.size()))));
     lvwFormList->sortItems(Qt::AscendingOrder);

@@ -3,6 +3,7 @@
 #include "core/DatabaseFailure.h"
 #include "core/DateValue.h"
 #include "core/Globals.h"
+#include "core/Routines.h"
 #include "core/WindowMemory.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DialogFrame.h"
@@ -175,8 +176,7 @@ void frmListPrint::fillFormList()
     lvwFormList->sortByColumn(NameColumn, Qt::AscendingOrder);
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     const QStringList files =
-        m_folder.isEmpty() ? QStringList()
-                           : QDir(m_folder).entryList({QStringLiteral("*.rpx")}, QDir::Files, QDir::Unsorted);
+        m_folder.isEmpty() ? QStringList() : listFolder(m_folder, {QStringLiteral("*.rpx")}, QDir::Files, QDir::Unsorted);
     {
         const QSignalBlocker quiet(lvwFormList);
         for (const QString &file : files) {

@@ -158,7 +158,7 @@ void frmTsukiSeikyushoPrint::loadForm()
         fnReadSetting(settingsFile(), kSection, QStringLiteral("MiSeikyuOnly"), QStringLiteral("0")).trimmed()
         == QLatin1String("1"));
     cmbSeikyushoForm->addItem(QString());
-    const QStringList files = QDir(m_formFolder).entryList({QStringLiteral("*.rpx")}, QDir::Files, QDir::Name);
+    const QStringList files = listFolder(m_formFolder, {QStringLiteral("*.rpx")}, QDir::Files, QDir::Name);
     for (const QString &file : files)
         cmbSeikyushoForm->addItem(file.chopped(4));
     const int chosen = customer.SeikyushoForm().isEmpty() ? -1 : cmbSeikyushoForm->findText(customer.SeikyushoForm(),

@@ -369,7 +369,7 @@ void frmDenpyo::FillPrintBox()
     cmbPrint->clear();
     cmbPrint->addItem(kPrintEntry);
     if (!gstrDenpyoPrintFormFolder.isEmpty()) {
-        const QStringList files = QDir(gstrDenpyoPrintFormFolder).entryList(QDir::Files, QDir::Unsorted);
+        const QStringList files = listFolder(gstrDenpyoPrintFormFolder, {}, QDir::Files, QDir::Unsorted);
         for (const QString &file : files) {
             if (file.size() > extension.size() && file.endsWith(extension, Qt::CaseInsensitive))
                 cmbPrint->addItem(file.left(file.size() - extension.size()));

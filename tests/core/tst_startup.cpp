@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "FullFileSystem.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "TestMain.h"
 
 #include <QCryptographicHash>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -498,6 +501,74 @@ private slots:
         QVERIFY(!start(program.path()));
         expectOneMessage(message.arg(place), Icon::Exclamation);
         QCOMPARE(snapshot(program.path()), before);
+    }
+
+    // A database or data folder that is there but cannot be reached is told
+    // why, with its place; only what is not there "does not exist". The
+    // program folder is {P}; "nobody" starts as an unprivileged user (root
+    // may open any folder).
+    void unreachableSaysWhy_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("database a symbolic link in a loop")
+            << "DATABASE/QVX.MDB" << "loop"
+            << "データベース({P}/DATABASE/QVX.MDB)を開けません。シンボリックリンクが循環していて、たどり着けません。";
+        QTest::newRow("database folder unreadable")
+            << "DATABASE" << "000"
+            << "データベース({P}/DATABASE/QVX.MDB)を開けません。フォルダー({P}/DATABASE)を開く権限がありません。";
+        QTest::newRow("database folder a file")
+            << "DATABASE" << "file"
+            << "データベース({P}/DATABASE/QVX.MDB)を開けません。{P}/DATABASEはフォルダーではなくファイルです。";
+        QTest::newRow("database a link to nothing") << "DATABASE/QVX.MDB" << "dangling"
+                                                     << "データベース({P}/DATABASE/QVX.MDB)が存在しません。";
+        QTest::newRow("archive folder a symbolic link in a loop")
+            << "DATABASE/TsukiSeikyusho" << "loop"
+            << "月締め請求書フォルダー({P}/DATABASE/TsukiSeikyusho)を開けません。"
+               "シンボリックリンクが循環していて、たどり着けません。";
+        QTest::newRow("Define unreadable")
+            << "Define" << "000"
+            << "伝票検索フィルターフォルダー({P}/Define/DenpyoKensakuFilter)を開けません。フォルダー({P}/Define)を開く権限がありません。";
+        QTest::newRow("print form folder a link to nothing")
+            << "Define/CustomerPrintForm" << "dangling" << "顧客印刷フォームフォルダーが存在しません。";
+    }
+    void unreachableSaysWhy()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, made);
+        QFETCH(QString, message);
+        testsupport::ProgramFolder folder;
+        const QString path = folder.path() + QLatin1Char('/') + place;
+        const QByteArray name = QFile::encodeName(path);
+        if (made == QLatin1String("000")) {
+            // nobody may pass the folders on the way.
+            QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+            QCOMPARE(::chmod(name.constData(), 0), 0);
+        } else {
+            QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+            if (made == QLatin1String("loop")) {
+                QCOMPARE(::symlink(name.constData(), name.constData()), 0);
+            } else if (made == QLatin1String("dangling")) {
+                QCOMPARE(::symlink(QFile::encodeName(path + QStringLiteral(".gone")).constData(), name.constData()), 0);
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        bool started = true;
+        {
+            std::optional<testsupport::Unprivileged> nobody;
+            if (made == QLatin1String("000")) {
+                nobody.emplace();
+                QVERIFY(nobody->acts());
+            }
+            started = start(folder.path());
+            CloseDatabase();
+        }
+        ::chmod(name.constData(), 0755);
+        QVERIFY(!started);
+        expectOneMessage(message.replace(QStringLiteral("{P}"), folder.path()), Icon::Exclamation);
     }
 
     void folderGlobalsForTests()

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "filtereditor/frmFind.h"
+#include "filters/SavedFilters.h"
 #include "filters/SearchFilterFile.h"
 #include "mainwindow/commands/ItemCommands.h"
 #include "mainwindow/commands/MainCommands.h"
@@ -32,9 +33,44 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 #include <QtTest>
 #include <sqlite3.h>
+
+namespace {
+
+// Answers every real message box with its default button as it shows,
+// after noting its text, whether a popup menu was open then, and whether
+// the test was still in the call it marked as `during`. The box runs its
+// own event loop, as it does for the user.
+class BoxAnswerer : public QObject {
+public:
+    struct Box {
+        QString text;
+        bool overMenu = false;
+        bool during = false;
+    };
+    QList<Box> boxes;
+    bool during = false;
+
+    BoxAnswerer() { qApp->installEventFilter(this); }
+    ~BoxAnswerer() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                boxes.append({box->text(), QApplication::activePopupWidget() != nullptr, during});
+                QMetaObject::invokeMethod(box, [box] { box->defaultButton()->click(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 // The main window over a prepared program folder, with today fixed at
 // 2026/12/09.
@@ -94,6 +130,10 @@ private slots:
     void layoutResetOnReadOnlyDiskSaysWhy();
     void settingsAndAboutOpenTheirDialogs_data();
     void settingsAndAboutOpenTheirDialogs();
+    void menusOpenWhileSettingsCannotBeSaved_data();
+    void menusOpenWhileSettingsCannotBeSaved();
+    void listsShownByAFocusOrWindowChangeAskAfterIt_data();
+    void listsShownByAFocusOrWindowChangeAskAfterIt();
 
 private:
     void insertSlip(int id, const QString &nouki, const QString &name, const QString &bumon, int amount,
@@ -1488,6 +1528,160 @@ void tst_frmMainForm::settingsAndAboutOpenTheirDialogs()
     QTEST(opened, "dialog");
     // Nothing is shown again afterwards.
     QCOMPARE(location().value(1), QStringLiteral("*納期：2026/12/09"));
+}
+
+void tst_frmMainForm::menusOpenWhileSettingsCannotBeSaved_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<bool>("fullDisk");
+    const struct {
+        const char *name;
+        int key;
+    } menus[] = {{"mnuList", Qt::Key_L}, {"mnuEdit", Qt::Key_E}, {"mnuSetting", Qt::Key_S}, {"mnuHelp", Qt::Key_H}};
+    for (const auto &m : menus) {
+        for (const bool mouse : {false, true}) {
+            const char *how = mouse ? "mouse" : "Alt+letter";
+            QTest::addRow("%s by %s, settings file at its limit", m.name, how) << m.name << m.key << mouse << false;
+            QTest::addRow("%s by %s, full disk", m.name, how) << m.name << m.key << mouse << true;
+        }
+    }
+}
+
+// A menu opened while the slip list has the focus takes the focus from the
+// list, which saves its column widths then. Where the settings file takes
+// no write, that is told once, in a real message box, after the menu has
+// opened and gone; the menu opens as always and the program goes on.
+void tst_frmMainForm::menusOpenWhileSettingsCannotBeSaved()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, key);
+    QFETCH(bool, byMouse);
+    QFETCH(bool, fullDisk);
+    testsupport::FullFileSystem fs;
+    if (fullDisk)
+        QVX_NEED_FULL_FS(fs);
+    m_main.open();
+    m_main.showList(QStringLiteral("de全件"));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    const QString size = settingsFileName(QStringLiteral("Size"));
+    const QString section = QStringLiteral("MainMenu Positions");
+    const QString height = fnReadSetting(size, section, QStringLiteral("ContentsFormHeight"));
+    const QString startupDir = gstrStartupDir;
+    if (fullDisk)
+        gstrStartupDir = fs.path();
+    const QString sizePath = QDir(gstrStartupDir).filePath(size + QStringLiteral(".txt"));
+    // What the window writes as it is laid out is there already: the
+    // widths are the first write to fail.
+    setSetting(size, section, QStringLiteral("ContentsFormHeight"), height);
+    QString why;
+    if (fullDisk) {
+        QVERIFY(fs.fill());
+        why = QStringLiteral("ディスクの空き容量が足りません。");
+    } else {
+        QFile file(sizePath);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("PAD,PAD," + QByteArray((1 << 20) - 100, 'X') + "\r\n");
+        why = QStringLiteral("設定ファイルが上限の1MBを超えます。");
+    }
+    const QString told = QStringLiteral("ファイル(%1)に書き込めません。").arg(sizePath) + why;
+    QCOMPARE(m_messages.size(), 0);
+    ui::setMessageResponder({});
+    BoxAnswerer answerer;
+    auto *popup = m_main.form->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    QMenuBar *bar = m_main.form->menuBar();
+    const auto openMenu = [&] {
+        if (byMouse)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popup->menuAction()).center());
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    };
+    const auto closeMenu = [&] {
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QTest::keyClick(bar, Qt::Key_Escape); // the menu bar leaves its keyboard mode
+    };
+
+    for (int time = 1; time <= 2; ++time) {
+        QCOMPARE(QApplication::focusWidget(), m_main.form->lvwList);
+        openMenu();
+        QTRY_VERIFY(popup->isVisible());
+        // Nothing is said while the menu opens or stays open, however long
+        // the program waits.
+        QCoreApplication::processEvents();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(answerer.boxes.size(), 0 + (time > 1));
+        closeMenu();
+        QTRY_COMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.first().text, told);
+        QVERIFY(!answerer.boxes.first().overMenu);
+        QApplication::setActiveWindow(m_main.form.get());
+        m_main.form->lvwList->setFocus();
+    }
+    QVERIFY(m_main.form->isVisible());
+    gstrStartupDir = startupDir;
+}
+
+void tst_frmMainForm::listsShownByAFocusOrWindowChangeAskAfterIt_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("a day typed into the date bar, then a menu by its key") << "menu" << "*納期：2026/12/05";
+    QTest::newRow("the date bar's calendar closed on its day") << "calendar" << "*納期：2026/12/05";
+    QTest::newRow("the window activated over a filter changed meanwhile") << "activation" << "X";
+}
+
+// A change of the focus or of the active window, or a popup closing, that
+// lists slips (more of them than the check count, so that the list asks
+// first) asks once that change is over, in a real message box; the list
+// is then shown, and the program goes on.
+void tst_frmMainForm::listsShownByAFocusOrWindowChangeAskAfterIt()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, listed);
+    for (int id = 1; id <= 3; ++id)
+        insertSlip(id, QStringLiteral("2026/12/05"), QStringLiteral("甲"), QString(), 1000);
+    setListCheckCount(2);
+    searchfilter::write(SearchFilterKind::Denpyo, QStringLiteral("X"), SearchFilterFile());
+    m_main.open();
+    m_main.showList(change == QLatin1String("activation") ? QStringLiteral("deX") : QStringLiteral("de全件"));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    ui::setMessageResponder({});
+    BoxAnswerer answerer;
+    QDateEdit *day = m_main.form->dateBar->dtpNouki;
+    QWidget other;
+    if (change == QLatin1String("menu")) {
+        day->setFocus();
+        day->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(day, "05");
+        answerer.during = true;
+        QTest::keyClick(day, Qt::Key_E, Qt::AltModifier);
+    } else if (change == QLatin1String("calendar")) {
+        day->setDate(QDate(2026, 12, 5));
+        QTRY_COMPARE(answerer.boxes.size(), 1); // the day set is listed first
+        answerer.boxes.clear();
+        QTest::keyClick(day, Qt::Key_F4);
+        QCalendarWidget *calendar = day->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        answerer.during = true;
+        QTest::keyClick(calendar->findChild<QAbstractItemView *>(), Qt::Key_Return);
+    } else {
+        searchfilter::write(SearchFilterKind::Denpyo, QStringLiteral("X"), SearchFilterFile());
+        other.show();
+        QApplication::setActiveWindow(&other);
+        answerer.during = true;
+        QApplication::setActiveWindow(m_main.form.get());
+    }
+    answerer.during = false;
+    QTRY_COMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes.first().text, QStringLiteral("伝票の件数が2件を超えています。処理を続行しますか？\n\n"
+                                                         "(このチェック件数は基本設定で変更できます。)"));
+    QVERIFY(!answerer.boxes.first().during);
+    QTRY_COMPARE(location().value(1), listed);
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 3);
+    QVERIFY(m_main.form->isVisible());
 }
 
 QVX_TEST_MAIN(tst_frmMainForm)

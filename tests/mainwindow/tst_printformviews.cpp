@@ -2,11 +2,14 @@
 #include "GridForm.h"
 #include "FullFileSystem.h"
 #include "MainWindowFixture.h"
+#include "Unprivileged.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "filters/SavedFilters.h"
+#include "filters/SearchFilterFile.h"
 #include "core/controls/ucJaInput.h"
 #include "core/dialogs/frmNameInput.h"
 #include "mainwindow/commands/ItemCommands.h"
@@ -22,7 +25,9 @@
 #include "platform/report/PageFile.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewWidget.h"
+#include "printing/PrintFormKind.h"
 #include "printing/SeikyushoArchive.h"
+#include "printing/frmList.h"
 #include "printing/frmPrintForm.h"
 #include "printing/frmTsukiSeikyushoPrint.h"
 #include "TestMain.h"
@@ -30,6 +35,8 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QListWidget>
+#include <sys/stat.h>
 #include <QtTest>
 
 using D = DialogDriver;
@@ -445,6 +452,110 @@ private slots:
     // deletes exactly the selected invoices (never the first row, another
     // customer's invoice of the same date or a registration under way). An
     // invoice that cannot be removed is reported and the others still go.
+    // A folder the program lists that is there but cannot be read (the
+    // user may not read it; a symbolic link in a loop in its place) lists
+    // none of its files, and says so, once per folder and run, however
+    // often it is listed: its filters, forms or invoices do not vanish
+    // unsaid.
+    void unreadableFoldersAreToldOnce_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("how");
+        for (const char *place : {"伝票 > 検索フィルター", "顧客 > 検索フィルター", "印刷フォーム > 伝票印刷フォーム",
+                                  "月締め請求 > 甲", "サンプル印刷フォームのインポート"}) {
+            QTest::addRow("%s, no permission", place) << QString::fromUtf8(place) << "no permission";
+            QTest::addRow("%s, symbolic link in a loop", place) << QString::fromUtf8(place) << "loop";
+        }
+    }
+    void unreadableFoldersAreToldOnce()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, how);
+        searchfilter::write(SearchFilterKind::Denpyo, QStringLiteral("甲"), SearchFilterFile());
+        searchfilter::write(SearchFilterKind::Denpyo, QStringLiteral("乙"), SearchFilterFile());
+        searchfilter::write(SearchFilterKind::Customer, QStringLiteral("甲"), SearchFilterFile());
+        addForm(gstrDenpyoPrintFormFolder, QStringLiteral("納品書"));
+        addCustomer(QStringLiteral("A01"), QStringLiteral("甲"), true);
+        addInvoice(QStringLiteral("A01"), QDate(2024, 1, 20), 1);
+        const PrintFormKind &slipForms = *printFormKindByCode(QStringLiteral("Denpyo"));
+        QVERIFY(QDir().mkpath(slipForms.sampleFolder()));
+        addForm(slipForms.sampleFolder(), QStringLiteral("納品書"));
+
+        // The folder, how the user has it listed, and the rows its files give.
+        QString folder;
+        std::function<QStringList()> list;
+        QStringList files{QStringLiteral("納品書")};
+        const auto shown = [this](const QString &node) {
+            return [this, node] {
+                m_main.form->SelectTreeNode(node);
+                return m_main.column(0);
+            };
+        };
+        if (place == QStringLiteral("伝票 > 検索フィルター")) {
+            folder = gstrDenpyoKensakuFilterFolder;
+            list = shown(QStringLiteral("de検索フィルター"));
+            files = QStringList{QStringLiteral("乙"), QStringLiteral("甲")};
+        } else if (place == QStringLiteral("顧客 > 検索フィルター")) {
+            folder = gstrCustomerKensakuFilterFolder;
+            list = shown(QStringLiteral("cu検索フィルター"));
+            files = QStringList{QStringLiteral("甲")};
+        } else if (place == QStringLiteral("印刷フォーム > 伝票印刷フォーム")) {
+            folder = gstrDenpyoPrintFormFolder;
+            list = shown(QStringLiteral("sy伝票印刷フォーム"));
+        } else if (place == QStringLiteral("月締め請求 > 甲")) {
+            folder = seikyusho::customerFolder(QStringLiteral("A01"));
+            list = shown(QStringLiteral("tsA01/甲"));
+            files = QStringList{QStringLiteral("請求書")};
+        } else {
+            folder = slipForms.sampleFolder();
+            list = [&folder] {
+                frmList picker;
+                picker.FormDir = folder;
+                picker.show();
+                QStringList names;
+                for (int row = 0; row < picker.lvwFormList->count(); ++row)
+                    names << picker.lvwFormList->item(row)->text();
+                return names;
+            };
+        }
+        for (const QString &file : std::as_const(files))
+            QVERIFY(list().contains(file));
+        QStringList notices;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            notices << r.text;
+            return ui::Answer::Ok;
+        });
+
+        const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+        QString reason;
+        if (how == QLatin1String("loop")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            QCOMPARE(::symlink(path.constData(), path.constData()), 0);
+            reason = QStringLiteral("シンボリックリンクが循環していて、たどり着けません。");
+        } else {
+            // Root reads any folder: the listing runs as nobody, who may
+            // pass the folders on the way.
+            QCOMPARE(::chmod(QFile::encodeName(m_main.folder->path()).constData(), 0755), 0);
+            QCOMPARE(::chmod(path.constData(), 0), 0);
+            reason = QStringLiteral("フォルダーを読む権限がありません。");
+        }
+        QStringList unreadable;
+        {
+            std::optional<testsupport::Unprivileged> nobody;
+            if (how != QLatin1String("loop")) {
+                nobody.emplace();
+                QVERIFY(nobody->acts());
+            }
+            unreadable = list();
+            QCOMPARE(list(), unreadable);
+        }
+        ::chmod(path.constData(), 0755);
+        for (const QString &file : std::as_const(files))
+            QVERIFY(!unreadable.contains(file));
+        QTRY_VERIFY(!notices.isEmpty());
+        QCOMPARE(notices, QStringList{QStringLiteral("フォルダー(%1)を読み込めません。").arg(QDir::cleanPath(folder)) + reason});
+    }
+
     void deleteInvoices_data()
     {
         QTest::addColumn<bool>("oneStuck");

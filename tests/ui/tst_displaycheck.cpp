@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -59,6 +62,96 @@ private:
     int m_fd = -1;
 };
 
+// A display in front of a private X server that ends, as a server resets,
+// when its last client leaves: a connection made after every earlier one
+// has gone, as the server does with one made while it resets, is dropped.
+// The display passes each connection on to the server in the order the
+// clients make and close them, and a connection to the server waits for
+// the server to have handled every close before it: what is left to the
+// luck of the moment on a real server happens every time here.
+class EndingDisplay : public QObject {
+public:
+    // Empty when the display runs (name() names it); else why not.
+    QString start()
+    {
+        m_server.setProgram(QStringLiteral("Xvfb"));
+        // -displayfd 1: the server picks its number and writes it out.
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-terminate"),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("1024x768x24")});
+        m_server.start();
+        if (!m_server.waitForStarted() || !m_server.waitForReadyRead(10000))
+            return QStringLiteral("Xvfb did not start");
+        m_serverSocket = QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(m_server.readAllStandardOutput().trimmed());
+        m_name = freeDisplay();
+        m_front.setSocketOptions(QLocalServer::WorldAccessOption);
+        if (!m_front.listen(QStringLiteral("/tmp/.X11-unix/X") + m_name.mid(1)))
+            return m_front.errorString();
+        connect(&m_front, &QLocalServer::newConnection, this, &EndingDisplay::accept);
+        return QString();
+    }
+    QString name() const { return m_name; }
+    int connections() const { return m_connections; }
+
+private:
+    struct Link {
+        QLocalSocket *client;
+        QLocalSocket *server;
+    };
+
+    // Whether a client has closed its end: nothing left to read but the end.
+    static bool left(QLocalSocket *client)
+    {
+        if (client->state() != QLocalSocket::ConnectedState)
+            return true;
+        char byte;
+        const ssize_t n = ::recv(int(client->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+
+    void accept()
+    {
+        while (QLocalSocket *client = m_front.nextPendingConnection()) {
+            ++m_connections;
+            bool everyOneLeft = !m_links.isEmpty();
+            for (const Link &link : std::as_const(m_links))
+                everyOneLeft = everyOneLeft && left(link.client);
+            if (everyOneLeft) {
+                // The server learns of the closes first, and ends.
+                for (const Link &link : std::as_const(m_links)) {
+                    link.server->write(link.client->readAll());
+                    link.server->flush();
+                    link.server->abort();
+                }
+                m_links.clear();
+                m_server.waitForFinished(10000);
+            }
+            auto *server = new QLocalSocket(this);
+            server->connectToServer(m_serverSocket);
+            if (!server->waitForConnected(10000)) {
+                client->abort();
+                delete server;
+                continue;
+            }
+            m_links.append(Link{client, server});
+            connect(client, &QLocalSocket::readyRead, server, [client, server] { server->write(client->readAll()); });
+            connect(server, &QLocalSocket::readyRead, client, [client, server] { client->write(server->readAll()); });
+            connect(client, &QLocalSocket::disconnected, server, [server] {
+                server->flush();
+                server->disconnectFromServer();
+            });
+            connect(server, &QLocalSocket::disconnected, client, [client] { client->disconnectFromServer(); });
+        }
+    }
+
+    QProcess m_server;
+    QString m_serverSocket;
+    QString m_name;
+    QLocalServer m_front;
+    QList<Link> m_links;
+    int m_connections = 0;
+};
+
 } // namespace
 
 // Whether the program can reach a display, asked before Qt would abort
@@ -74,6 +167,7 @@ private slots:
     void programWithoutDisplaySaysSoInOneLine();
     void programStartsWhereThereIsADisplay_data();
     void programStartsWhereThereIsADisplay();
+    void programStartsOnAServerWhoseLastClientLeaves();
 
 private:
     // The environment of a shell with no display and no Qt platform chosen,
@@ -176,7 +270,7 @@ void tst_DisplayCheck::missingDisplay()
     if (needsX && !m_xNotRunning.isEmpty())
         QSKIP(qPrintable(m_xNotRunning));
     arguments.replaceInStrings(QStringLiteral("$X"), m_liveDisplay);
-    const QString line = ui::missingDisplay(arguments, environment(settings));
+    const QString line = ui::DisplayCheck(arguments, environment(settings)).missing();
     if (said.isEmpty()) {
         QCOMPARE(line, QString());
         return;
@@ -251,6 +345,40 @@ void tst_DisplayCheck::programStartsWhereThereIsADisplay()
     const QByteArray err = program.readAllStandardError();
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, err.constData());
     QCOMPARE(program.readAllStandardOutput(), QByteArray("painted 0\n"));
+}
+
+// The program as the only client of its X server (xvfb-run, a fresh
+// virtual screen), whose server ends as its last client leaves: the display
+// check's connection must still be there when Qt makes its own. It is the
+// server's reset, made certain; the first list shows every time.
+void tst_DisplayCheck::programStartsOnAServerWhoseLastClientLeaves()
+{
+    if (!m_xNotRunning.isEmpty())
+        QSKIP(qPrintable(m_xNotRunning));
+    EndingDisplay display;
+    if (const QString failure = display.start(); !failure.isEmpty())
+        QSKIP(qPrintable(failure));
+    testsupport::ProgramFolder folder;
+    const QString executable = folder.path() + QStringLiteral("/quorvex");
+    QVERIFY(QFile::copy(QStringLiteral(QVX_PROGRAM), executable));
+    QProcess program;
+    QProcessEnvironment env = environment({QStringLiteral("DISPLAY=") + display.name()});
+    env.insert(QStringLiteral("QVX_FIRST_PAINT_EXIT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    // The display passes bytes on, not the file descriptors that shared
+    // memory and direct rendering hand to the server.
+    env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(folder.path());
+    program.start(executable, {});
+    // The display runs in this thread: the test waits in the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 60000);
+    const QByteArray err = program.readAllStandardError();
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, err.constData());
+    QCOMPARE(program.readAllStandardOutput(), QByteArray("painted 0\n"));
+    // The check's connection, then Qt's.
+    QVERIFY(display.connections() >= 2);
 }
 
 QVX_TEST_MAIN(tst_DisplayCheck)

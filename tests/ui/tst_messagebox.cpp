@@ -1,10 +1,12 @@
 #include "platform/ui/KeyboardReturn.h"
+#include "platform/ui/LaterNotice.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -117,6 +119,42 @@ private slots:
         dialog.exec();
         QCOMPARE(boxParent, &dialog);
         QVERIFY(activeAgain);
+    }
+
+    // A notice found as the last window closes is shown after the close, in
+    // the program's event loop, which ends only once it has been answered:
+    // the end of the program does not take the box away unread.
+    void noticeOfTheLastWindowIsAnsweredBeforeTheEnd()
+    {
+        class ClosingWindow : public QWidget {
+        protected:
+            void closeEvent(QCloseEvent *event) override
+            {
+                ui::tellLater(QStringLiteral("ファイル(QUORVEX5SIZE.txt)に書き込めません。"));
+                QWidget::closeEvent(event);
+            }
+        } window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Answered from the event loop, after the box has shown, as the
+        // user answers it.
+        bool shownAfterTheClose = false;
+        bool answered = false;
+        QTimer::singleShot(0, &window, [&] {
+            window.close();
+            QTimer::singleShot(0, &window, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                shownAfterTheClose = box && !window.isVisible();
+                if (box)
+                    QMetaObject::invokeMethod(box, [&answered, box] {
+                        answered = true;
+                        box->button(QMessageBox::Ok)->click();
+                    }, Qt::QueuedConnection);
+            });
+        });
+        QApplication::exec();
+        QVERIFY(shownAfterTheClose);
+        QVERIFY(answered);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "mainwindow/commands/InvoiceCommands.h"
 
 #include "core/Globals.h"
+#include "core/Routines.h"
 #include "mainwindow/commands/ItemCommands.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
@@ -104,8 +105,7 @@ void PopupMenus::prepareItemMenu(bool slips, const QString &printFormFolder, int
     mnuItemDelete->setEnabled(selected > 0);
 
     // In the order the folder gives them; the menu has room for ten.
-    const QStringList forms =
-        QDir(printFormFolder).entryList({QStringLiteral("*.rpx")}, QDir::Files, QDir::Unsorted);
+    const QStringList forms = listFolder(printFormFolder, {QStringLiteral("*.rpx")}, QDir::Files, QDir::Unsorted);
     for (int i = 0; i < kPrintEntries; ++i) {
         const bool used = i < forms.size();
         mnuItemPrint[i]->setVisible(used);

@@ -106,9 +106,14 @@ DateBar::DateBar(const bool &flgInit, QWidget *parent) : QWidget(parent), m_flgI
         else
             dtpNouki_Change();
     });
+    // Enter, or leaving the box, lists the day typed without waiting for the
+    // pause; once the key or the focus change is over (a menu may be opening,
+    // its popup taking the keys), as the list may ask the user first.
     connect(dtpNouki, &QDateEdit::editingFinished, this, [this] {
-        if (m_typedDay->isActive())
-            dtpNouki_Change();
+        if (!m_typedDay->isActive())
+            return;
+        m_typedDay->stop();
+        QMetaObject::invokeMethod(this, &DateBar::dtpNouki_Change, Qt::QueuedConnection);
     });
     cmbKokyaku->installEventFilter(this);
     for (QToolBar *bar : {tlbDayBar, tlbMonthBar})
@@ -307,8 +312,8 @@ bool DateBar::eventFilter(QObject *watched, QEvent *event)
     } else if (m_calendarReady && watched == dtpNouki->calendarWidget()) {
         if (event->type() == QEvent::Show)
             dtpNouki_DropDown();
-        else if (event->type() == QEvent::Hide)
-            dtpNouki_CloseUp();
+        else if (event->type() == QEvent::Hide) // lists once the calendar has gone
+            QMetaObject::invokeMethod(this, &DateBar::dtpNouki_CloseUp, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

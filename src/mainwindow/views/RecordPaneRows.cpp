@@ -254,7 +254,7 @@ std::shared_ptr<TextListRows> itemMenu(const QString &kind, const QString &print
         rows->add({QString::fromUtf16(fixed[i].caption), QString::fromUtf16(fixed[i].description), QString::number(i)},
                   fixed[i].image);
     const QString printKey = slip ? QStringLiteral("9") : QStringLiteral("2");
-    const QStringList forms = QDir(printFormFolder).entryList({QStringLiteral("*.rpx")}, QDir::Files, QDir::Unsorted);
+    const QStringList forms = listFolder(printFormFolder, {QStringLiteral("*.rpx")}, QDir::Files, QDir::Unsorted);
     for (const QString &file : forms) {
         const QString name = file.chopped(4);
         rows->add({name + QStringLiteral("印刷"), name + QStringLiteral("を印刷します..."), printKey + name}, 10);

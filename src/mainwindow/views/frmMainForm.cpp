@@ -362,14 +362,20 @@ void frmMainForm::showEvent(QShowEvent *event)
 void frmMainForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (flgInit && m_loaded)
-            Form_Activate();
-        else if (!viewBusy())
-            runView([this] { FollowChanges(); });
-    }
+    // What an activation shows (the first list, a list changed meanwhile)
+    // may ask or tell the user something: once the activation is over.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QMetaObject::invokeMethod(this, &frmMainForm::windowActivated, Qt::QueuedConnection);
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         ArrangeControls();
+}
+
+void frmMainForm::windowActivated()
+{
+    if (flgInit && m_loaded)
+        Form_Activate();
+    else if (!viewBusy())
+        runView([this] { FollowChanges(); });
 }
 
 void frmMainForm::resizeEvent(QResizeEvent *event)
@@ -562,6 +568,11 @@ void frmMainForm::SetCommandState(qint16 selectAll, qint16 up, qint16 copyPaste,
 
 void frmMainForm::runView(const std::function<void()> &request)
 {
+    // A request that arrives as the window closes (a day typed into the
+    // date bar is listed as the bar loses the focus) finds the database
+    // closed: there is nothing to show any more.
+    if (m_unloaded)
+        return;
     if (m_viewDepth > 0) {
         m_pendingViews.push_back(request);
         return;

@@ -193,6 +193,7 @@ private:
     void buildSlipColumns();
     void lvwList_LostFocus();
     void lvwListContents_LostFocus();
+    void windowActivated();
     // Shared steps of the record views.
     bool openRecord(const QString &id, const QString &subtitle, bool keepCaption,
                     const std::function<bool()> &fillContents, const QString &kind, const QString &printFormFolder);

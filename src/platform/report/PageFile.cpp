@@ -1,6 +1,7 @@
 #include "platform/report/PageFile.h"
 
 #include "platform/text/FileFailure.h"
+#include "platform/text/FolderEntries.h"
 #include "platform/text/LineFile.h"
 
 #include <QDataStream>
@@ -259,7 +260,7 @@ void PageSetWriter::commit()
     QTemporaryDir old = besidePages(m_folder, QStringLiteral("old"));
     const QDir oldDir(old.path());
     QStringList oldNames;
-    for (const QString &name : m_folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString &name : text::folderEntries(m_folder.path(), {}, QDir::Files | QDir::Hidden | QDir::System)) {
         if (name.startsWith(m_prefix))
             oldNames << name;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,34 @@ QString readFailureReason(int error, const QString &path)
     default:
         return failureReason(error, path);
     }
+}
+
+QString reachFailureReason(int error, const QString &path)
+{
+    if (error != EACCES && error != EPERM && error != ENOTDIR)
+        return failureReason(error, path);
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const auto kindOf = [](const QString &place) {
+        const QString kind = nonFileKind(place);
+        return kind.isEmpty() ? QStringLiteral("ファイル") : kind;
+    };
+    // The folders on the way, from the root down.
+    const QStringList parts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString place;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        place += QLatin1Char('/') + parts.at(i);
+        const QByteArray name = QFile::encodeName(place);
+        struct stat info {};
+        if (::stat(name.constData(), &info) != 0)
+            break;
+        if (!S_ISDIR(info.st_mode))
+            return QStringLiteral("%1はフォルダーではなく%2です。").arg(place, kindOf(place));
+        if (::faccessat(AT_FDCWD, name.constData(), X_OK, AT_EACCESS) != 0)
+            return QStringLiteral("フォルダー(%1)を開く権限がありません。").arg(place);
+    }
+    if (error == ENOTDIR)
+        return QStringLiteral("フォルダーではなく%1です。").arg(kindOf(target));
+    return QStringLiteral("フォルダーを読む権限がありません。");
 }
 
 } // namespace text

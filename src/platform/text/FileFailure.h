@@ -15,6 +15,12 @@ QString failureReason(int error, const QString &path = QString());
 // pipe or a device where a file should be is named.
 QString readFailureReason(int error, const QString &path = QString());
 
+// Why `path` could not be reached (stat) or, for a folder, not be listed
+// (opendir): a folder on the way that the user may not enter, or something
+// else where a folder should be, is named with its place; a folder the user
+// may not read is told as such.
+QString reachFailureReason(int error, const QString &path);
+
 // What stands at `path` when it is neither a plain file nor missing, as a
 // noun for a message ("フォルダー", "名前付きパイプ(FIFO)"); empty for a
 // plain file (or a link to one) and for nothing at all.

@@ -58,8 +58,8 @@ bool connectsToSocket(const QString &path)
 }
 
 // Whether the X server named by -display or DISPLAY lets the program in;
-// else `why` says what is wrong.
-bool reachesX(const QStringList &arguments, const QProcessEnvironment &environment, QString &why)
+// else `why` says what is wrong. The connection made is handed to `kept`.
+bool reachesX(const QStringList &arguments, const QProcessEnvironment &environment, QString &why, void *&kept)
 {
     QString display = optionValue(arguments, QStringLiteral("display"));
     if (display.isEmpty())
@@ -70,12 +70,14 @@ bool reachesX(const QStringList &arguments, const QProcessEnvironment &environme
     }
 #ifdef QVX_HAVE_XCB
     xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    const bool connected = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (!connected) {
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
         why = QStringLiteral("DISPLAY=%1 に接続できません").arg(display);
         return false;
     }
+    kept = connection;
+#else
+    Q_UNUSED(kept);
 #endif
     return true;
 }
@@ -100,36 +102,56 @@ bool reachesWayland(const QProcessEnvironment &environment, QString &why)
 
 namespace ui {
 
-QString missingDisplay(const QStringList &arguments, const QProcessEnvironment &environment)
+DisplayCheck::DisplayCheck(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QStringList reasons;
     for (const QString &platform : platformNames(arguments, environment)) {
         QString why;
         if (platform == QLatin1String("xcb")) {
-            if (reachesX(arguments, environment, why))
-                return QString();
+            if (reachesX(arguments, environment, why, m_x))
+                return;
         } else if (platform.startsWith(QLatin1String("wayland"))) {
             if (reachesWayland(environment, why))
-                return QString();
+                return;
         } else {
             // Offscreen, a framebuffer, VNC: Qt needs no display for them.
-            return QString();
+            return;
         }
         if (!reasons.contains(why))
             reasons << why;
     }
     const QString program = arguments.value(0, QStringLiteral("quorvex"));
-    return QStringLiteral("画面に接続できないため起動できません(%1)。デスクトップで起動するか、"
-                          "仮想の画面で起動してください: xvfb-run %2")
-        .arg(reasons.join(QStringLiteral("、")), program);
+    m_missing = QStringLiteral("画面に接続できないため起動できません(%1)。デスクトップで起動するか、"
+                               "仮想の画面で起動してください: xvfb-run %2")
+                    .arg(reasons.join(QStringLiteral("、")), program);
 }
 
-QString missingDisplay(int argc, char *argv[])
+namespace {
+
+QStringList argumentList(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return missingDisplay(arguments);
+    return arguments;
+}
+
+} // namespace
+
+DisplayCheck::DisplayCheck(int argc, char *argv[]) : DisplayCheck(argumentList(argc, argv)) {}
+
+DisplayCheck::~DisplayCheck()
+{
+    release();
+}
+
+void DisplayCheck::release()
+{
+#ifdef QVX_HAVE_XCB
+    if (m_x)
+        xcb_disconnect(static_cast<xcb_connection_t *>(m_x));
+#endif
+    m_x = nullptr;
 }
 
 } // namespace ui
