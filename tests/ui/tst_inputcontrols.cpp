@@ -13,6 +13,7 @@
 #include "core/controls/ucTelInput.h"
 #include "core/controls/ucTitleLabel.h"
 #include "platform/ui/Twips.h"
+#include "slips/SlipDialogParts.h"
 #include "TestMain.h"
 
 #include <QClipboard>
@@ -113,6 +114,8 @@ private slots:
     void titleLabelBand();
     void dateComposedByTheInputMethod_data();
     void dateComposedByTheInputMethod();
+    void dateBoxKeepsTheInputMethodOut_data();
+    void dateBoxKeepsTheInputMethodOut();
 };
 
 void TestInputControls::designedSettings_data()
@@ -647,8 +650,6 @@ void TestInputControls::titleLabelBand()
     QCOMPARE(title.height(), ui::twipsToPixelsY(315, &title));
 }
 
-QVX_TEST_MAIN(TestInputControls)
-#include "tst_inputcontrols.moc"
 
 // A date box takes the date the input method commits, however the input
 // method composed it: from the first digit (ibus), after a first digit that
@@ -692,3 +693,52 @@ void TestInputControls::dateComposedByTheInputMethod()
     }
     QTEST(box->text(), "shown");
 }
+
+// Every date box asks the input method to stay out, as the ID and number
+// fields do, whatever the box went through: ibus and fcitx5 with mozc on
+// would compose the digits over the selected part of the date and keep the
+// first Enter for themselves. The question comes to the box with the focus.
+void TestInputControls::dateBoxKeepsTheInputMethodOut_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("change");
+    for (const char *kind : {"date box", "slip dialogs' date box"}) {
+        for (const char *change : {"as made", "read-only and back", "disabled and back", "no date shown"})
+            QTest::addRow("%s, %s", kind, change) << kind << change;
+    }
+}
+
+void TestInputControls::dateBoxKeepsTheInputMethodOut()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, change);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    DateBox *box = kind == "date box" ? new DateBox(&window) : new slipdialog::DatePicker(&window);
+    layout->addWidget(box);
+    box->setDate(QDate(2026, 12, 10));
+    if (change == "read-only and back") {
+        box->setReadOnly(true);
+        box->setReadOnly(false);
+    } else if (change == "disabled and back") {
+        box->setEnabled(false);
+        box->setEnabled(true);
+    } else if (change == "no date shown") {
+        box->setSpecialValueText(QStringLiteral(" "));
+        box->setDate(box->minimumDate());
+    }
+    QVERIFY(showActive(&window));
+    box->takeFocus();
+    QTRY_COMPARE(QGuiApplication::focusObject(), static_cast<QObject *>(box));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), false);
+    QCOMPARE(box->inputMethodQuery(Qt::ImEnabled).toBool(), false);
+    QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));
+    // Digits typed with the input method kept out still make the date.
+    typeText(box, "20261206");
+    QCOMPARE(box->date(), QDate(2026, 12, 6));
+}
+
+QVX_TEST_MAIN(TestInputControls)
+#include "tst_inputcontrols.moc"
