@@ -1,4 +1,5 @@
 #include "platform/grid/FlexGrid.h"
+#include "PasteRoutes.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -6,7 +7,6 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QtTest>
 #include <cmath>
@@ -319,19 +319,10 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->selectedText(), QStringLiteral("X9"));
         QGuiApplication::clipboard()->setText(pasted);
-        if (route == "Ctrl+V") {
-            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        } else if (route == "Shift+Insert") {
-            QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
-        } else if (route == "menu") {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
-            QApplication::sendEvent(editor, &event);
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            auto *paste = menu->findChild<QAction *>("edit-paste");
-            QVERIFY(paste);
-            paste->trigger();
-            menu->close();
+        if (route != "drop") {
+            pasteByRoute(editor, route);
+            if (QTest::currentTestFailed())
+                return;
         } else {
             // Dragged in and dropped at the start of the text, before it.
             QMimeData data;

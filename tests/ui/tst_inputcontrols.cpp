@@ -1,4 +1,5 @@
 #include "KeyTyping.h"
+#include "PasteRoutes.h"
 
 #include "core/controls/DateBox.h"
 #include "core/controls/ucDenpyoID.h"
@@ -335,18 +336,9 @@ void TestInputControls::pasteIsTakenWholeOrNotAtAll()
         c->TextBox()->setCursorPosition(int(before.size()));
     EventLog log(c.get());
     QGuiApplication::clipboard()->setText(clipboard);
-    if (route == "Ctrl+V") {
-        QTest::keyClick(c->TextBox(), Qt::Key_V, Qt::ControlModifier);
-    } else if (route == "Shift+Insert") {
-        QTest::keyClick(c->TextBox(), Qt::Key_Insert, Qt::ShiftModifier);
-    } else {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), c->TextBox()->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(c->TextBox(), &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        menu->findChild<QAction *>("edit-paste")->trigger();
-        menu->close();
-    }
+    pasteByRoute(c->TextBox(), route);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(c->TextBox()->text(), expected);
     QCOMPARE(log.events.contains("Change"), expected != before);
     const auto *shown = window.findChild<QLabel *>("boxNote");
@@ -415,17 +407,14 @@ void TestInputControls::enteredTextTakesTheFieldsForm()
         typeText(c->TextBox(), entered);
     } else if (route == "pasted") {
         QGuiApplication::clipboard()->setText(entered);
-        QTest::keyClick(c->TextBox(), Qt::Key_V, Qt::ControlModifier);
+        pasteByRoute(c->TextBox(), "Ctrl+V");
     } else if (route == "menu paste") {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QGuiApplication::clipboard()->setText(entered);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), c->TextBox()->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(c->TextBox(), &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        menu->findChild<QAction *>("edit-paste")->trigger();
-        menu->close();
+        pasteByRoute(c->TextBox(), "menu");
+        if (QTest::currentTestFailed())
+            return;
     } else {
         QInputMethodEvent event;
         event.setCommitString(entered);
