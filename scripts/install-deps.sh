@@ -7,7 +7,8 @@
 # With --test also LibreOffice Calc without its desktop front end, which a
 # test uses to read the exported CSV files back, and a window manager and the
 # XTEST client library, with which a test presses keys through the virtual X
-# server, and xwininfo, which reads where the window manager framed a window;
+# server, and xwininfo, which reads where the window manager framed a window,
+# with GNOME's window manager mutter, under which message boxes are placed too;
 # the Japanese input methods the program is typed at through (ibus and
 # fcitx5, each with mozc, on a session bus of their own); a Wayland
 # compositor with XWayland (sway) with Qt's Wayland plugin, and the Wayland
@@ -29,7 +30,7 @@ packages=(
 )
 case "${1:-}" in
   --bench) packages+=(faketime cups cups-filters cups-client) ;;
-  --test) packages+=(libreoffice-calc-nogui openbox libxtst6 x11-utils
+  --test) packages+=(libreoffice-calc-nogui openbox mutter libxtst6 x11-utils
                      dbus-daemon dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
                      sway xwayland qt6-wayland libwayland-client0 libxkbcommon0 xkb-data
                      cups cups-filters cups-client) ;;

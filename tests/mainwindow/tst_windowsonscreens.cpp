@@ -195,6 +195,24 @@ QRect settledFrame(QWidget *window)
     return last;
 }
 
+// The window with the frame the window manager reports around it
+// (_NET_FRAME_EXTENTS), once the frame has settled: under managers that
+// keep invisible borders to resize by (mutter) the frame window is larger.
+QRect reportedFrame(QWidget *window)
+{
+    settledFrame(window);
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString out = xprop.waitForFinished(5000) ? QString::fromLocal8Bit(xprop.readAllStandardOutput()) : QString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(out);
+    const QMargins frame = m.hasMatch() ? QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+                                                   m.captured(4).toInt())
+                                        : QMargins();
+    return xGeometry(window, false).marginsAdded(frame);
+}
+
 bool insideScrolledArea(const QWidget *control, const QWidget *window)
 {
     for (const QWidget *w = control->parentWidget(); w && w != window; w = w->parentWidget()) {
@@ -308,13 +326,23 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 
-    // A message box opens centred over the window that asks, as Qt opens a
-    // box with a parent, and is moved only as far as its frame would leave
-    // the screen.
+    // A message box opens centred over the window that asks, frames
+    // included, under openbox and under mutter (whose frames are larger than
+    // Qt's own centring guesses), and is moved only as far as its frame would
+    // leave the screen.
+    void boxesOpenOverTheirOwner_data()
+    {
+        QTest::addColumn<QString>("manager");
+        for (auto manager : {XSession::WindowManager::Openbox, XSession::WindowManager::Mutter})
+            QTest::newRow(qPrintable(XSession::name(manager))) << XSession::name(manager);
+    }
     void boxesOpenOverTheirOwner()
     {
+        QFETCH(QString, manager);
         testsupport::runSelf(QStringLiteral("boxesOverOwnersOnThisScreen"),
-                             {{QStringLiteral("QVX_SCREEN"), QStringLiteral("1920x1080@96")}}, 120000);
+                             {{QStringLiteral("QVX_SCREEN"), QStringLiteral("1920x1080@96")},
+                              {QStringLiteral("QVX_WINDOW_MANAGER"), manager}},
+                             120000);
     }
 
     void boxesOverOwnersOnThisScreen_data()
@@ -355,12 +383,12 @@ private slots:
         }
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        const QRect ownerFrame = settledFrame(window.get());
+        const QRect ownerFrame = reportedFrame(window.get());
         QRect boxFrame;
         QTimer::singleShot(0, window.get(), [&] {
             QVERIFY(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }));
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            boxFrame = settledFrame(box);
+            boxFrame = reportedFrame(box);
             box->done(0);
         });
         ui::showMessage(text, ui::Icon::Information, ui::Buttons::Ok, ui::Answer::Ok, QString(), window.get());
@@ -368,12 +396,12 @@ private slots:
                                  .arg(boxFrame.x()).arg(boxFrame.y()).arg(boxFrame.width()).arg(boxFrame.height())
                                  .arg(ownerFrame.x()).arg(ownerFrame.y()).arg(ownerFrame.width()).arg(ownerFrame.height());
         QVERIFY2(screen.contains(boxFrame), qPrintable(seen));
-        // Qt centres the box's frame over the owner's inside, a title bar
-        // below the centre of the owner's frame.
+        // The box's frame centred over the owner's, to the pixel that an odd
+        // difference of their sizes leaves.
         const QPoint off = boxFrame.center() - ownerFrame.center();
-        QVERIFY2(qAbs(off.y()) <= 30, qPrintable(seen));
+        QVERIFY2(qAbs(off.y()) <= 1, qPrintable(seen));
         if (centred)
-            QVERIFY2(qAbs(off.x()) <= 10, qPrintable(seen));
+            QVERIFY2(qAbs(off.x()) <= 1, qPrintable(seen));
         else
             QVERIFY2(boxFrame.right() == screen.right(), qPrintable(seen));
     }
@@ -388,7 +416,8 @@ int main(int argc, char *argv[])
         const QStringList size = screen.section(QLatin1Char('@'), 0, 0).split(QLatin1Char('x'));
         g_session = &x;
         g_notRunning = x.start(QSize(size.value(0).toInt(), size.value(1).toInt()),
-                               screen.section(QLatin1Char('@'), 1).toInt());
+                               screen.section(QLatin1Char('@'), 1).toInt(),
+                               XSession::named(qEnvironmentVariable("QVX_WINDOW_MANAGER")));
     }
     QApplication app(argc, argv);
     ui::installWindowServices();

@@ -1,10 +1,13 @@
 #include "platform/grid/FlexGrid.h"
+#include "PasteRoutes.h"
 #include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QtTest>
 #include <cmath>
 
@@ -190,9 +193,10 @@ private slots:
 
     // A half-width column takes full-width letters, digits, signs and the
     // ideographic space as their half-width forms, by every route, refuses
-    // what has no half-width form (kana), and the owner's handler of typed
-    // characters sees the half-width character; other columns keep what was
-    // typed. Its editor keeps the input method out.
+    // what has no half-width form (kana: typed, the character; pasted, the
+    // whole paste), and the owner's handler of typed characters sees the
+    // half-width character; other columns keep what was typed. Its editor
+    // keeps the input method out.
     void halfWidthColumnTakesFullWidthAsHalfWidth_data()
     {
         QTest::addColumn<QString>("route");
@@ -200,7 +204,9 @@ private slots:
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QString>("stored");
         for (const char *route : {"keys", "pasted", "input method"}) {
-            QTest::addRow("half-width column, %s", route) << route << 1 << "ｐ００１／あボ　Ｘ" << "P001/ X";
+            const bool pasted = QByteArray(route) == "pasted";
+            QTest::addRow("half-width column, %s", route)
+                << route << 1 << (pasted ? "ｐ００１／　Ｘ" : "ｐ００１／あボ　Ｘ") << "P001/ X";
             QTest::addRow("other column, %s", route) << route << 2 << "ｐ００１　" << "ｐ００１　";
         }
     }
@@ -243,9 +249,97 @@ private slots:
             QApplication::sendEvent(editor, &event);
         }
         g.commitEdit();
-        // Keys and the input method's commits pass the owner's handler, a
-        // paste does not.
-        QCOMPARE(g.TextMatrix(1, col), route != "pasted" ? stored : stored.replace(QLatin1Char('P'), QLatin1Char('p')));
+        // Keys, the input method's commits and a paste all pass the owner's
+        // handler.
+        QCOMPARE(g.TextMatrix(1, col), stored);
+    }
+
+    // A half-width column takes a paste whole, each character as if typed
+    // (the owner's handler included), or not at all: then the cell keeps its
+    // text and a note at the editor says why. Blanks and line breaks at the
+    // ends of a paste are a copied cell's. The column's length is the
+    // owner's to cut once the edit is stored, as for typed text. Every way
+    // of pasting behaves alike; other columns take any text.
+    void pasteIntoHalfWidthColumnIsWholeOrNothing_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("taken"); // empty: refused
+        QTest::addColumn<QString>("note");
+        const QString shop = QStringLiteral("山田商店ｱｲｳabc123");
+        const QString refused = QStringLiteral("貼り付けできません：%1はこの欄に入力できません");
+        const struct {
+            const char *name;
+            int col;
+            QString pasted, taken, note;
+        } rows[] = {
+            {"a product ID, raised", 1, "ａ１", "A1", ""},
+            {"a shop's name", 1, shop, "", refused.arg("「山」")},
+            {"half-width kana", 1, "ｱｲｳ", "", refused.arg("「ｱ」")},
+            {"a blank inside, refused by the owner", 1, "A 1", "", refused.arg("空白")},
+            {"blanks and a line break at the ends", 1, " a1\r\n", "A1", ""},
+            {"longer than the column keeps", 1, "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", ""},
+            {"other column: anything", 2, shop, shop, ""},
+        };
+        for (const auto &r : rows) {
+            for (const char *route : {"Ctrl+V", "Shift+Insert", "menu", "drop"})
+                QTest::addRow("%s, %s", r.name, route) << route << r.col << r.pasted << r.taken << r.note;
+        }
+    }
+
+    void pasteIntoHalfWidthColumnIsWholeOrNothing()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, col);
+        QFETCH(QString, pasted);
+        QFETCH(QString, taken);
+        QFETCH(QString, note);
+        QWidget window;
+        auto *g = new grid::FlexGrid(&window);
+        g->setGeometry(0, 0, 400, 100);
+        window.resize(400, 300);
+        fill(*g, 1);
+        g->setColumnHalfWidth(1, true);
+        // The slip editor's rule for a product ID: capitals, no blank.
+        connect(g, &grid::FlexGrid::editorKeyPress, g, [](int, int, QChar &c) {
+            if (c == QLatin1Char(' '))
+                c = QChar();
+            else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = c.toUpper();
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        g->setTextMatrix(1, col, QStringLiteral("X9"));
+        g->setCurrentCell(1, col);
+        g->setFocus();
+        g->EditCell();
+        QLineEdit *editor = g->editor();
+        QVERIFY(editor);
+        QCOMPARE(editor->selectedText(), QStringLiteral("X9"));
+        QGuiApplication::clipboard()->setText(pasted);
+        if (route != "drop") {
+            pasteByRoute(editor, route);
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            // Dragged in and dropped at the start of the text, before it.
+            QMimeData data;
+            data.setText(pasted);
+            const QPoint at(1, editor->height() / 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(editor, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(editor, &drop);
+        }
+        const auto *shown = window.findChild<QLabel *>("boxNote");
+        QCOMPARE(shown && !shown->isHidden() ? shown->text() : QString(), note);
+        QVERIFY(g->isEditing());
+        g->commitEdit();
+        const QString after = taken.isEmpty() ? QStringLiteral("X9") : route == "drop" ? taken + "X9" : taken;
+        QCOMPARE(g->TextMatrix(1, col), after);
     }
 
     // Whatever reached the editor (keys, a paste, the input method) is

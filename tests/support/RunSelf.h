@@ -23,8 +23,11 @@ inline void runSelf(const QString &function, const QMap<QString, QString> &env, 
     child.setProcessEnvironment(all);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {function});
-    QVERIFY2(child.waitForFinished(timeoutMs), child.readAll().constData());
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
+    const bool finished = child.waitForFinished(timeoutMs);
+    // Read once: both checks show it.
+    const QByteArray output = child.readAll();
+    QVERIFY2(finished, output.constData());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
 }
 
 // The QT_QPA_PLATFORM value of an offscreen platform with one screen of

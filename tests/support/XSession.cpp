@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -18,22 +19,46 @@
 namespace {
 
 // Starts a program that ends with the test, however the test ends; fd
-// stays open in it.
-pid_t spawn(const std::vector<std::string> &args, int fd = -1)
+// stays open in it. `env` ("NAME=value") is added to the test's
+// environment; `quiet` sends what it prints to /dev/null.
+pid_t spawn(const std::vector<std::string> &args, int fd = -1, const std::vector<std::string> &env = {},
+            bool quiet = false)
 {
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    // Made before the fork: the child only execs.
+    std::vector<std::string> environment(env);
+    for (char **e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string &own : env)
+            replaced = replaced || own.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            environment.push_back(entry);
+    }
+    std::vector<char *> envp;
+    for (const std::string &e : environment)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+    const int null = quiet ? ::open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
         for (int other = 3; other < 256; ++other)
             if (other != fd)
                 ::close(other);
-        ::execvp(argv[0], argv.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
+    if (null >= 0)
+        ::close(null);
     return pid > 0 ? pid : 0;
 }
 
@@ -122,10 +147,20 @@ XSession::~XSession()
 // Set for the processes a test starts, so that they use its display.
 constexpr char kJoin[] = "QVX_PRIVATE_DISPLAY";
 
-QString XSession::start(const QSize &screen, int dpi)
+QString XSession::name(WindowManager manager)
+{
+    return manager == WindowManager::Mutter ? QStringLiteral("mutter") : QStringLiteral("openbox");
+}
+
+XSession::WindowManager XSession::named(const QString &name)
+{
+    return name == QLatin1String("mutter") ? WindowManager::Mutter : WindowManager::Openbox;
+}
+
+QString XSession::start(const QSize &screen, int dpi, WindowManager manager)
 {
     const bool joining = qEnvironmentVariableIsSet(kJoin);
-    const QString failure = joining ? join() : startServer(screen, dpi);
+    const QString failure = joining ? join() : startServer(screen, dpi, manager);
     if (failure.isEmpty())
         qputenv(kJoin, "1");
     qputenv("QT_QPA_PLATFORM", failure.isEmpty() ? "xcb" : "offscreen");
@@ -138,12 +173,13 @@ QString XSession::start(const QSize &screen, int dpi)
     return failure;
 }
 
-QString XSession::startServer(const QSize &screen, int dpi)
+QString XSession::startServer(const QSize &screen, int dpi, WindowManager manager)
 {
+    const QString wm = name(manager);
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         return QStringLiteral("Xvfb is not installed");
-    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-        return QStringLiteral("openbox is not installed");
+    if (QStandardPaths::findExecutable(wm).isEmpty())
+        return wm + QStringLiteral(" is not installed");
     if (!xlib().load())
         return QStringLiteral("libX11 or libXtst is missing");
     int fds[2];
@@ -173,14 +209,28 @@ QString XSession::startServer(const QSize &screen, int dpi)
                           xlib().InternAtom(m_display, "RESOURCE_MANAGER", 0), 31 /* STRING */, 8, 0 /* replace */,
                           reinterpret_cast<const unsigned char *>(resources.data()), int(resources.size()));
     xlib().Flush(m_display);
-    m_wm = spawn({"openbox", "--sm-disable"});
+    if (manager == WindowManager::Mutter) {
+        // As an X11 window and compositing manager, without the desktop's
+        // session bus (it warns of each service it misses); its settings and
+        // shader caches go with the session.
+        m_wmHome.emplace();
+        if (!m_wmHome->isValid())
+            return QStringLiteral("no folder for mutter");
+        const std::string home = m_wmHome->path().toStdString();
+        m_wm = spawn({"mutter", "--x11", "--sm-disable"}, -1,
+                     {"XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home, "XDG_DATA_HOME=" + home,
+                      "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"},
+                     true);
+    } else {
+        m_wm = spawn({"openbox", "--sm-disable"});
+    }
     // Qt asks the window manager what it supports when it connects, so
     // the manager must be up first.
     QElapsedTimer waited;
     waited.start();
     while (!windowManagerRuns()) {
         if (waited.elapsed() > 10000)
-            return QStringLiteral("openbox did not start");
+            return wm + QStringLiteral(" did not start");
         ::usleep(20000);
     }
     return QString();

@@ -6,16 +6,20 @@
 #include <QSize>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sys/types.h>
 
-// A private X server (Xvfb) with a window manager (openbox) for the run of a
-// test, and its keyboard pressed through the server (XTEST): a key goes to
-// whichever window the server gives the keyboard to, as the user's keys do.
-// Xlib and XTEST are loaded at run time, so that building the tests needs no
-// X development files.
+// A private X server (Xvfb) with a window manager (openbox, or GNOME's
+// mutter) for the run of a test, and its keyboard pressed through the server
+// (XTEST): a key goes to whichever window the server gives the keyboard to,
+// as the user's keys do. Xlib and XTEST are loaded at run time, so that
+// building the tests needs no X development files.
 class XSession {
 public:
+    enum class WindowManager { Openbox, Mutter };
+
     XSession() = default;
     ~XSession();
     XSession(const XSession &) = delete;
@@ -26,8 +30,12 @@ public:
     // started by a test on its private display joins that display instead.
     QString start() { return start(QSize(1280, 1024)); }
     // The same on a screen of `screen` pixels whose desktop asks for `dpi`
-    // dots per inch (Xft.dpi; 96 is a scale of 100%).
-    QString start(const QSize &screen, int dpi = 96);
+    // dots per inch (Xft.dpi; 96 is a scale of 100%), framed by `manager`.
+    QString start(const QSize &screen, int dpi = 96, WindowManager manager = WindowManager::Openbox);
+    // "openbox" or "mutter", the program's name; the manager of a name, or
+    // openbox for any other.
+    static QString name(WindowManager manager);
+    static WindowManager named(const QString &name);
     // Joins the running display that DISPLAY names (one another program
     // started), for tap(), sync() and focus(), leaving Qt's choice of
     // platform alone. Empty when joined; else why not.
@@ -53,7 +61,7 @@ public:
     bool holdWindowManager(bool held);
 
 private:
-    QString startServer(const QSize &screen, int dpi);
+    QString startServer(const QSize &screen, int dpi, WindowManager manager);
     void press(unsigned long keysym, bool down);
     unsigned char keycode(unsigned long keysym);
     bool windowManagerRuns();
@@ -62,6 +70,8 @@ private:
     bool serverAnswers(int ms);
 
     pid_t m_server = 0, m_wm = 0;
+    // Where mutter keeps its settings and caches for the session's run.
+    std::optional<QTemporaryDir> m_wmHome;
     void *m_display = nullptr;
     // A window of this session's own, whose property the server's answer
     // changes.

@@ -1,4 +1,5 @@
 #include "KeyTyping.h"
+#include "PasteRoutes.h"
 
 #include "core/controls/DateBox.h"
 #include "core/controls/ucDenpyoID.h"
@@ -13,6 +14,7 @@
 #include "core/controls/ucTelInput.h"
 #include "core/controls/ucTitleLabel.h"
 #include "platform/ui/Twips.h"
+#include "slips/SlipDialogParts.h"
 #include "TestMain.h"
 
 #include <QClipboard>
@@ -88,9 +90,8 @@ private slots:
     void typedCharactersAreFiltered_data();
     void typedCharactersAreFiltered();
     void fullFieldRefusesTypingUntilBackspace();
-    void pastedTextIsFilteredLikeTyping_data();
-    void pastedTextIsFilteredLikeTyping();
-    void contextMenuPasteIsFiltered();
+    void pasteIsTakenWholeOrNotAtAll_data();
+    void pasteIsTakenWholeOrNotAtAll();
     void inputMethodCommitIsFiltered();
     void enteredTextTakesTheFieldsForm_data();
     void enteredTextTakesTheFieldsForm();
@@ -113,6 +114,8 @@ private slots:
     void titleLabelBand();
     void dateComposedByTheInputMethod_data();
     void dateComposedByTheInputMethod();
+    void dateBoxKeepsTheInputMethodOut_data();
+    void dateBoxKeepsTheInputMethodOut();
 };
 
 void TestInputControls::designedSettings_data()
@@ -239,57 +242,113 @@ void TestInputControls::fullFieldRefusesTypingUntilBackspace()
     QCOMPARE(c.TextBox()->text(), QString("y"));
 }
 
-void TestInputControls::pastedTextIsFilteredLikeTyping_data()
+// A field that takes only some characters takes a paste whole, each
+// character as it would go in typed, or not at all: then nothing changes
+// and a note at the box, which leaves the focus where it is, says why.
+// Blanks and line breaks at the ends of a paste are a copied cell's, not
+// the value's. Fields that take any text keep what of a paste they would
+// keep typed. Ctrl+V, Shift+Insert and the box's menu paste alike.
+void TestInputControls::pasteIsTakenWholeOrNotAtAll_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("replace"); // the text before selected, else the caret after it
+    QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("id: quote never reaches the box") << "ucIDInput" << "" << "a'b*c" << "ABC";
-    QTest::newRow("id: line breaks dropped") << "ucIDInput" << "" << "12\r\n34" << "1234";
-    QTest::newRow("id: cut at the limit") << "ucIDInput" << "1234567890" << "abcdefg" << "1234567890ABCD";
-    QTest::newRow("denpyo: digits only") << "ucDenpyoID" << "" << "No. 1,234" << "1234";
-    QTest::newRow("ja: line breaks dropped") << "ucJaInput" << "" << "上\r\n下\t" << "上下";
-    QTest::newRow("kingaku: separators dropped") << "ucKingakuInput" << "" << "1,234,567" << "1234567";
-    QTest::newRow("ja: NUL and noncharacters dropped")
-        << "ucJaInput" << "" << QString::fromUtf16(u"a") + QChar(0) + QString::fromUtf16(u"b\uFFFEc\uFFFFd") << "abcd";
-    QTest::newRow("ja: half a pair dropped, a whole pair kept")
-        << "ucJaInput" << "" << QString::fromUtf16(u"a") + QChar(0xD842) + QString::fromUtf16(u"b\U00020BB7") << QString::fromUtf16(u"ab\U00020BB7");
+    QTest::addColumn<QString>("note"); // empty: none shown
+    const QString shop = QStringLiteral("山田商店ｱｲｳabc123山田商店ｱｲｳabc123山田商店ｱｲｳabc123");
+    const QString refused = QStringLiteral("貼り付けできません：%1はこの欄に入力できません");
+    const QString tooLong = QStringLiteral("貼り付けできません：この欄は%1文字までです");
+    const struct {
+        const char *name, *kind, *before;
+        bool replace;
+        QString clipboard, expected, note;
+    } rows[] = {
+        // A shop's name with its number pasted into the boxes of a number.
+        {"単価: a name", "ucTankaInput", "", false, shop, "", refused.arg("「山」")},
+        {"値引率: a name", "ucNumRightInput", "", false, shop, "", refused.arg("「山」")},
+        {"電話: a name", "ucTelInput", "", false, shop, "", refused.arg("「山」")},
+        {"顧客ID: a name", "ucIDInput", "", false, shop, "", refused.arg("「山」")},
+        {"金額: a name", "ucKingakuInput", "", false, shop, "", refused.arg("「山」")},
+        {"伝票番号: a number with its label", "ucDenpyoID", "", false, "No. 1234", "", refused.arg("「N」")},
+        {"顧客ID: a quote, nothing changes", "ucIDInput", "A1", false, "b'c", "A1", refused.arg("「'」")},
+        {"顧客ID: a blank inside", "ucIDInput", "", false, "A 1", "", refused.arg("空白")},
+        {"顧客ID: the search wildcard", "ucIDInput", "", false, "A*", "", refused.arg("「*」")},
+        {"電話: brackets", "ucTelInput", "", false, "03(1234)5678", "", refused.arg("「(」")},
+        // What fits goes in as typed text would.
+        {"顧客ID: full-width and lower case", "ucIDInput", "", false, "ｐ００１－ｘ", "P001-X", ""},
+        {"電話: full-width", "ucTelInput", "", false, "０３－１２３４－５６７８", "03-1234-5678", ""},
+        {"単価: full-width", "ucTankaInput", "", false, "－１２．５", "-12.5", ""},
+        {"値引率: full-width", "ucNumRightInput", "", false, "１５", "15", ""},
+        {"伝票番号: digits", "ucDenpyoID", "", false, "42", "42", ""},
+        {"金額: the separators it shows", "ucKingakuInput", "", false, "1,234,567", "1234567", ""},
+        {"金額: full-width separators", "ucKingakuInput", "", false, "１，２３４", "1234", ""},
+        {"顧客ID: line breaks inside dropped", "ucIDInput", "", false, "12\r\n34", "1234", ""},
+        {"顧客ID: blanks and a line break at the ends", "ucIDInput", "", false, " \tA1　\r\n", "A1", ""},
+        {"顧客ID: over the selection", "ucIDInput", "X9", true, "a1", "A1", ""},
+        // The length: the typing limit, less what stays of the text.
+        {"顧客ID: just the room left", "ucIDInput", "1234567890", false, "abcd", "1234567890ABCD", ""},
+        {"顧客ID: longer than the room left", "ucIDInput", "1234567890", false, "abcde", "1234567890", tooLong.arg(14)},
+        {"顧客ID: the room of the selection", "ucIDInput", "12345678901234", true, "ABCDEFGHIJKLMN",
+         "ABCDEFGHIJKLMN", ""},
+        {"電話: 16 digits", "ucTelInput", "", false, "0123456789012345", "", tooLong.arg(15)},
+        {"金額: ten digits", "ucKingakuInput", "", false, "1234567890", "", tooLong.arg(9)},
+        {"単価: nine characters", "ucTankaInput", "", false, "12345.678", "12345.678", ""},
+        // Fields that take any text: as typed.
+        {"かな: line breaks dropped", "ucJaInput", "", false, "上\r\n下\t", "上下", ""},
+        {"かな: NUL and noncharacters dropped", "ucJaInput", "", false,
+         QString("a") + QChar(0) + QString::fromUtf16(u"b\uFFFEc\uFFFFd"), "abcd", ""},
+        {"かな: half a pair dropped, a whole pair kept", "ucJaInput", "", false,
+         QString("a") + QChar(0xD842) + QString::fromUtf16(u"b\U00020BB7"), QString::fromUtf16(u"ab\U00020BB7"), ""},
+        {"かな: cut at its limit", "ucJaInput", "", false, QString(52, QChar(0x3042)), QString(50, QChar(0x3042)), ""},
+        {"英数: a name", "ucEnInput", "", false, shop, shop, ""},
+    };
+    for (const auto &r : rows) {
+        for (const char *route : {"Ctrl+V", "Shift+Insert", "menu"})
+            QTest::addRow("%s, %s", r.name, route) << r.kind << r.before << r.replace << route << r.clipboard
+                                                   << r.expected << r.note;
+    }
 }
 
-void TestInputControls::pastedTextIsFilteredLikeTyping()
+void TestInputControls::pasteIsTakenWholeOrNotAtAll()
 {
     QFETCH(QString, kind);
     QFETCH(QString, before);
+    QFETCH(bool, replace);
+    QFETCH(QString, route);
     QFETCH(QString, clipboard);
     QFETCH(QString, expected);
-    auto c = makeControl(kind);
-    c->TextBox()->setText(before);
-    QGuiApplication::clipboard()->setText(clipboard);
-    QTest::keyClick(c->TextBox(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(c->TextBox()->text(), expected);
-    // The other paste key behaves the same.
-    c->TextBox()->setText(before);
-    QTest::keyClick(c->TextBox(), Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(c->TextBox()->text(), expected);
-}
-
-void TestInputControls::contextMenuPasteIsFiltered()
-{
+    QFETCH(QString, note);
     QWidget window;
-    ucIDInput c(&window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QGuiApplication::clipboard()->setText("x'1");
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), c.TextBox()->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(c.TextBox(), &event);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    QVERIFY(menu);
-    auto *paste = menu->findChild<QAction *>("edit-paste");
-    QVERIFY(paste);
-    paste->trigger();
-    menu->close();
-    QCOMPARE(c.TextBox()->text(), QString("X1"));
+    auto *layout = new QVBoxLayout(&window);
+    auto c = makeControl(kind, &window);
+    layout->addWidget(c.get());
+    layout->addStretch();
+    window.resize(400, 200);
+    QVERIFY(showActive(&window));
+    c->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(c->TextBox()));
+    c->TextBox()->setText(before);
+    if (replace)
+        c->TextBox()->selectAll();
+    else
+        c->TextBox()->setCursorPosition(int(before.size()));
+    EventLog log(c.get());
+    QGuiApplication::clipboard()->setText(clipboard);
+    pasteByRoute(c->TextBox(), route);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(c->TextBox()->text(), expected);
+    QCOMPARE(log.events.contains("Change"), expected != before);
+    const auto *shown = window.findChild<QLabel *>("boxNote");
+    QCOMPARE(shown && !shown->isHidden() ? shown->text() : QString(), note);
+    if (!note.isEmpty()) {
+        // Beside the box, not over it, and the box keeps the focus.
+        const QRect box(c->TextBox()->mapTo(&window, QPoint(0, 0)), c->TextBox()->size());
+        QVERIFY(!shown->geometry().intersects(box));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(c->TextBox()));
+    }
 }
 
 void TestInputControls::inputMethodCommitIsFiltered()
@@ -325,7 +384,11 @@ void TestInputControls::enteredTextTakesTheFieldsForm_data()
         QTest::addRow("ja, NUL, %s", qPrintable(route)) << "ucJaInput" << route << QString("a") + QChar(0) + "b" << "ab";
         QTest::addRow("en, NUL, %s", qPrintable(route)) << "ucEnInput" << route << QString(QChar(0)) + "x" << "x";
         // The half-width fields read full-width forms as half-width ones.
-        QTest::addRow("id, full-width, %s", qPrintable(route)) << "ucIDInput" << route << "ｐ００１－Ｘ　あ" << "P001-X";
+        // Typed, a character the field refuses is dropped; a paste holding
+        // one is refused whole.
+        const bool pasted = route == "pasted" || route == "menu paste";
+        QTest::addRow("id, full-width, %s", qPrintable(route))
+            << "ucIDInput" << route << (pasted ? "ｐ００１－Ｘ" : "ｐ００１－Ｘ　あ") << "P001-X";
         QTest::addRow("tel, full-width, %s", qPrintable(route)) << "ucTelInput" << route << "０３－１２" << "03-12";
         QTest::addRow("tanka, full-width, %s", qPrintable(route)) << "ucTankaInput" << route << "５００．５" << "500.5";
         QTest::addRow("denpyo, full-width, %s", qPrintable(route)) << "ucDenpyoID" << route << "４２" << "42";
@@ -344,17 +407,14 @@ void TestInputControls::enteredTextTakesTheFieldsForm()
         typeText(c->TextBox(), entered);
     } else if (route == "pasted") {
         QGuiApplication::clipboard()->setText(entered);
-        QTest::keyClick(c->TextBox(), Qt::Key_V, Qt::ControlModifier);
+        pasteByRoute(c->TextBox(), "Ctrl+V");
     } else if (route == "menu paste") {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QGuiApplication::clipboard()->setText(entered);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), c->TextBox()->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(c->TextBox(), &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        menu->findChild<QAction *>("edit-paste")->trigger();
-        menu->close();
+        pasteByRoute(c->TextBox(), "menu");
+        if (QTest::currentTestFailed())
+            return;
     } else {
         QInputMethodEvent event;
         event.setCommitString(entered);
@@ -647,8 +707,6 @@ void TestInputControls::titleLabelBand()
     QCOMPARE(title.height(), ui::twipsToPixelsY(315, &title));
 }
 
-QVX_TEST_MAIN(TestInputControls)
-#include "tst_inputcontrols.moc"
 
 // A date box takes the date the input method commits, however the input
 // method composed it: from the first digit (ibus), after a first digit that
@@ -692,3 +750,52 @@ void TestInputControls::dateComposedByTheInputMethod()
     }
     QTEST(box->text(), "shown");
 }
+
+// Every date box asks the input method to stay out, as the ID and number
+// fields do, whatever the box went through: ibus and fcitx5 with mozc on
+// would compose the digits over the selected part of the date and keep the
+// first Enter for themselves. The question comes to the box with the focus.
+void TestInputControls::dateBoxKeepsTheInputMethodOut_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("change");
+    for (const char *kind : {"date box", "slip dialogs' date box"}) {
+        for (const char *change : {"as made", "read-only and back", "disabled and back", "no date shown"})
+            QTest::addRow("%s, %s", kind, change) << kind << change;
+    }
+}
+
+void TestInputControls::dateBoxKeepsTheInputMethodOut()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, change);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    DateBox *box = kind == "date box" ? new DateBox(&window) : new slipdialog::DatePicker(&window);
+    layout->addWidget(box);
+    box->setDate(QDate(2026, 12, 10));
+    if (change == "read-only and back") {
+        box->setReadOnly(true);
+        box->setReadOnly(false);
+    } else if (change == "disabled and back") {
+        box->setEnabled(false);
+        box->setEnabled(true);
+    } else if (change == "no date shown") {
+        box->setSpecialValueText(QStringLiteral(" "));
+        box->setDate(box->minimumDate());
+    }
+    QVERIFY(showActive(&window));
+    box->takeFocus();
+    QTRY_COMPARE(QGuiApplication::focusObject(), static_cast<QObject *>(box));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), false);
+    QCOMPARE(box->inputMethodQuery(Qt::ImEnabled).toBool(), false);
+    QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));
+    // Digits typed with the input method kept out still make the date.
+    typeText(box, "20261206");
+    QCOMPARE(box->date(), QDate(2026, 12, 6));
+}
+
+QVX_TEST_MAIN(TestInputControls)
+#include "tst_inputcontrols.moc"

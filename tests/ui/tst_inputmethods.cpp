@@ -8,6 +8,7 @@
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
+#include "core/controls/DateBox.h"
 #include "core/controls/ucJaInput.h"
 #include "masters/frmCustomer.h"
 #include "model/Customer.h"
@@ -21,6 +22,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QtTest>
@@ -77,6 +79,27 @@ QString savedFiles()
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+// Whether the input method composed or committed anything in a box, for a
+// flow's report: a box that keeps it out never sees it.
+class CompositionWatch : public QObject {
+public:
+    explicit CompositionWatch(QWidget *box) : QObject(box) { box->installEventFilter(this); }
+
+    QString report() const { return m_seen ? QStringLiteral("\ncomposed: yes") : QStringLiteral("\ncomposed: no"); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::InputMethod) {
+            const auto *input = static_cast<const QInputMethodEvent *>(event);
+            m_seen = m_seen || !input->preeditString().isEmpty() || !input->commitString().isEmpty();
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
 
 void fillDatabase()
 {
@@ -150,16 +173,23 @@ private slots:
             {"新規伝票: 商品ID and a blank, mozc off", Mozc::Direct, "slipNew",
              "{Enter}a1{Enter}boruto{Space}{Enter}{F12}{Enter}", "A1|2026/12/10\nBORUTO|0|",
              {keypace::kQueued, 12}},
-            // The date committed by the input method, digits or with
-            // separators. Typed ahead, the keys after the Enter that leaves
-            // the box wait for the input method's answer on that Enter: they
-            // are not composed in the date box.
-            {"新規伝票: 納期 with mozc on", Mozc::Hiragana, "slipNew",
-             "20261205{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本",
+            // The date box keeps mozc out as the ID box does: the digits go
+            // in half-width, the first Enter moves on to the customer, and
+            // the customer's ID typed next goes there, not into the date.
+            {"新規伝票: 納期 with mozc on", Mozc::Hiragana, "slipNewDate",
+             "20261206{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/06\nP1|3|本\ncomposed: no",
              {keypace::kQueued, 12, 80}},
-            {"新規伝票: 納期 with separators, mozc on", Mozc::Hiragana, "slipNew",
-             "2026/12/05{Enter}{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/05\nP1|3|本",
+            {"新規伝票: 納期 with separators, mozc on", Mozc::Hiragana, "slipNewDate",
+             "2026/12/06{Enter}a1{Enter}p1{Enter}3{Enter}{F12}{Enter}", "A1|2026/12/06\nP1|3|本\ncomposed: no",
              {keypace::kQueued, 12, 80}},
+            // The main window's date bar: the day typed and Enter list that
+            // day, and the keys after them are keys again: Tab goes on to the
+            // bar's customer box, whose list (which takes the input method:
+            // mozc is switched off there to type an ID) chooses the customer
+            // of the day whose ID is typed.
+            {"the date bar's day with mozc on, then a customer", Mozc::Hiragana, "mainDateBarDay",
+             "20261206{Enter}{Tab}{Tab}{Tab}{Alt+Down}{Zenkaku}c002{Enter}",
+             "2026/12/06 C002/川井商会: 000000003\ncomposed: no", {keypace::kQueued, 12}},
             // Qt's own file box, opened by 一覧表 > ファイルへ保存, a path
             // typed with the input method running in direct mode, as an
             // office types one: the completer's list shows as the folders
@@ -301,6 +331,20 @@ private slots:
                 return;
             keypace::serve(*session, m_main.form.get(), savedFiles);
         }
+        if (flow == QLatin1String("mainDateBarDay")) {
+            testsupport::openForFlow(m_main, QStringLiteral("de全件"), QStringLiteral("dtpNouki"),
+                                     QStringLiteral("datebar"));
+            if (QTest::currentTestFailed())
+                return;
+            // The day typed has C002's slip.
+            connection().exec(QStringLiteral("UPDATE 伝票テーブル SET 納期 = '2026/12/06' WHERE 伝票番号 = 3"));
+            DateBar *bar = m_main.form->dateBar;
+            auto *composed = new CompositionWatch(bar->dtpNouki);
+            keypace::serve(*session, m_main.form.get(), [this, bar, composed] {
+                return bar->dtpNouki->date().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ')
+                       + testsupport::flowReport(m_main, QStringLiteral("datebar")) + composed->report();
+            });
+        }
         if (flow == QLatin1String("mainDateBar") || flow == QLatin1String("mainPrint")
             || flow == QLatin1String("mainFilter")) {
             const QString check = flow == QLatin1String("mainPrint")    ? QStringLiteral("printer")
@@ -330,6 +374,12 @@ private slots:
             const bool update = flow == QLatin1String("slipUpdate");
             dlg->strMode = update ? QStringLiteral("SelectableUpdate") : QStringLiteral("New");
             report = [update] { return testsupport::storedSlip(update ? 5 : 42, QStringLiteral("単位")); };
+            if (flow == QLatin1String("slipNewDate")) {
+                auto *date = dlg->findChild<DateBox *>(QStringLiteral("datNouki"));
+                QVERIFY(date);
+                auto *composed = new CompositionWatch(date);
+                report = [report, composed] { return report() + composed->report(); };
+            }
         }
         holder->setWindowModality(Qt::ApplicationModal);
         holder->show();

@@ -60,8 +60,10 @@ int keyOfCharacter(QChar c)
 
 } // namespace
 
-DateBox::DateBox(QWidget *parent) : HalfWidthBox(parent)
+DateBox::DateBox(QWidget *parent) : InputMethodSwitch(parent)
 {
+    setInputMethodKeptOut(true);
+    setInputMethodHints(Qt::ImhDate | Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     // The calendar is made when it is first about to open: making one costs
     // a window more than the rest of the box.
@@ -128,7 +130,7 @@ bool DateBox::event(QEvent *event)
     // The box hands the input method's events to its line edit itself,
     // past inputMethodEvent.
     if (event->type() != QEvent::InputMethod || isReadOnly())
-        return QDateEdit::event(event);
+        return InputMethodSwitch::event(event);
     auto *input = static_cast<QInputMethodEvent *>(event);
     const QString commit = input->commitString();
     const bool composing = !input->preeditString().isEmpty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/HalfWidthBox.h"
+#include "platform/ui/InputMethodSwitch.h"
 
 #include <QDateEdit>
 
@@ -20,13 +21,16 @@ class QMouseEvent;
 // nothing; in it the arrows move the day, Enter picks it, and Esc closes it.
 // Only a picked day changes the date.
 //
-// A typist with the input method on types the full-width forms of digits
-// and separators ("２０２６／１２／０１"): typed, committed by the input
-// method or pasted, they count as the half-width ones, and a commit walks
-// the date's parts as the typed keys would, from the date as it was when the
+// The box keeps the input method out, as the ID and number fields do:
+// digits go in half-width whatever the input method's state, and the first
+// Enter reaches the window. The full-width forms of digits and separators
+// ("２０２６／１２／０１") still come by other ways (typed on a full-width
+// keyboard layout, pasted, committed by an input method that composes all
+// the same): they count as the half-width ones, and a commit walks the
+// date's parts as the typed keys would, from the date as it was when the
 // input method began to compose (the text being composed shows in the box
 // meanwhile).
-class DateBox : public ui::HalfWidthBox<QDateEdit> {
+class DateBox : public ui::InputMethodSwitch<ui::HalfWidthBox<QDateEdit>> {
     Q_OBJECT
 public:
     explicit DateBox(QWidget *parent = nullptr);

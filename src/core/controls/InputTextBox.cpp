@@ -1,24 +1,18 @@
 #include "core/controls/InputTextBox.h"
 
 #include "core/controls/ucTextInput.h"
-#include "platform/ui/QtTextsJa.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QKeySequence>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 
-InputTextBox::InputTextBox(ucTextInput *owner) : InputMethodSwitch(owner), m_owner(owner)
+InputTextBox::InputTextBox(ucTextInput *owner) : GuardedLineEdit(owner), m_owner(owner)
 {
-    // A drop would bring in text past the filter.
     setAcceptDrops(false);
     setMaxLength(32767);
+    setPasteRule([this](const QString &pasted, int replaced) {
+        return m_owner ? m_owner->judgePasted(pasted, replaced) : ui::PasteVerdict{};
+    });
     // The focus moved on within our window while another window was active:
     // this box got no focus-out of its own for it, but it has been left.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -39,23 +33,14 @@ void InputTextBox::leave()
         m_owner->leaveField();
 }
 
-void InputTextBox::insertFiltered(const QString &text, bool typed)
+void InputTextBox::insertTyped(const QString &text)
 {
     if (!m_owner)
         return;
-    // Typing stops at the limit whatever is selected; pasted text may use
-    // the room the selection it replaces leaves.
-    const int replaced = typed ? 0 : int(selectedText().size());
-    const QString kept = m_owner->filterTyped(text, replaced);
+    // Typing stops at the limit whatever is selected.
+    const QString kept = m_owner->filterTyped(text, 0);
     if (!kept.isEmpty())
         insert(kept);
-}
-
-void InputTextBox::pasteFiltered()
-{
-    if (isReadOnly())
-        return;
-    insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard), false);
 }
 
 void InputTextBox::keyPressEvent(QKeyEvent *event)
@@ -76,19 +61,14 @@ void InputTextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Paste)) {
-        pasteFiltered();
-        event->accept();
-        return;
-    }
     const QString text = event->text();
     const Qt::KeyboardModifiers commandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (!isReadOnly() && !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & commandKeys)) {
-        insertFiltered(text, true);
+        insertTyped(text);
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    GuardedLineEdit::keyPressEvent(event);
 }
 
 void InputTextBox::inputMethodEvent(QInputMethodEvent *event)
@@ -126,54 +106,4 @@ void InputTextBox::focusOutEvent(QFocusEvent *event)
         return;
     if (m_entered)
         leave();
-}
-
-void InputTextBox::contextMenuEvent(QContextMenuEvent *event)
-{
-    // Our own menu: the standard one pastes past the filter, and its
-    // actions cannot be told apart reliably to reroute the paste.
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool editable = !isReadOnly();
-    const bool selected = hasSelectedText();
-    auto add = [menu](const QString &name, const QString &text, QKeySequence::StandardKey key, bool enabled,
-                      auto slot) {
-        QAction *action = menu->addAction(text, slot);
-        action->setObjectName(name);
-        action->setShortcut(QKeySequence(key));
-        action->setEnabled(enabled);
-    };
-    using ui::EditCommand;
-    add(QStringLiteral("edit-undo"), ui::editCommandText(EditCommand::Undo), QKeySequence::Undo,
-        editable && isUndoAvailable(), [this] { undo(); });
-    add(QStringLiteral("edit-redo"), ui::editCommandText(EditCommand::Redo), QKeySequence::Redo,
-        editable && isRedoAvailable(), [this] { redo(); });
-    menu->addSeparator();
-    add(QStringLiteral("edit-cut"), ui::editCommandText(EditCommand::Cut), QKeySequence::Cut,
-        editable && selected && echoMode() == Normal, [this] { cut(); });
-    add(QStringLiteral("edit-copy"), ui::editCommandText(EditCommand::Copy), QKeySequence::Copy,
-        selected && echoMode() == Normal, [this] { copy(); });
-    add(QStringLiteral("edit-paste"), ui::editCommandText(EditCommand::Paste), QKeySequence::Paste,
-        editable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { pasteFiltered(); });
-    add(QStringLiteral("edit-delete"), ui::editCommandText(EditCommand::Delete), QKeySequence::Delete,
-        editable && selected, [this] { del(); });
-    menu->addSeparator();
-    add(QStringLiteral("select-all"), ui::editCommandText(EditCommand::SelectAll), QKeySequence::SelectAll,
-        !text().isEmpty(), [this] { selectAll(); });
-    menu->popup(event->globalPos());
-    event->accept();
-}
-
-void InputTextBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        if (!isReadOnly()) {
-            deselect();
-            setCursorPosition(cursorPositionAt(event->position().toPoint()));
-            insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection), false);
-        }
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
 }

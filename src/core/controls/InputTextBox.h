@@ -1,16 +1,14 @@
 #pragma once
 
-#include "platform/ui/InputMethodSwitch.h"
-
-#include <QLineEdit>
+#include "platform/ui/GuardedLineEdit.h"
 
 class ucTextInput;
 
 // The one-line box inside an entry field. It routes every way text can be
-// typed or pasted in (keys, input method, clipboard, selection, drop)
-// through its owner's filter, and reports focus changes within the window.
-// A field whose input method is disabled keeps it out of the box.
-class InputTextBox : public ui::InputMethodSwitch<QLineEdit> {
+// typed or pasted in (keys, input method, clipboard, selection) through its
+// owner's filter, and reports focus changes within the window. A field
+// whose input method is disabled keeps it out of the box. It takes no drop.
+class InputTextBox : public ui::GuardedLineEdit {
     Q_OBJECT
 public:
     explicit InputTextBox(ucTextInput *owner);
@@ -22,19 +20,14 @@ public:
     // sent this box its last focus-out.)
     void ownerGone() { m_owner = nullptr; }
 
-    // Inserts clipboard text as if it had been typed.
-    void pasteFiltered();
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void insertFiltered(const QString &text, bool typed);
+    void insertTyped(const QString &text);
     void leave();
 
     ucTextInput *m_owner;

@@ -1,6 +1,7 @@
 #include "core/controls/ucAmountInput.h"
 
 #include "core/Routines.h"
+#include "platform/text/TypedText.h"
 
 #include <QLineEdit>
 
@@ -20,6 +21,17 @@ void ucAmountInput::showStoredNumber(const QString &plain)
 {
     m_stored = plain;
     replaceText(fnFormatComma(plain), false);
+}
+
+QString ucAmountInput::pastedForm(const QString &pasted) const
+{
+    // "1,234,567" copied from a list is the number the field shows so.
+    QString plain;
+    for (const QChar c : pasted) {
+        if (text::halfWidthForm(c) != QLatin1Char(','))
+            plain += c;
+    }
+    return plain;
 }
 
 void ucAmountInput::enterField()

@@ -24,6 +24,7 @@ protected:
     ucAmountInput(const QString &accepted, QWidget *parent);
 
     int typedLengthLimit() const override { return 9; }
+    QString pastedForm(const QString &pasted) const override;
     void enterField() override;
     void leaveField() override;
 

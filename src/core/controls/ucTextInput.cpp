@@ -156,15 +156,28 @@ QChar ucTextInput::filterChar(QChar c) const
     return m_accepted.contains(c) ? c : QChar();
 }
 
-QString ucTextInput::filterTyped(const QString &typed, int replaced) const
+qsizetype ucTextInput::room(int replaced) const
 {
     const int limit = typedLengthLimit();
-    const qsizetype room = limit == kNoLimit ? -1 : qMax<qsizetype>(0, limit - (m_box->text().size() - replaced));
+    return limit == kNoLimit ? -1 : qMax<qsizetype>(0, limit - (m_box->text().size() - replaced));
+}
+
+QString ucTextInput::filterTyped(const QString &typed, int replaced) const
+{
     // The restricted fields take half-width characters only; a typist with
     // the input method on types their full-width forms and means the same.
     const bool halfWidth = !m_accepted.isEmpty();
-    return text::enterableText(typed, room,
+    return text::enterableText(typed, room(replaced),
                                [this, halfWidth](QChar c) { return filterChar(halfWidth ? text::halfWidthForm(c) : c); });
+}
+
+ui::PasteVerdict ucTextInput::judgePasted(const QString &pasted, int replaced) const
+{
+    // Pasted text may use the room the selection it replaces leaves.
+    if (m_accepted.isEmpty())
+        return {filterTyped(pasted, replaced), QString()};
+    return ui::judgePaste(pastedForm(pasted), room(replaced), typedLengthLimit(),
+                          [this](QChar c) { return filterChar(text::halfWidthForm(c)); });
 }
 
 bool ucTextInput::keyDown(int &keyCode, int &shift)

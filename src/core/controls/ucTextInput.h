@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/PasteRule.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -25,7 +27,11 @@ class InputTextBox;
 //   TextBoxLostFocus  after the field was left (and an amount formatted).
 //
 // Only typed (and pasted) characters are filtered; text assigned through
-// Text or TextBox is taken as it is.
+// Text or TextBox is taken as it is. A field that takes only some
+// characters takes a paste whole or not at all: a paste holding a
+// character it refuses, or longer than its typing limit leaves room for,
+// changes nothing, and a note at the box says why (ui::judgePaste). The
+// other fields take what of a paste they would take typed.
 class ucTextInput : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +93,9 @@ protected:
     virtual QChar filterChar(QChar c) const;
     // The number of characters at which typing stops; -1 = none.
     virtual int typedLengthLimit() const { return m_maxLength; }
+    // A paste as the field judges it: the amount fields leave out the
+    // thousands separators they show themselves.
+    virtual QString pastedForm(const QString &pasted) const { return pasted; }
     virtual void enterField();
     virtual void leaveField();
 
@@ -103,6 +112,11 @@ private:
     // by character, and cut where the typing limit is reached once
     // `replaced` characters of the current text have made room.
     QString filterTyped(const QString &typed, int replaced) const;
+    // What of a paste goes in at the caret, over `replaced` characters.
+    ui::PasteVerdict judgePasted(const QString &pasted, int replaced) const;
+    // The characters that may still go in once `replaced` characters of the
+    // current text have made room; -1 = no limit.
+    qsizetype room(int replaced) const;
     bool keyDown(int &keyCode, int &shift);
     void boxChanged();
 

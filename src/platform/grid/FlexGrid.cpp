@@ -2,7 +2,7 @@
 
 #include "platform/text/TypedText.h"
 #include "platform/ui/EntryRule.h"
-#include "platform/ui/InputMethodSwitch.h"
+#include "platform/ui/GuardedLineEdit.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -173,11 +173,16 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        auto *editor = new ui::InputMethodSwitch<QLineEdit>(parent);
+        auto *editor = new ui::GuardedLineEdit(parent);
         editor->setFrame(false);
         // A half-width column keeps the input method out, as the ID and
-        // number fields do.
-        editor->setInputMethodKeptOut(m_grid->m_model->m_halfWidth.value(index.column()));
+        // number fields do, and takes a paste whole or not at all.
+        const bool halfWidth = m_grid->m_model->m_halfWidth.value(index.column());
+        editor->setInputMethodKeptOut(halfWidth);
+        if (halfWidth) {
+            FlexGrid *grid = m_grid;
+            editor->setPasteRule([grid](const QString &pasted, int) { return grid->judgePasted(pasted); });
+        }
         // A cell holds one line of text, as a field keeps it.
         editor->setValidator(new ui::EntryRule(editor, m_grid->m_model->m_halfWidth.value(index.column())));
         editor->setAlignment(m_grid->m_model->alignment(index) & Qt::AlignHorizontal_Mask);
@@ -567,6 +572,15 @@ QChar FlexGrid::typedCharacter(int row, int col, QChar c)
     }
     emit editorKeyPress(row, col, c);
     return c;
+}
+
+ui::PasteVerdict FlexGrid::judgePasted(const QString &pasted)
+{
+    // Each character as if typed; the cell's limit cuts the text once the
+    // edit is stored, as it does typed text.
+    const int row = editRow();
+    const int col = editCol();
+    return ui::judgePaste(pasted, -1, -1, [this, row, col](QChar c) { return typedCharacter(row, col, c); });
 }
 
 bool FlexGrid::editorCommit(QInputMethodEvent *event)

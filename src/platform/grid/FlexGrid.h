@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/PasteRule.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -36,7 +38,8 @@ public:
     // signs and the ideographic space typed, pasted or committed by the
     // input method come in as their half-width forms, before editorKeyPress;
     // a character with no half-width form (kana, kanji) is refused. Their
-    // editor keeps the input method out.
+    // editor keeps the input method out, and takes a paste whole, each
+    // character as typed, or not at all (ui::judgePaste).
     void setColumnHalfWidth(int col, bool halfWidth);
 
     // Rows including the heading row. Fewer drops rows from the end, more
@@ -90,8 +93,9 @@ signals:
     void keyDown(int &key, Qt::KeyboardModifiers modifiers);
     // A key on the cell editor, before the editor handles it.
     void editorKeyDown(int row, int col, int &key, Qt::KeyboardModifiers modifiers);
-    // A character typed into the cell editor, or committed into it by the
-    // input method; the handler may replace it (a null QChar drops it).
+    // A character typed into the cell editor, committed into it by the
+    // input method or pasted into a half-width column; the handler may
+    // replace it (a null QChar drops it, and refuses a paste holding it).
     void editorKeyPress(int row, int col, QChar &character);
     // The user dragged a column's edge.
     void columnResized(int col);
@@ -112,6 +116,7 @@ private:
     void editorCreated(QLineEdit *editor, const QModelIndex &index);
     bool editorKey(QKeyEvent *event);
     bool editorCommit(QInputMethodEvent *event);
+    ui::PasteVerdict judgePasted(const QString &pasted);
     // The character as the editor of a column takes it from the keyboard.
     QChar typedCharacter(int row, int col, QChar c);
     void currentMoved(const QModelIndex &current, const QModelIndex &previous);

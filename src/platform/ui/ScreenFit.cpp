@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,15 @@ QRect fittedGeometry(const QRect &inner, const QRect &area, const QMargins &fram
     if (fitted.top() < room.top())
         fitted.moveTop(room.top());
     return fitted;
+}
+
+QRect centredOver(const QSize &inner, const QMargins &frame, const QRect &owner, const QRect &area)
+{
+    const QSize outer = inner.grownBy(frame);
+    const QPoint corner(owner.x() + (owner.width() - outer.width()) / 2,
+                        owner.y() + (owner.height() - outer.height()) / 2);
+    const QRect centred(corner + QPoint(frame.left(), frame.top()), inner);
+    return area.isEmpty() ? centred : fittedGeometry(centred, area, frame);
 }
 
 QScreen *screenFor(const QRect &inner)
@@ -222,14 +232,23 @@ QMargins frameMargins(const QWidget *window)
         return *frame;
     // Before the window system has said anything of this window's frame,
     // another framed window that is shown (the main window) has the same
-    // one.
-    for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other != window && isShown(other) && isFramed(other)) {
-            if (const std::optional<QMargins> frame = knownFrame(other))
+    // one; a manager may frame a window of a fixed size (no resize handle)
+    // or a dialog otherwise, so one of the same kind first.
+    const auto kind = [](const QWidget *w) {
+        return std::pair(w->windowType(), w->minimumSize() == w->maximumSize());
+    };
+    std::optional<QMargins> other;
+    for (const QWidget *shown : QApplication::topLevelWidgets()) {
+        if (shown == window || !isShown(shown) || !isFramed(shown))
+            continue;
+        if (const std::optional<QMargins> frame = knownFrame(shown)) {
+            if (kind(shown) == kind(window))
                 return *frame;
+            if (!other)
+                other = frame;
         }
     }
-    return estimatedFrame(window);
+    return other ? *other : estimatedFrame(window);
 }
 
 bool frameKnown(const QWidget *window)
@@ -258,7 +277,7 @@ bool placedByState(const QWidget *window)
     return window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
-// Qt centres a dialog over its owner (or its screen) as it handles the
+// Qt centres a dialog without an owner over its screen as it handles the
 // dialog's showing, unless the dialog has been placed: the same place, asked
 // of Qt before, so that the dialog is fitted where Qt will open it. Qt places
 // it again once it knows the dialog's final size, unless the fitting had to
@@ -271,6 +290,29 @@ public:
         dialog->setAttribute(Qt::WA_Moved, false); // not a place of the program's own
     }
 };
+
+// The window a dialog opens over: its parent's, while that is shown.
+QWidget *ownerOf(const QDialog *dialog)
+{
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    return owner && isShown(owner) && !owner->isMinimized() ? owner : nullptr;
+}
+
+// Qt's own centring guesses the frames (a title bar of at most 40 pixels,
+// and only a border beside it where it would be 10 or more), and so opens
+// a box above and left of the owner's centre under managers whose frames are
+// larger; this one uses the frames the manager reports.
+// Returns the dialog's frame it went by.
+QMargins centreOverOwner(QDialog *dialog, const QWidget *owner)
+{
+    const QRect over = owner->geometry().marginsAdded(frameMargins(owner));
+    const QScreen *screen = screenFor(over);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QMargins frame = frameMargins(dialog);
+    allowSize(dialog, area.marginsRemoved(frame).size());
+    dialog->setGeometry(centredOver(dialog->size(), frame, over, area));
+    return frame;
+}
 
 // Fits every top-level window as it is shown (before it is mapped, with the
 // frame known or estimated) where it has a place by then, and again whenever,
@@ -291,6 +333,11 @@ public:
             auto *window = static_cast<QWidget *>(watched);
             if (isFramed(window))
                 shown(window, event->spontaneous());
+        } else if (event->type() == QEvent::Resize && m_showing && watched == m_showing.data()) {
+            // A dialog that takes its size as it is shown (a message box
+            // fits itself to its text) is centred at that size.
+            if (Watched *w = entryOf(m_showing))
+                centre(m_showing, *w);
         }
         return false;
     }
@@ -299,20 +346,28 @@ private:
     struct Watched {
         QPointer<QWidget> window;
         QElapsedTimer since;
+        // A dialog centred over its owner as it was shown: where it was put,
+        // and the frame it was put there with, before the window manager
+        // framed it.
+        QRect centred;
+        std::optional<QMargins> centredWith;
     };
 
     void shown(QWidget *window, bool again)
     {
         if (onX11() && !reportedFrame(window))
             askFrame(window);
+        m_watched.push_back({window, {}, {}, {}});
+        m_watched.back().since.start();
         auto *dialog = qobject_cast<QDialog *>(window);
-        if (dialog && !again && !dialog->testAttribute(Qt::WA_Moved))
-            DialogPlacement::placeAsQtWill(dialog);
+        if (dialog && !again && !dialog->testAttribute(Qt::WA_Moved)) {
+            if (ownerOf(dialog))
+                startCentring(dialog);
+            else
+                DialogPlacement::placeAsQtWill(dialog);
+        }
         if (!placedByState(window) && (window->testAttribute(Qt::WA_Moved) || dialog))
             keepFrameOnScreen(window);
-        Watched w{window, {}};
-        w.since.start();
-        m_watched.push_back(w);
         if (!m_tick.isActive())
             m_tick.start();
     }
@@ -325,6 +380,19 @@ private:
                 it = m_watched.erase(it);
                 continue;
             }
+            // Put over its owner with a frame the manager, once it has framed
+            // the dialog, tells otherwise (the frame was another window's, or
+            // the manager's answer for the dialog as it was before it took
+            // its size: a fixed box has no resize handle in openbox's frame):
+            // centred again with its own, unless moved since.
+            if (it->centredWith && window->windowHandle() && window->windowHandle()->isExposed()
+                && frameKnown(window)) {
+                auto *dialog = static_cast<QDialog *>(window);
+                const QMargins used = *it->centredWith;
+                it->centredWith.reset();
+                if (frameMargins(window) != used && window->geometry() == it->centred && ownerOf(dialog))
+                    centre(dialog, *it);
+            }
             if (frameKnown(window) && !placedByState(window))
                 keepFrameOnScreen(window);
             ++it;
@@ -333,8 +401,45 @@ private:
             m_tick.stop();
     }
 
+    // The latest, should a window have been shown again since.
+    Watched *entryOf(const QWidget *window)
+    {
+        for (auto it = m_watched.rbegin(); it != m_watched.rend(); ++it) {
+            if (it->window == window)
+                return &*it;
+        }
+        return nullptr;
+    }
+
+    void centre(QDialog *dialog, Watched &w)
+    {
+        const QWidget *owner = ownerOf(dialog);
+        if (!owner)
+            return;
+        w.centredWith = centreOverOwner(dialog, owner);
+        w.centred = dialog->geometry();
+    }
+
+    // Placed over its owner while it is being shown: the place counts as the
+    // program's until then, so that Qt does not centre it again its own way,
+    // and is again Qt's to choose when it is next shown.
+    void startCentring(QDialog *dialog)
+    {
+        centre(dialog, m_watched.back());
+        dialog->setAttribute(Qt::WA_Moved, true);
+        m_showing = dialog;
+        QTimer::singleShot(0, dialog, [this, dialog] {
+            if (m_showing == dialog)
+                m_showing = nullptr;
+            const Watched *w = entryOf(dialog);
+            if (!w || dialog->geometry() == w->centred)
+                dialog->setAttribute(Qt::WA_Moved, false);
+        });
+    }
+
     std::vector<Watched> m_watched;
     QTimer m_tick;
+    QPointer<QDialog> m_showing;
 };
 
 } // namespace

@@ -16,6 +16,12 @@ namespace ui {
 // moved onto it, its top (the title bar) first.
 QRect fittedGeometry(const QRect &inner, const QRect &area, const QMargins &frame = {});
 
+// Where a window of `inner` size whose frame adds `frame` opens over its
+// owner (`owner`: the owner's rectangle with its frame): its whole frame
+// centred over the owner's, then moved onto `area` as fittedGeometry does
+// (an empty area: not moved). Returns the window's inner rectangle.
+QRect centredOver(const QSize &inner, const QMargins &frame, const QRect &owner, const QRect &area);
+
 // The screen a window at `inner` opens on: the one holding most of it, the
 // primary screen when it lies on none.
 QScreen *screenFor(const QRect &inner);
@@ -35,10 +41,12 @@ bool frameKnown(const QWidget *window);
 void keepFrameOnScreen(QWidget *window);
 
 // Every top-level window of the program is kept on the screen without a
-// call of its own: as it is shown (where Qt places it: a dialog centred over
-// its owner), and again once the window manager has placed and framed it, its
-// whole frame is fitted to the available area; a window that fits stays where
-// it is. installWindowServices() installs it; calling it again does nothing.
+// call of its own: as it is shown (where Qt places it, a dialog with a shown
+// owner centred over it, frames included, as centredOver does, with the frames
+// the window manager reports), and again once the window manager has placed
+// and framed it, its whole frame is fitted to the available area; a window
+// that fits stays where it is. installWindowServices() installs it; calling
+// it again does nothing.
 void watchFrames();
 
 // Places a top-level window at `inner` (device-independent pixels) as far
