@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "core/Globals.h"
+#include "platform/ui/KeyboardReturn.h"
 #include "core/Startup.h"
 #include "mainwindow/views/DateBar.h"
 #include "mainwindow/views/MainListView.h"
@@ -168,12 +169,12 @@ inline void openForFlow(MainWindowFixture &main, const QString &view, const QStr
 inline QString flowReport(MainWindowFixture &main, const QString &check)
 {
     if (check == QLatin1String("conditions"))
-        return conditions(keypace::windowWithKeyboard());
+        return conditions(ui::windowWithKeyboard());
     if (check == QLatin1String("datebar"))
         return main.form->dateBar->cmbKokyaku->currentText() + QStringLiteral(": ") + main.column().join(QLatin1Char(' '));
     if (check == QLatin1String("printer"))
-        return keypace::windowWithKeyboard() ? keypace::windowWithKeyboard()->objectName() : QStringLiteral("<no window>");
-    return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
+        return ui::windowWithKeyboard() ? ui::windowWithKeyboard()->objectName() : QStringLiteral("<no window>");
+    return check.isEmpty() ? keypace::boxes(ui::windowWithKeyboard()) : storedRows(check);
 }
 
 // The flows that print print on this printer, the only one and the default

@@ -304,6 +304,15 @@ bool XSession::serverAnswers(int ms)
     return true;
 }
 
+unsigned long XSession::mark(unsigned long window)
+{
+    const unsigned long atom = xlib().InternAtom(m_display, "_QVX_KEYS_SENT", 0);
+    const unsigned char one = 1;
+    xlib().ChangeProperty(m_display, window, atom, 31 /* STRING */, 8, 0 /* replace */, &one, 1);
+    xlib().Sync(m_display, 0);
+    return atom;
+}
+
 unsigned long XSession::focus()
 {
     unsigned long w = 0;

@@ -45,6 +45,10 @@ public:
     void sync();
     // The window the server sends keys to.
     unsigned long focus();
+    // Changes a property of `window` (of another program on the display):
+    // the program hears of it behind every event the server had for it
+    // before. Returns the property's name (an atom).
+    unsigned long mark(unsigned long window);
     // Stops the window manager (held), as a busy machine's that answers
     // late, or lets it go on; false when it runs in no session of this
     // process. It is stopped only while it leaves the server free for the

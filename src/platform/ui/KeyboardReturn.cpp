@@ -53,9 +53,9 @@ void returnKeyboardToOpeners()
     qApp->installEventFilter(installed);
 }
 
-QWidget *currentOpener()
+QWidget *windowWithKeyboard()
 {
-    if (QWidget *modal = QApplication::activeModalWidget())
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
         return modal;
     return QApplication::activeWindow();
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ui/KeyRule.h"
+
+class QKeyEvent;
+class QWidget;
+
+// What the key gate's parts share: the waits (KeysWait) and, on X11, the
+// gate on the X connection (X11KeyGate.cpp).
+namespace ui::gate {
+
+// Whether a KeysWait lives, and the window of the newest one (the progress
+// window the program works behind), if any.
+bool keysWait();
+QWidget *waitingWindow();
+// Whether the waiting window's キャンセル has the focus (Space and Enter
+// press it).
+bool waitingCancelFocused();
+
+// The gate on the X connection: opened once, on the xcb platform.
+bool openX11();
+bool x11Runs();
+// Whether it holds keys, or the last key it let go has not yet reached its
+// window.
+bool x11Busy();
+// A wait began or ended: held keys may go.
+void x11Wake();
+
+} // namespace ui::gate
