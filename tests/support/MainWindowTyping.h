@@ -12,6 +12,8 @@
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "model/Customer.h"
+#include "platform/report/LayoutDesigner.h"
+#include "printing/frmPrintForm.h"
 #include "model/Shohin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -172,8 +174,19 @@ inline QString flowReport(MainWindowFixture &main, const QString &check)
         return conditions(ui::windowWithKeyboard());
     if (check == QLatin1String("datebar"))
         return main.form->dateBar->cmbKokyaku->currentText() + QStringLiteral(": ") + main.column().join(QLatin1Char(' '));
-    if (check == QLatin1String("printer"))
+    if (check == QLatin1String("printer") || check == QLatin1String("window"))
         return ui::windowWithKeyboard() ? ui::windowWithKeyboard()->objectName() : QStringLiteral("<no window>");
+    if (check == QLatin1String("designer")) {
+        // The controls chosen in the print form designer, and their text.
+        auto *designer = qobject_cast<frmPrintForm *>(ui::windowWithKeyboard());
+        if (!designer)
+            return QStringLiteral("<no designer>");
+        QStringList chosen;
+        for (const auto &ref : designer->ard->selection())
+            if (const report::Control *c = designer->ard->control(ref))
+                chosen << c->name + QLatin1Char('=') + c->text;
+        return chosen.join(QLatin1Char('\n'));
+    }
     return check.isEmpty() ? keypace::boxes(ui::windowWithKeyboard()) : storedRows(check);
 }
 

@@ -20,9 +20,9 @@
 //                     the key let go was taken on its way (the input method
 //                     asked, a button's shortcut pressed it), reached its
 //                     window, was handled (or kept by the input method)
-//   "wait", "wait shown", "wait shown cancel", "end wait"
-//                     a progress window: its work begins (shown, its
-//                     キャンセル focused), ends
+//   "wait", "wait focused", "wait focused cancel", "end wait"
+//                     a progress window: its work begins (the window has
+//                     the keyboard, its キャンセル the focus), ends
 //   "next"            the gate looks for the next key's turn
 // Each key step logs "K" (goes on at once) or "(K)" (held); each next logs
 // "K" sent, "K!" sent to the window on top, "K>" sent to the progress
@@ -79,7 +79,7 @@ QString run(const QString &script)
         else if (verb == QLatin1String("land"))
             rule.landed();
         else if (verb == QLatin1String("wait"))
-            rule.waiting(true, words.contains(QLatin1String("shown")), words.contains(QLatin1String("cancel")));
+            rule.waiting(true, words.contains(QLatin1String("focused")), words.contains(QLatin1String("cancel")));
         else if (verb == QLatin1String("end"))
             rule.waiting(false);
         else if (verb == QLatin1String("busy"))
@@ -161,19 +161,19 @@ private slots:
         // A progress window: the keys wait for the window after it, but
         // those that cancel it, which go to it ahead of the others.
         QTest::newRow("keys typed behind a progress window wait for the window after it")
-            << "ready; key Enter; key a; key b; wait shown cancel; reach; land; next; end wait; next; reach; land; next"
+            << "ready; key Enter; key a; key b; wait focused cancel; reach; land; next; end wait; next; reach; land; next"
             << "Enter (a) (b) - a b";
         QTest::newRow("Esc cancels a progress window ahead of the keys typed before it")
-            << "ready; key Enter; key a; key Esc; key b; wait shown; reach; land; next; reach; land; next; end wait; next; "
+            << "ready; key Enter; key a; key Esc; key b; wait focused; reach; land; next; reach; land; next; end wait; next; "
                "reach; land; next"
             << "Enter (a) (Esc) (b) Esc> - a b";
         QTest::newRow("Enter and Space press its focused キャンセル")
-            << "ready; key Enter; key a; key Space; wait shown cancel; reach; land; next" << "Enter (a) (Space) Space>";
+            << "ready; key Enter; key a; key Space; wait focused cancel; reach; land; next" << "Enter (a) (Space) Space>";
         QTest::newRow("Enter is the next window's while キャンセル has not the focus")
-            << "ready; key Enter; key a; key Enter; wait shown; reach; land; next; end wait; next; reach; land; next"
+            << "ready; key Enter; key a; key Enter; wait focused; reach; land; next; end wait; next; reach; land; next"
             << "Enter (a) (Enter) - a Enter";
-        QTest::newRow("Esc waits for the progress window to show")
-            << "ready; key Enter; key Esc; wait; reach; land; next; wait shown; next" << "Enter (Esc) - Esc>";
+        QTest::newRow("Esc waits for the progress window to have the keyboard")
+            << "ready; key Enter; key Esc; wait; reach; land; next; wait focused; next" << "Enter (Esc) - Esc>";
         QTest::newRow("a wait without a window holds every key")
             << "ready; wait; key Esc; key a; next; end wait; next" << "(Esc) (a) - Esc";
         QTest::newRow("the windows not ready for a while: every key goes to the window on top")

@@ -89,10 +89,10 @@ void KeyRule::unreadyFrom(Ms now)
         m_unreadySince = now;
 }
 
-void KeyRule::waiting(bool on, bool windowShown, bool cancelFocused)
+void KeyRule::waiting(bool on, bool hasKeyboard, bool cancelFocused)
 {
     m_waiting = on;
-    m_waitingShown = on && windowShown;
+    m_waitingHasKeyboard = on && hasKeyboard;
     m_cancelFocused = on && cancelFocused;
 }
 
@@ -109,7 +109,7 @@ std::optional<KeyRule::Send> KeyRule::next(Ms now)
     if (m_waiting) {
         // Only the keys the progress window takes go, ahead of those
         // waiting for the window after it.
-        if (!m_waitingShown)
+        if (!m_waitingHasKeyboard)
             return std::nullopt;
         const auto taken = std::find_if(m_queue.begin(), m_queue.end(), [this](const Key &k) { return takenByWaiting(k); });
         if (taken == m_queue.end())

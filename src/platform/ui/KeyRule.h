@@ -77,9 +77,9 @@ public:
     void keyboardReady(bool ready, Ms now);
 
     // The program works behind a progress window: keys wait for the window
-    // after it, but those it takes once it shows (`cancelFocused`: its
-    // キャンセル has the focus, so Space and Enter press it).
-    void waiting(bool on, bool windowShown = false, bool cancelFocused = false);
+    // after it, but those it takes once it has the keyboard (`cancelFocused`:
+    // its キャンセル has the focus, so Space and Enter press it).
+    void waiting(bool on, bool hasKeyboard = false, bool cancelFocused = false);
 
     // The key to send now, if its turn has come.
     std::optional<Send> next(Ms now);
@@ -119,7 +119,7 @@ private:
     // Since when the windows have not been ready; -1 while they are.
     Ms m_unreadySince = -1;
     bool m_waiting = false;
-    bool m_waitingShown = false;
+    bool m_waitingHasKeyboard = false;
     bool m_cancelFocused = false;
 };
 

@@ -390,7 +390,10 @@ private:
         if (m_clicking && !m_clicking->isDown() && m_flight == Flight::Press)
             reached(); // the shortcut pressed no button after all
         m_rule.keyboardReady(ready(), at);
-        m_rule.waiting(keysWait(), shownHandle(waitingWindow()) != nullptr, waitingCancelFocused());
+        // Qt hands a key to the window it counts focused, whichever window
+        // the key was sent to.
+        QWindow *waiting = shownHandle(waitingWindow());
+        m_rule.waiting(keysWait(), waiting && waiting == QGuiApplication::focusWindow(), waitingCancelFocused());
         if (m_flight != Flight::None && !m_rule.inFlight(at))
             landed(); // its time ran out
         xcb_connection_t *connection = x11Connection();
@@ -477,6 +480,10 @@ private:
             return;
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(next->winId()), XCB_CURRENT_TIME);
         xcb_flush(connection);
+        // The server hands the keyboard over in the order asked: a window
+        // hiding right behind this one hands it on from `next`, before the
+        // focus events have come.
+        m_serverFocus = xcb_window_t(next->winId());
     }
 
     static bool isButton(const xcb_generic_event_t *event)
