@@ -1,6 +1,7 @@
 #include "platform/ui/TypeAhead.h"
 
 #include "platform/ui/KeyGate.h"
+#include "platform/ui/KeyboardReturn.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,11 +185,9 @@ private:
     {
         QWidget *top = QApplication::activePopupWidget();
         if (!top)
-            top = QApplication::activeModalWidget();
-        if (top)
-            return top->window()->windowHandle();
-        QWindow *focused = QGuiApplication::focusWindow();
-        return focused && focused->isVisible() ? focused : nullptr;
+            top = windowWithKeyboard();
+        QWindow *window = top ? top->window()->windowHandle() : nullptr;
+        return window && window->isVisible() ? window : nullptr;
     }
 
     void deliverNext()
