@@ -2,12 +2,15 @@
 
 #include "platform/ui/KeyRule.h"
 
-class QKeyEvent;
 class QWidget;
+class QWindow;
 
 // What the key gate's parts share: the waits (KeysWait) and, on X11, the
 // gate on the X connection (X11KeyGate.cpp).
 namespace ui::gate {
+
+// Whether a modal window opened since keeps the keys from the window.
+bool blockedByModal(const QWindow *window);
 
 // Whether a KeysWait lives, and the window of the newest one (the progress
 // window the program works behind), if any.

@@ -27,26 +27,6 @@ QList<QPointer<QWidget>> &waits()
     return w;
 }
 
-bool leadsTo(const QWindow *window, const QWindow *to)
-{
-    for (; window; window = window->transientParent()) {
-        if (window == to)
-            return true;
-    }
-    return false;
-}
-
-// Whether a modal window opened since keeps the keys from the window.
-bool blockedByModal(const QWindow *window)
-{
-    const QWindow *modal = QGuiApplication::modalWindow();
-    if (!modal || leadsTo(window, modal))
-        return false;
-    if (modal->modality() == Qt::ApplicationModal)
-        return true;
-    return leadsTo(modal, window);
-}
-
 // Keys that reach a window after it has gone from the screen (sent to it
 // while it was closing, or typed at it before), keys that reach a window a
 // modal window opened since blocks, and keys that come while a
@@ -94,7 +74,7 @@ protected:
         }
         // A window that a modal window opened since blocks would drop the
         // key: it goes to the modal window, which has the keyboard now.
-        if (shown && !blockedByModal(static_cast<QWindow *>(watched)) && m_openers == 0 && m_held.empty()
+        if (shown && !gate::blockedByModal(static_cast<QWindow *>(watched)) && m_openers == 0 && m_held.empty()
             && !gate::keysWait())
             return false;
         // The progress window the program works behind takes its own keys.
@@ -263,6 +243,29 @@ bool keysTypedAhead()
 }
 
 namespace gate {
+
+namespace {
+
+bool leadsTo(const QWindow *window, const QWindow *to)
+{
+    for (; window; window = window->transientParent()) {
+        if (window == to)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool blockedByModal(const QWindow *window)
+{
+    const QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal || leadsTo(window, modal))
+        return false;
+    if (modal->modality() == Qt::ApplicationModal)
+        return true;
+    return leadsTo(modal, window);
+}
 
 bool keysWait()
 {

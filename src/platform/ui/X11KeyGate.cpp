@@ -32,26 +32,6 @@ namespace {
 // event's bytes on untouched.
 constexpr uint8_t kResentMark = 0x5a;
 
-bool leadsTo(const QWindow *window, const QWindow *to)
-{
-    for (; window; window = window->transientParent()) {
-        if (window == to)
-            return true;
-    }
-    return false;
-}
-
-// Whether a modal window opened since keeps the keys from the window.
-bool blockedByModal(const QWindow *window)
-{
-    const QWindow *modal = QGuiApplication::modalWindow();
-    if (!modal || leadsTo(window, modal))
-        return false;
-    if (modal->modality() == Qt::ApplicationModal)
-        return true;
-    return leadsTo(modal, window);
-}
-
 QWindow *shownHandle(QWidget *widget)
 {
     QWindow *window = widget ? widget->window()->windowHandle() : nullptr;
