@@ -29,6 +29,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -427,7 +428,10 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
 
     // The window manager may still be placing the window when it gives it
     // the keyboard; the places of the controls to click are read after.
-    for (QPoint last; last != first->mapToGlobal(QPoint()) && clock.elapsed() < 10000;) {
+    QString error;
+    const QList<Chord> chords = parse(qEnvironmentVariable(kKeys), error);
+    const bool clicks = std::any_of(chords.begin(), chords.end(), [](const Chord &c) { return !c.click.isEmpty(); });
+    for (QPoint last; clicks && last != first->mapToGlobal(QPoint()) && clock.elapsed() < 10000;) {
         last = first->mapToGlobal(QPoint());
         QTest::qWait(100);
     }
@@ -494,8 +498,7 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         std::_Exit(0);
     });
     poll.start();
-    QString error;
-    for (const Chord &chord : parse(qEnvironmentVariable(kKeys), error)) {
+    for (const Chord &chord : chords) {
         if (chord.click.isEmpty())
             continue;
         QWidget *control = first->findChild<QWidget *>(chord.click);
