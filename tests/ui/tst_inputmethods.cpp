@@ -107,39 +107,12 @@ class tst_InputMethods : public QObject {
     // The print system of the rows that print, started by the first of
     // them; the children reach it through the environment they get.
     std::optional<testsupport::PrivateCups> m_cups;
-    // The input method the last rows were typed through, kept for the next
-    // rows that ask for the same kind in the same state: starting one (its
-    // user, bus and daemon, and the copy of this program it runs) takes
-    // longer than typing a row. Each row's copy of the program is new.
-    struct {
-        int kind = -1, mozc = -1;
-        QString failure;
-        std::unique_ptr<InputMethodSession> session;
-    } m_im;
-
-    InputMethodSession &inputMethod(Kind kind, Mozc mozc, QString &failure)
-    {
-        if (!m_im.session || m_im.kind != int(kind) || m_im.mozc != int(mozc)) {
-            m_im.session.reset(); // the one before stops first
-            m_im.session = std::make_unique<InputMethodSession>();
-            m_im.kind = int(kind);
-            m_im.mozc = int(mozc);
-            m_im.failure = m_im.session->start(*session, kind, mozc);
-        }
-        failure = m_im.failure;
-        return *m_im.session;
-    }
 
 private slots:
     void initTestCase()
     {
         if (!notRunning.isEmpty())
             QSKIP(qPrintable(notRunning));
-    }
-
-    void cleanupTestCase()
-    {
-        m_im.session.reset();
     }
 
     void typedThroughTheInputMethod_data()
@@ -289,8 +262,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(int, pace);
         if (!keypace::inChild()) {
-            QString failure;
-            InputMethodSession &im = inputMethod(Kind(kind), Mozc(mozc), failure);
+            InputMethodSession im;
+            const QString failure = im.start(*session, Kind(kind), Mozc(mozc));
             if (!failure.isEmpty())
                 QSKIP(qPrintable(failure));
             const bool prints = flow == QLatin1String("mainPrint");
