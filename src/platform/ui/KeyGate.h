@@ -28,5 +28,9 @@ bool x11Runs();
 bool x11Busy();
 // A wait began or ended: held keys may go.
 void x11Wake();
+// The key let go last was taken on its way by someone else than its window
+// (a listener that hands it on later): it reaches the window later, and the
+// keys after it wait as for a key the input method asked about.
+void x11KeyTaken();
 
 } // namespace ui::gate

@@ -5,8 +5,9 @@
 namespace ui::timings {
 
 // A key Qt took but never delivered (a window went, a key nothing answered,
-// an input method that does not answer) holds the keys behind it no longer
-// than this.
+// an input method that does not answer, a button its shortcut pressed that
+// never clicks) holds the keys behind it no longer than this, counted from
+// the last sign of it.
 constexpr int kUnhandledKeyMs = 250;
 
 // Keys wait no longer than this for the window that should have the

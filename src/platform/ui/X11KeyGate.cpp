@@ -92,6 +92,11 @@ public:
 
     bool busy() { return m_rule.inFlight(now()) || m_rule.busy(now()); }
     void wake() { look(); }
+    void taken()
+    {
+        m_rule.taken(now());
+        armDeadline();
+    }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
@@ -573,6 +578,12 @@ void x11Wake()
         QMetaObject::invokeMethod(gate(), [] { if (gate()) gate()->wake(); }, Qt::QueuedConnection);
 }
 
+void x11KeyTaken()
+{
+    if (gate())
+        gate()->taken();
+}
+
 } // namespace ui::gate
 
 #else
@@ -582,6 +593,7 @@ bool openX11() { return false; }
 bool x11Runs() { return false; }
 bool x11Busy() { return false; }
 void x11Wake() {}
+void x11KeyTaken() {}
 } // namespace ui::gate
 
 #endif
