@@ -60,7 +60,6 @@ public:
     // The key reached its window, whose handler runs now; the next key may go
     // once the handler has returned to an event loop (landed()).
     void reached();
-    bool hasReached() const { return m_flight == Flight::Reached; }
     // The key has been handled, or kept by the input method: its turn is over.
     void landed();
 
