@@ -16,6 +16,8 @@
 //   "key K"           a key comes; K is a letter, or Esc (a progress window's
 //                     cancel key), or Enter/Space (press its focused button)
 //   "click"           a click comes
+//   "stray K"         the key K, let go before, reached a window that had gone
+//                     and comes back to be held
 //   "take", "reach", "land"
 //                     the key let go was taken on its way (the input method
 //                     asked, a button's shortcut pressed it), reached its
@@ -70,6 +72,8 @@ QString run(const QString &script)
             rule.windowGone(window(arg));
         else if (verb == QLatin1String("key"))
             log << (rule.typed(key(arg), now) ? arg : QLatin1Char('(') + arg + QLatin1Char(')'));
+        else if (verb == QLatin1String("stray"))
+            rule.strayed(key(arg));
         else if (verb == QLatin1String("click"))
             log << (rule.clicked(now) ? QStringLiteral("click") : QStringLiteral("(click)"));
         else if (verb == QLatin1String("take"))
@@ -153,6 +157,11 @@ private slots:
         QTest::newRow("the keys after a button's shortcut wait for its click and the window it opens")
             << "ready; at 0; key AltS; key Enter; take; at 100; next; reach; show Q; unready; land; next; focus Q; ready; next"
             << "AltS (Enter) - - Enter";
+        // A key that reached a window that had gone, or that a modal window
+        // blocks, goes again before the keys typed after it, in the order
+        // the keys came back.
+        QTest::newRow("keys that reached a window that had gone go again first, in order")
+            << "ready; key a; key c; stray a; stray b; land; next; reach; land; next; reach; land; next" << "a (c) a b c";
         // A click opens windows as a key does.
         QTest::newRow("a click goes first; the keys after it wait for it")
             << "ready; click; key a; reach; next; land; next" << "click (a) - a";

@@ -35,6 +35,12 @@ void KeyRule::putBack(const Key &key, Ms now)
     fly(now);
 }
 
+void KeyRule::strayed(const Key &key)
+{
+    m_queue.insert(m_queue.begin() + std::ptrdiff_t(std::min(m_strays, m_queue.size())), key);
+    ++m_strays;
+}
+
 void KeyRule::taken(Ms now)
 {
     if (m_flight == Flight::Flying || m_flight == Flight::Taken) {
@@ -116,6 +122,7 @@ std::optional<KeyRule::Send> KeyRule::next(Ms now)
             return std::nullopt;
         Send send{*taken, false, true};
         m_queue.erase(taken);
+        m_strays = 0;
         fly(now);
         return send;
     }
@@ -124,6 +131,7 @@ std::optional<KeyRule::Send> KeyRule::next(Ms now)
         return std::nullopt;
     Send send{m_queue.front(), forced, false};
     m_queue.pop_front();
+    m_strays = 0;
     fly(now);
     return send;
 }

@@ -30,6 +30,9 @@ public:
     struct Key {
         Raw raw{};
         Kind kind = Kind::Other;
+        // Not 0: a key the program had already been handed, which its side
+        // keeps under this number and hands on again itself.
+        std::uint64_t again = 0;
     };
 
     // A key to send, to the window that should have the keyboard, or when
@@ -52,6 +55,11 @@ public:
     // The key sent last came back behind a click, which goes first: the key
     // waits at the head of the queue until the click has had its turn.
     void putBack(const Key &key, Ms now);
+
+    // A key that had gone on came back to be held: it reached a window that
+    // had gone, or that a modal window opened since blocks. It goes first,
+    // after those that came back before it.
+    void strayed(const Key &key);
 
     // Someone else took the key on its way (the input method asked about it,
     // a button its shortcut pressed clicks a moment later): it reaches its
@@ -120,6 +128,9 @@ private:
     bool m_waiting = false;
     bool m_waitingHasKeyboard = false;
     bool m_cancelFocused = false;
+    // How many keys at the head of the queue came back since a key was last
+    // sent.
+    std::size_t m_strays = 0;
 };
 
 } // namespace ui

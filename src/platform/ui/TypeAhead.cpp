@@ -57,7 +57,7 @@ protected:
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;
-        if (m_delivering == event)
+        if (m_delivering == event || gate::handingOn() == event)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         // Only a key from the window system can be known again by its time
@@ -83,7 +83,9 @@ protected:
         // An accepted override keeps a shortcut from acting ahead of the
         // press, which follows.
         event->accept();
-        if (type != QEvent::ShortcutOverride) {
+        // On X11 the key waits in the X gate's queue, before the keys typed
+        // after it.
+        if (type != QEvent::ShortcutOverride && !gate::x11Strayed(*key)) {
             m_held.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event->clone())));
             postTurn();
         }
@@ -100,6 +102,7 @@ protected:
 
 public:
     bool holds() const { return !m_held.empty(); }
+    bool resuming() const { return m_openers > 0; }
 
     void postTurn()
     {
@@ -124,16 +127,8 @@ private:
         const QWidget *waiting = gate::waitingWindow();
         if (!waiting || waiting->windowHandle() != window)
             return false;
-        switch (key.key()) {
-        case Qt::Key_Escape:
-            return true;
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return gate::waitingCancelFocused();
-        default:
-            return false;
-        }
+        const KeyRule::Kind kind = gate::kindOf(key.key());
+        return kind == KeyRule::Kind::Cancel || (kind == KeyRule::Kind::Press && gate::waitingCancelFocused());
     }
 
     // Whether the object is, or is in, a window shown on the screen.
@@ -156,23 +151,14 @@ private:
         connect(resumed, &QObject::destroyed, this, [this] {
             --m_openers;
             postTurn();
+            gate::x11Wake();
         });
         resumed->deleteLater();
     }
 
-    // A popup and a modal window take the keys whatever else is active.
-    static QWindow *keyboardWindow()
-    {
-        QWidget *top = QApplication::activePopupWidget();
-        if (!top)
-            top = windowWithKeyboard();
-        QWindow *window = top ? top->window()->windowHandle() : nullptr;
-        return window && window->isVisible() ? window : nullptr;
-    }
-
     void deliverNext()
     {
-        QWindow *target = keyboardWindow();
+        QWindow *target = gate::keysWindow();
         if (m_held.empty() || m_openers > 0 || gate::keysWait() || !target)
             return; // the next focused window, or the end of the wait, calls for a turn
         std::unique_ptr<QKeyEvent> key = std::move(m_held.front());
@@ -265,6 +251,41 @@ bool blockedByModal(const QWindow *window)
     if (modal->modality() == Qt::ApplicationModal)
         return true;
     return leadsTo(modal, window);
+}
+
+// A popup and a modal window take the keys whatever else is active.
+QWindow *keysWindow()
+{
+    QWidget *top = QApplication::activePopupWidget();
+    if (!top)
+        top = windowWithKeyboard();
+    QWindow *window = top ? top->window()->windowHandle() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+const QEvent *&handingOn()
+{
+    static const QEvent *event = nullptr;
+    return event;
+}
+
+bool openerResuming()
+{
+    return strays() && strays()->resuming();
+}
+
+KeyRule::Kind kindOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Escape:
+        return KeyRule::Kind::Cancel;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyRule::Kind::Press;
+    default:
+        return KeyRule::Kind::Other;
+    }
 }
 
 bool keysWait()

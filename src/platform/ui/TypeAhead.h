@@ -42,8 +42,9 @@
 // opened over. On every platform, keys that reach a window after it has gone
 // or after a modal window opened over it, or come while a modal window's
 // opener is still taking its choice, follow in order to the window that has
-// the keyboard once the opener is back in its loop; elsewhere than on X11
-// nothing else is held, but while a KeysWait lives. A key whose handling
+// the keyboard once the opener is back in its loop (on X11 in the gate's one
+// queue, ahead of the keys typed after them); elsewhere than on X11 nothing
+// else is held, but while a KeysWait lives. A key whose handling
 // began in a window that closes at its first sight of it (a drop-down's list
 // closes on Enter's shortcut check) stays that window's: it is handled once.
 class QWidget;

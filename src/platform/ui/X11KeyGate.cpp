@@ -21,6 +21,8 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <cstring>
 #include <vector>
 
@@ -92,6 +94,21 @@ public:
 
     bool busy() { return m_rule.inFlight(now()) || m_rule.busy(now()); }
     void wake() { look(); }
+    // A key Qt handed to a window that had gone, or that a modal window
+    // blocks: it is handed on again by Qt itself in its turn (sent through
+    // the server, Qt would give it to the window it last counted focused,
+    // which may be the one that has gone).
+    bool strayed(const QKeyEvent &event)
+    {
+        const quint64 number = ++m_strayNumber;
+        m_strays.emplace(number, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event.clone())));
+        KeyRule::Key key;
+        key.kind = gate::kindOf(event.key());
+        key.again = number;
+        m_rule.strayed(key);
+        return true;
+    }
+
     void taken()
     {
         m_rule.taken(now());
@@ -133,13 +150,13 @@ public:
             m_clickAhead = false;
             key->response_type &= 0x7f;
             key->pad0 = 0;
-            m_rule.putBack(KeyRule::Key{raw(*key), kindOf(key->detail)}, now());
+            m_rule.putBack(KeyRule::Key{raw(*key), kindOfCode(key->detail)}, now());
             flies(Flight::Click);
             reached();
             return true;
         }
         m_rule.keyboardReady(ready(), now());
-        if (m_rule.typed(KeyRule::Key{raw(*key), kindOf(key->detail)}, now())) {
+        if (m_rule.typed(KeyRule::Key{raw(*key), kindOfCode(key->detail)}, now())) {
             flies(kind == XCB_KEY_PRESS ? Flight::Press : Flight::Release, key->detail);
             return false;
         }
@@ -204,6 +221,10 @@ protected:
 
     void customEvent(QEvent *event) override
     {
+        if (event->type() == againType()) {
+            deliverAgain(static_cast<const Again *>(event)->number);
+            return;
+        }
         if (event->type() != turnType())
             return;
         const auto *turn = static_cast<const Turn *>(event);
@@ -234,6 +255,60 @@ private:
         quint64 flight;
         int turns;
     };
+
+    static QEvent::Type againType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    // A held key Qt had made, handed on in a turn of its own.
+    struct Again : QEvent {
+        explicit Again(quint64 n) : QEvent(againType()), number(n) {}
+        quint64 number;
+    };
+
+    void handOnAgain(const KeyRule::Send &send)
+    {
+        auto it = m_strays.find(send.key.again);
+        if (it == m_strays.end()) {
+            m_rule.landed();
+            return;
+        }
+        it->second->setAccepted(false);
+        m_againToWaiting = send.toWaiting;
+        flies(it->second->type() == QEvent::KeyPress ? Flight::Press : Flight::Release,
+              uint8_t(it->second->nativeScanCode()));
+        QCoreApplication::postEvent(this, new Again(send.key.again), Qt::HighEventPriority);
+    }
+
+    void deliverAgain(quint64 number)
+    {
+        auto it = m_strays.find(number);
+        if (it == m_strays.end())
+            return;
+        std::unique_ptr<QKeyEvent> key = std::move(it->second);
+        m_strays.erase(it);
+        QWindow *target = m_againToWaiting ? shownHandle(waitingWindow()) : keysWindow();
+        if (!target) {
+            // No window takes it now: it waits at the head again.
+            const quint64 back = ++m_strayNumber;
+            KeyRule::Key held;
+            held.kind = gate::kindOf(key->key());
+            held.again = back;
+            m_strays.emplace(back, std::move(key));
+            m_rule.unsend(held);
+            landed();
+            armDeadline();
+            return;
+        }
+        // Its turn ends in the next turn of whichever loop runs then, the
+        // loop of a window its handler opens included.
+        reached();
+        handingOn() = key.get();
+        QCoreApplication::sendEvent(target, key.get());
+        handingOn() = nullptr;
+    }
 
     static KeyRule::WindowId id(const QWindow *window) { return KeyRule::WindowId(window); }
     qint64 now() const { return m_clock.elapsed(); }
@@ -352,6 +427,8 @@ private:
     // Whether a key sent now reaches the window the user sees taking it.
     bool ready()
     {
+        if (openerResuming())
+            return false;
         QWindow *focus = QGuiApplication::focusWindow();
         if (!focus || !focus->isVisible())
             return false;
@@ -384,7 +461,9 @@ private:
         xcb_connection_t *connection = x11Connection();
         if (connection && m_flight == Flight::None) {
             if (const std::optional<KeyRule::Send> send = m_rule.next(at)) {
-                if (QWindow *target = targetOf(*send))
+                if (send->key.again != 0)
+                    handOnAgain(*send);
+                else if (QWindow *target = targetOf(*send))
                     sendBack(connection, send->key, target);
                 else
                     m_rule.unsend(send->key);
@@ -509,7 +588,7 @@ private:
         free(map);
     }
 
-    KeyRule::Kind kindOf(uint8_t code) const
+    KeyRule::Kind kindOfCode(uint8_t code) const
     {
         const size_t i = size_t(code - m_firstCode);
         const xcb_keysym_t symbol = code >= m_firstCode && i < m_symbols.size() ? m_symbols[i] : 0;
@@ -544,6 +623,10 @@ private:
     // The button the key in flight pressed by its shortcut.
     QPointer<QAbstractButton> m_clicking;
     uint8_t m_firstCode = 8;
+    // The keys Qt had made that wait in the queue, by their number there.
+    std::map<quint64, std::unique_ptr<QKeyEvent>> m_strays;
+    quint64 m_strayNumber = 0;
+    bool m_againToWaiting = false;
     std::vector<xcb_keysym_t> m_symbols;
 };
 
@@ -578,6 +661,11 @@ void x11Wake()
         QMetaObject::invokeMethod(gate(), [] { if (gate()) gate()->wake(); }, Qt::QueuedConnection);
 }
 
+bool x11Strayed(const QKeyEvent &key)
+{
+    return gate() && gate()->strayed(key);
+}
+
 void x11KeyTaken()
 {
     if (gate())
@@ -594,6 +682,7 @@ bool x11Runs() { return false; }
 bool x11Busy() { return false; }
 void x11Wake() {}
 void x11KeyTaken() {}
+bool x11Strayed(const QKeyEvent &) { return false; }
 } // namespace ui::gate
 
 #endif
