@@ -36,7 +36,8 @@
 //
 // While the program works behind a progress window (KeysWait), keys wait for
 // the window after it, but Esc, and Space or Enter on its focused キャンセル,
-// which go to it at once, ahead of the others, and cancel the work.
+// which go to it, ahead of the others, as soon as it has the keyboard, and
+// cancel the work.
 //
 // A window that closes passes the X keyboard straight to the window it was
 // opened over. On every platform, keys that reach a window after it has gone
