@@ -7,8 +7,9 @@
 # With --test also LibreOffice Calc without its desktop front end, which a
 # test uses to read the exported CSV files back, and a window manager and the
 # XTEST client library, with which a test presses keys through the virtual X
-# server, and xwininfo, which reads where the window manager framed a window,
-# with GNOME's window manager mutter, under which message boxes are placed too;
+# server, and xdpyinfo, with which a test waits for a display to answer, and
+# xprop, which reads the frames the window manager reports, with GNOME's
+# window manager mutter, under which message boxes are placed too;
 # the Japanese input methods the program is typed at through (ibus and
 # fcitx5, each with mozc, on a session bus of their own); a Wayland
 # compositor with XWayland (sway) with Qt's Wayland plugin, and the Wayland

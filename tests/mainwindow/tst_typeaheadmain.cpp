@@ -66,8 +66,8 @@ void tst_TypeAheadMain::flows_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("pace");
     // The rows of this query after the keys, or, when empty, the boxes of the
-    // window that has the keyboard then; "conditions", "datebar" and
-    // "printer" as testsupport::flowReport() says.
+    // window that has the keyboard then; "conditions", "datebar", "printer",
+    // "window" and "designer" as testsupport::flowReport() says.
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("expected");
 
@@ -163,6 +163,20 @@ void tst_TypeAheadMain::flows_data()
     flow("伝票検索 by Ctrl+F, 合計金額（税込） by Enter", slips,
          QStringLiteral("{Ctrl+f}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}1001{Enter}2001{Enter}{Enter}"),
          QStringLiteral("conditions"), QStringLiteral("frmFind: 合計金額（税込）: 1,001～2,001"));
+
+    // A button's shortcut: Qt presses the button and clicks it a moment
+    // later; the keys typed after it are the window's the click opens. The
+    // print form designer's 登録 (Alt+S) asks whether to update the form,
+    // Enter answers it and the designer closes; its 項目名選択 (Alt+D) opens
+    // the item picker on the text box just added (Ctrl+2, Enter), which the
+    // keys after it choose in.
+    const QString forms = QStringLiteral("sy伝票印刷フォーム");
+    flow("印刷フォーム 登録 by Alt+S, its question by Enter, then 基本設定", forms,
+         QStringLiteral("{Down}{Enter}{Alt+s}{Enter}{Alt+s}b50{F12}{Enter}"), settings,
+         QStringLiteral("CurrentDenpyoID|50\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+    flow("印刷フォーム 項目名選択 by Alt+D on a new text box, an item chosen by Down, Enter", forms,
+         QStringLiteral("{Down}{Enter}{Ctrl+2}{Enter}{Alt+d}{Down}{Down}{Down}{Down}{Enter}"), QStringLiteral("designer"),
+         QStringLiteral("Field99=P_顧客ID"));
 
     // The print dialogs, typed through and left open: a slip's form from
     // its pane, the list print from the menu.

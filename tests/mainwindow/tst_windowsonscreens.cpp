@@ -45,9 +45,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <functional>
@@ -137,41 +134,10 @@ const QList<QPair<QString, WindowMaker>> &everyWindow()
     return windows;
 }
 
-QString xwininfo(const QStringList &args)
-{
-    QProcess run;
-    run.start(QStringLiteral("xwininfo"), args);
-    return run.waitForFinished(5000) ? QString::fromLocal8Bit(run.readAllStandardOutput()) : QString();
-}
-
-// Where the X server has the window, in its pixels, border included.
-QRect xGeometry(const QString &id)
-{
-    const QString out = xwininfo({QStringLiteral("-id"), id});
-    const auto number = [&out](const char *label) {
-        const QRegularExpression re(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
-        return re.match(out).captured(1).toInt();
-    };
-    const int border = number("Border width");
-    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                 number("Height"))
-        .adjusted(-border, -border, border, border);
-}
-
-// The window and, with `frame`, the frame the window manager put it in:
-// its ancestor that is a child of the root window.
+// The window and, with `frame`, the frame the window manager put it in.
 QRect xGeometry(QWidget *window, bool frame)
 {
-    QString id = QString::number(window->winId());
-    while (frame) {
-        const QRegularExpressionMatch parent =
-            QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?"))
-                .match(xwininfo({QStringLiteral("-tree"), QStringLiteral("-id"), id}));
-        if (!parent.hasMatch() || !parent.captured(2).isEmpty())
-            break;
-        id = parent.captured(1);
-    }
-    return xGeometry(id);
+    return g_session->geometry(window->winId(), frame);
 }
 
 // The frame once the window manager has framed the window (a window without
@@ -290,8 +256,6 @@ private slots:
             QSKIP("run by everyWindowFits on each screen");
         if (!g_notRunning.isEmpty())
             QSKIP(qPrintable(g_notRunning));
-        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
-            QSKIP("xwininfo is not installed");
         const QStringList size = qEnvironmentVariable("QVX_SCREEN").section(QLatin1Char('@'), 0, 0).split(QLatin1Char('x'));
         // openbox alone keeps no panel: the whole screen is available.
         const QRect screen(0, 0, size.at(0).toInt(), size.at(1).toInt());
@@ -366,8 +330,6 @@ private slots:
             QSKIP("run by boxesOpenOverTheirOwner");
         if (!g_notRunning.isEmpty())
             QSKIP(qPrintable(g_notRunning));
-        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
-            QSKIP("xwininfo is not installed");
         QFETCH(QString, owner);
         QFETCH(QRect, place);
         QFETCH(QString, text);

@@ -2,7 +2,11 @@
 
 #include "XSession.h"
 
+#include "platform/ui/KeyboardReturn.h"
+#include "platform/ui/TypeAhead.h"
+
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -20,12 +24,15 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace keypace {
 
@@ -41,8 +48,12 @@ constexpr char kPace[] = "QVX_KEYPACE_MS";
 constexpr char kReady[] = "keypace:ready";
 constexpr char kBegin[] = "keypace:report-begin";
 constexpr char kEnd[] = "keypace:report-end";
-// Nothing typed, shown or focused for this long: the keys have been handled.
+// Where the keys come through another window system than the child's X
+// server (a Wayland compositor's): nothing typed, shown or focused for this
+// long, and they have been handled.
 constexpr int kQuietMs = 2500;
+// How often the child looks whether the keys have been handled.
+constexpr int kLookMs = 20;
 // However busy the flow stays, it reports after this long.
 constexpr int kLongestMs = 20000;
 
@@ -224,6 +235,40 @@ private:
     QElapsedTimer m_clock;
 };
 
+// Hears of the change of the marker window's property the parent's keys are
+// marked with.
+class KeysSent : public QAbstractNativeEventFilter {
+public:
+    explicit KeysSent(WId marker) : m_marker(marker) { qApp->installNativeEventFilter(this); }
+    ~KeysSent() override { qApp->removeNativeEventFilter(this); }
+    void expect(unsigned long property) { m_property = property; }
+    bool expected() const { return m_property != 0; }
+    bool arrived() const { return m_arrived; }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t" || m_property == 0)
+            return false;
+        // A PropertyNotify: the window, then the property, after the type,
+        // the detail and the sequence number.
+        const auto *bytes = static_cast<const unsigned char *>(message);
+        constexpr unsigned char kPropertyNotify = 28;
+        if ((bytes[0] & 0x7f) != kPropertyNotify)
+            return false;
+        quint32 window = 0, atom = 0;
+        std::memcpy(&window, bytes + 4, 4);
+        std::memcpy(&atom, bytes + 8, 4);
+        if (window == m_marker && atom == m_property)
+            m_arrived = true;
+        return false;
+    }
+
+private:
+    WId m_marker;
+    unsigned long m_property = 0;
+    bool m_arrived = false;
+};
+
 // The name a box reports under: its own, or the nearest named one holding it
 // (an entry field's inner box, a spin box's editor).
 QString boxName(QWidget *w, QWidget *window)
@@ -254,14 +299,27 @@ bool inChild()
     return qEnvironmentVariableIsSet(kChild);
 }
 
+namespace {
+
+QString typeThrough(const Typist &typist, bool throughX, const QString &keys, int msPerKey, const Launcher &launcher);
+
+} // namespace
+
 QString type(XSession &session, const QString &keys, int msPerKey, const Launcher &launcher)
 {
-    return type([&session](const QList<Chord> &chords, const QHash<QString, QPoint> &places,
-                           int pace) { return sendAll(session, chords, places, pace); },
-                keys, msPerKey, launcher);
+    return typeThrough([&session](const QList<Chord> &chords, const QHash<QString, QPoint> &places,
+                                  int pace) { return sendAll(session, chords, places, pace); },
+                       true, keys, msPerKey, launcher);
 }
 
 QString type(const Typist &typist, const QString &keys, int msPerKey, const Launcher &launcher)
+{
+    return typeThrough(typist, false, keys, msPerKey, launcher);
+}
+
+namespace {
+
+QString typeThrough(const Typist &typist, bool throughX, const QString &keys, int msPerKey, const Launcher &launcher)
 {
     if (qEnvironmentVariableIsSet(kPace))
         msPerKey = qEnvironmentVariableIntValue(kPace);
@@ -326,7 +384,9 @@ QString type(const Typist &typist, const QString &keys, int msPerKey, const Laun
     }
     QElapsedTimer sent;
     sent.start();
-    child.write("typed " + QByteArray::number(sent.msecsSinceReference()) + '\n');
+    // Keys sent through the child's own X server have all been handled by
+    // it now (sendAll() syncs): the child can tell when it has them all.
+    child.write("typed " + QByteArray::number(sent.msecsSinceReference()) + (throughX ? " x" : "") + '\n');
 
     if (!waitForLine(child, kBegin, seen, kLongestMs + 15000))
         return fail("the flow did not report");
@@ -341,6 +401,8 @@ QString type(const Typist &typist, const QString &keys, int msPerKey, const Laun
         report.chop(1);
     return QString::fromUtf8(report);
 }
+
+} // namespace
 
 void typeRow(XSession &session)
 {
@@ -366,22 +428,34 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
 
     // The window manager may still be placing the window when it gives it
     // the keyboard; the places of the controls to click are read after.
-    for (QPoint last; last != first->mapToGlobal(QPoint()) && clock.elapsed() < 10000;) {
+    QString error;
+    const QList<Chord> chords = parse(qEnvironmentVariable(kKeys), error);
+    const bool clicks = std::any_of(chords.begin(), chords.end(), [](const Chord &c) { return !c.click.isEmpty(); });
+    for (QPoint last; clicks && last != first->mapToGlobal(QPoint()) && clock.elapsed() < 10000;) {
         last = first->mapToGlobal(QPoint());
         QTest::qWait(100);
     }
 
     Activity activity;
+    // A window of the child's own, never shown, whose property the parent's
+    // keys are marked with: once its change comes, every key sent before it
+    // has come to the program.
+    QWindow marker;
+    marker.create();
+    KeysSent keysSent(marker.winId());
     bool typed = false;
     QSocketNotifier parent(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray said;
-    QObject::connect(&parent, &QSocketNotifier::activated, [&typed, &parent, &said] {
+    QObject::connect(&parent, &QSocketNotifier::activated, [&] {
         char c = 0;
         if (::read(STDIN_FILENO, &c, 1) <= 0 || c == '\n') {
             typed = true;
             parent.setEnabled(false);
-            if (said.startsWith("typed "))
-                sentAt() = said.mid(6).toLongLong();
+            const QList<QByteArray> words = said.split(' ');
+            if (words.value(0) == "typed")
+                sentAt() = words.value(1).toLongLong();
+            if (x && words.value(2) == "x")
+                keysSent.expect(session.mark(marker.winId()));
             return;
         }
         said += c;
@@ -389,20 +463,32 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     clock.restart();
     // The quiet is counted from the last key sent, too.
     QElapsedTimer sinceTyped;
+    // How many looks in a row found every key handled.
+    int settled = 0;
     // Runs inside whatever loop the flow has open then (a dialog's, a
     // message box's), so the report sees the windows as the user does.
     QTimer poll;
-    poll.setInterval(50);
+    poll.setInterval(kLookMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!typed)
             return;
         if (!sinceTyped.isValid())
             sinceTyped.start();
-        if ((activity.quietFor() < kQuietMs || sinceTyped.elapsed() < kQuietMs) && clock.elapsed() < kLongestMs)
+        bool done = false;
+        if (keysSent.expected()) {
+            // Every key has come, none is held by the key gate and the last
+            // has reached its window, at two looks in a row (what its
+            // handler left for the next turns of the loop is done too).
+            settled = keysSent.arrived() && !ui::keysTypedAhead() ? settled + 1 : 0;
+            done = settled >= 2;
+        } else {
+            done = activity.quietFor() >= kQuietMs && sinceTyped.elapsed() >= kQuietMs;
+        }
+        if (!done && clock.elapsed() < kLongestMs)
             return;
         poll.stop();
         if (qEnvironmentVariableIsSet(kShow)) {
-            QWidget *window = windowWithKeyboard();
+            QWidget *window = ui::windowWithKeyboard();
             writeOut(window ? "keypace: the keyboard is with " + window->objectName().toUtf8() + " ("
                                   + window->metaObject()->className() + "):\n"
                                   + boxes(window).toUtf8() + '\n'
@@ -412,8 +498,7 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         std::_Exit(0);
     });
     poll.start();
-    QString error;
-    for (const Chord &chord : parse(qEnvironmentVariable(kKeys), error)) {
+    for (const Chord &chord : chords) {
         if (chord.click.isEmpty())
             continue;
         QWidget *control = first->findChild<QWidget *>(chord.click);
@@ -435,12 +520,6 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     std::_Exit(1);
 }
 
-QWidget *windowWithKeyboard()
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
 
 QString boxes(QWidget *window)
 {

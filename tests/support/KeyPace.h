@@ -86,17 +86,16 @@ bool inChild();
 
 // Child: waits until `first` has the keyboard (the X server's focus; Qt's
 // active window on a platform other than xcb), lets the parent type, waits
-// until the keys have been handled (nothing typed, shown or focused for a
-// while), writes report() to the parent and ends the process.
+// until the keys have been handled (every key sent has come and the key gate
+// holds none and the last has reached its window; for keys sent through
+// another window system, nothing typed, shown or focused for a while), writes
+// report() to the parent and ends the process.
 [[noreturn]] void serve(XSession &session, QWidget *first, const std::function<QString()> &report);
 
 // Child: when the parent had sent the last key, on the monotonic clock of
 // QElapsedTimer::msecsSinceReference() (the same in every process of the
 // machine); -1 until the parent has said so.
 qint64 lastKeySentAt();
-
-// The topmost modal window, else the active window.
-QWidget *windowWithKeyboard();
 
 // The text of every visible box of a window, one "name=text" line each in
 // the order the window made them: line edits (an entry field reports under

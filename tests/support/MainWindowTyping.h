@@ -6,11 +6,14 @@
 #include "TestSupport.h"
 
 #include "core/Globals.h"
+#include "platform/ui/KeyboardReturn.h"
 #include "core/Startup.h"
 #include "mainwindow/views/DateBar.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "model/Customer.h"
+#include "platform/report/LayoutDesigner.h"
+#include "printing/frmPrintForm.h"
 #include "model/Shohin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -168,12 +171,23 @@ inline void openForFlow(MainWindowFixture &main, const QString &view, const QStr
 inline QString flowReport(MainWindowFixture &main, const QString &check)
 {
     if (check == QLatin1String("conditions"))
-        return conditions(keypace::windowWithKeyboard());
+        return conditions(ui::windowWithKeyboard());
     if (check == QLatin1String("datebar"))
         return main.form->dateBar->cmbKokyaku->currentText() + QStringLiteral(": ") + main.column().join(QLatin1Char(' '));
-    if (check == QLatin1String("printer"))
-        return keypace::windowWithKeyboard() ? keypace::windowWithKeyboard()->objectName() : QStringLiteral("<no window>");
-    return check.isEmpty() ? keypace::boxes(keypace::windowWithKeyboard()) : storedRows(check);
+    if (check == QLatin1String("printer") || check == QLatin1String("window"))
+        return ui::windowWithKeyboard() ? ui::windowWithKeyboard()->objectName() : QStringLiteral("<no window>");
+    if (check == QLatin1String("designer")) {
+        // The controls chosen in the print form designer, and their text.
+        auto *designer = qobject_cast<frmPrintForm *>(ui::windowWithKeyboard());
+        if (!designer)
+            return QStringLiteral("<no designer>");
+        QStringList chosen;
+        for (const auto &ref : designer->ard->selection())
+            if (const report::Control *c = designer->ard->control(ref))
+                chosen << c->name + QLatin1Char('=') + c->text;
+        return chosen.join(QLatin1Char('\n'));
+    }
+    return check.isEmpty() ? keypace::boxes(ui::windowWithKeyboard()) : storedRows(check);
 }
 
 // The flows that print print on this printer, the only one and the default

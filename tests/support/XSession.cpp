@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QRect>
 #include <QStandardPaths>
 
 #include <dlfcn.h>
@@ -101,6 +102,11 @@ struct Xlib {
     int (*SelectInput)(void *, unsigned long, long) = nullptr;
     int (*ConnectionNumber)(void *) = nullptr;
     int (*CheckTypedWindowEvent)(void *, unsigned long, int, void *) = nullptr;
+    int (*QueryTree)(void *, unsigned long, unsigned long *, unsigned long *, unsigned long **, unsigned int *) = nullptr;
+    int (*GetGeometry)(void *, unsigned long, unsigned long *, int *, int *, unsigned int *, unsigned int *,
+                       unsigned int *, unsigned int *) = nullptr;
+    int (*TranslateCoordinates)(void *, unsigned long, unsigned long, int, int, int *, int *, unsigned long *) = nullptr;
+    void *(*SetErrorHandler)(int (*)(void *, void *)) = nullptr;
 
     bool load()
     {
@@ -122,7 +128,9 @@ struct Xlib {
                && get(x11, "XChangeKeyboardMapping", ChangeKeyboardMapping)
                && get(x11, "XCreateSimpleWindow", CreateSimpleWindow) && get(x11, "XSelectInput", SelectInput)
                && get(x11, "XConnectionNumber", ConnectionNumber)
-               && get(x11, "XCheckTypedWindowEvent", CheckTypedWindowEvent)
+               && get(x11, "XCheckTypedWindowEvent", CheckTypedWindowEvent) && get(x11, "XQueryTree", QueryTree)
+               && get(x11, "XGetGeometry", GetGeometry) && get(x11, "XTranslateCoordinates", TranslateCoordinates)
+               && get(x11, "XSetErrorHandler", SetErrorHandler)
                && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent)
                && get(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && get(xtst, "XTestFakeButtonEvent", FakeButtonEvent);
     }
@@ -352,6 +360,46 @@ bool XSession::serverAnswers(int ms)
         ::poll(&p, 1, 10);
     }
     return true;
+}
+
+QRect XSession::geometry(unsigned long window, bool frame)
+{
+    if (!m_display)
+        return QRect();
+    // A window that has gone meanwhile answers with an error, which is no
+    // reason to end the test: its geometry reads as empty.
+    static const bool quiet = (xlib().SetErrorHandler([](void *, void *) { return 0; }), true);
+    Q_UNUSED(quiet);
+    const unsigned long root = xlib().DefaultRootWindow(m_display);
+    while (frame) {
+        unsigned long treeRoot = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!xlib().QueryTree(m_display, window, &treeRoot, &parent, &children, &count))
+            return QRect();
+        if (children)
+            xlib().Free(children);
+        if (parent == root || parent == 0)
+            break;
+        window = parent;
+    }
+    unsigned long geometryRoot = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!xlib().GetGeometry(m_display, window, &geometryRoot, &x, &y, &width, &height, &border, &depth))
+        return QRect();
+    const int b = int(border);
+    if (!xlib().TranslateCoordinates(m_display, window, root, -b, -b, &x, &y, &child))
+        return QRect();
+    return QRect(x, y, int(width), int(height)).adjusted(-b, -b, b, b);
+}
+
+unsigned long XSession::mark(unsigned long window)
+{
+    const unsigned long atom = xlib().InternAtom(m_display, "_QVX_KEYS_SENT", 0);
+    const unsigned char one = 1;
+    xlib().ChangeProperty(m_display, window, atom, 31 /* STRING */, 8, 0 /* replace */, &one, 1);
+    xlib().Sync(m_display, 0);
+    return atom;
 }
 
 unsigned long XSession::focus()

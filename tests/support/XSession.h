@@ -3,6 +3,7 @@
 #include "platform/ui/WindowServices.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QSize>
 #include <QList>
 #include <QString>
@@ -53,6 +54,14 @@ public:
     void sync();
     // The window the server sends keys to.
     unsigned long focus();
+    // Where the server has `window` of any program, in its pixels, border
+    // included; with `frame`, the frame the window manager put it in (its
+    // ancestor that is a child of the root window). Empty when it is gone.
+    QRect geometry(unsigned long window, bool frame = false);
+    // Changes a property of `window` (of another program on the display):
+    // the program hears of it behind every event the server had for it
+    // before. Returns the property's name (an atom).
+    unsigned long mark(unsigned long window);
     // Stops the window manager (held), as a busy machine's that answers
     // late, or lets it go on; false when it runs in no session of this
     // process. It is stopped only while it leaves the server free for the

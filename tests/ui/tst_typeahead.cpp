@@ -126,14 +126,16 @@ public:
         connect(m_open, &QPushButton::clicked, this, [this, opens] {
             if (opens == QLatin1String("file")) {
                 m_chosen = ui::chooseSaveFile({{QStringLiteral("CSV (*.csv)")}, QStringLiteral("a.csv"), QStringLiteral("csv")}, this);
-            } else if (opens == QLatin1String("progress")) {
+            } else if (opens == QLatin1String("progress") || opens == QLatin1String("cancel")) {
                 // Half a second of work behind a progress window, as a long
-                // print is made; then the line takes the keyboard.
+                // print is made (ten seconds where it is to be cancelled);
+                // then the line takes the keyboard.
                 ui::ProgressWindow progress(QStringLiteral("印刷"), QStringLiteral("印刷しています..."), this);
+                const int last = opens == QLatin1String("progress") ? 25 : 500;
                 int steps = 0;
-                m_chosen = progress.run([&steps] {
+                m_chosen = progress.run([&steps, last] {
                     QThread::msleep(20);
-                    return ++steps == 25;
+                    return ++steps == last;
                 })
                                ? QStringLiteral("done")
                                : QStringLiteral("cancelled");
@@ -143,6 +145,7 @@ public:
         QWidget *first = opens == QLatin1String("combo") ? static_cast<QWidget *>(m_combo)
                          : opens == QLatin1String("calendar") ? static_cast<QWidget *>(m_date)
                          : opens == QLatin1String("file") || opens == QLatin1String("progress")
+                                 || opens == QLatin1String("cancel")
                              ? static_cast<QWidget *>(m_open)
                                                                                                 : static_cast<QWidget *>(m_line);
         first->setFocus();
@@ -271,6 +274,28 @@ private slots:
             for (int pace : {keypace::kQueued, 12, 150})
                 QTest::addRow("%s, %s", f.name, pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
                     << QString::fromLatin1(f.flow) << f.keys << f.report << pace;
+        }
+        // Esc cancels a progress window, as its キャンセル does, and so do
+        // Space and Enter on its focused キャンセル (typed once the window
+        // shows); the keys typed after them wait for the window after it.
+        const QString cancelled = QString(plain)
+                                      .replace(QStringLiteral("line="), QStringLiteral("line=abc"))
+                                      .replace(QStringLiteral("file="), QStringLiteral("file=cancelled"));
+        const struct {
+            const char *name;
+            QString keys;
+            QList<int> paces;
+        } cancels[] = {
+            {"a progress window cancelled by Esc", QStringLiteral("{Enter}{Esc}abc"), {keypace::kQueued, 12, 150}},
+            {"a progress window cancelled by Space on its キャンセル", QStringLiteral("{Enter}{Wait:1500}{Space}abc"),
+             {12, 150}},
+            {"a progress window cancelled by Enter on its キャンセル", QStringLiteral("{Enter}{Wait:1500}{Enter}abc"),
+             {12, 150}},
+        };
+        for (const auto &c : cancels) {
+            for (int pace : c.paces)
+                QTest::addRow("%s, %s", c.name, pace == keypace::kQueued ? "queued" : qPrintable(QStringLiteral("%1 ms").arg(pace)))
+                    << QStringLiteral("cancel") << c.keys << cancelled << pace;
         }
     }
 

@@ -34,8 +34,7 @@ private:
         QTimer::singleShot(0, opener, [opener = QPointer<QWidget>(opener)] {
             if (!opener || !opener->isVisible() || opener->isMinimized())
                 return;
-            const QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal != opener)
+            if (QApplication::activeModalWidget() && windowWithKeyboard() != opener)
                 return; // another dialog is open above it and keeps the keyboard
             opener->activateWindow();
         });
@@ -53,9 +52,9 @@ void returnKeyboardToOpeners()
     qApp->installEventFilter(installed);
 }
 
-QWidget *currentOpener()
+QWidget *windowWithKeyboard()
 {
-    if (QWidget *modal = QApplication::activeModalWidget())
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
         return modal;
     return QApplication::activeWindow();
 }

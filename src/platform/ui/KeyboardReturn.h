@@ -12,8 +12,11 @@ namespace ui {
 // does not pass the keyboard on itself; calling it again does nothing.
 void returnKeyboardToOpeners();
 
-// The window a box opened without a named parent belongs to: the topmost
-// modal window, else the active one (nullptr when there is none).
-QWidget *currentOpener();
+// The window that has the keyboard, as the user sees it: the topmost modal
+// window, else the active one (nullptr when there is none). A popup (a
+// drop-down's list, a menu) is none: it takes the keys of this window. The
+// key gate sends keys to it, a box opened without a named parent belongs to
+// it, and the keyboard returns to it.
+QWidget *windowWithKeyboard();
 
 } // namespace ui

@@ -46,7 +46,7 @@ Answer showMessage(const MessageRequest &request, QWidget *parent)
     if (responder())
         return responder()(request);
 
-    QMessageBox box(parent ? parent : currentOpener());
+    QMessageBox box(parent ? parent : windowWithKeyboard());
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
     box.setText(request.text);
     switch (request.icon) {

@@ -33,7 +33,7 @@ ProgressWindow::ProgressWindow(const QString &title, const QString &text, QWidge
 
 bool ProgressWindow::run(const std::function<bool()> &step)
 {
-    const KeysWait keysWait;
+    const KeysWait keysWait(this);
     QTimer steps;
     steps.setInterval(0);
     // A step's failure goes to the caller, not through the window's loop.

@@ -13,9 +13,10 @@ namespace ui {
 // Shows how far a long piece of work has come, with キャンセル, over the
 // window it works for. The work runs in short steps from this window's own
 // loop, so that every window repaints and the button is heard between two
-// steps; no step runs pending events itself. Keys typed while it shows wait
-// for the window that has the keyboard after it (KeysWait): they were typed
-// for the window that comes next, not for this one.
+// steps; no step runs pending events itself. Esc cancels it, as キャンセル
+// does (and Space or Enter on the focused キャンセル); other keys typed while
+// it shows wait for the window that has the keyboard after it (KeysWait):
+// they were typed for the window that comes next, not for this one.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 

@@ -96,7 +96,7 @@ QString chooseSaveFile(const SaveFileRequest &request, QWidget *parent)
     if (responder())
         return responder()(request);
 
-    SaveBox box(parent ? parent : currentOpener());
+    SaveBox box(parent ? parent : windowWithKeyboard());
     box.setNameFilters(request.filters);
     if (!request.filters.isEmpty())
         box.selectNameFilter(request.filters.first());

@@ -1,0 +1,178 @@
+#include "platform/ui/KeyRule.h"
+
+#include "platform/ui/WindowTimings.h"
+
+#include <algorithm>
+
+namespace ui {
+
+using timings::kUnhandledKeyMs;
+using timings::kWindowReadyMs;
+
+bool KeyRule::typed(const Key &key, Ms now)
+{
+    expire(now);
+    if (m_flight == Flight::None && m_queue.empty() && !m_waiting && windowsReady()) {
+        fly(now);
+        return true;
+    }
+    m_queue.push_back(key);
+    return false;
+}
+
+bool KeyRule::clicked(Ms now)
+{
+    expire(now);
+    if (m_flight != Flight::None)
+        return false;
+    fly(now);
+    return true;
+}
+
+void KeyRule::putBack(const Key &key, Ms now)
+{
+    m_queue.push_front(key);
+    fly(now);
+}
+
+void KeyRule::strayed(const Key &key)
+{
+    m_queue.insert(m_queue.begin() + std::ptrdiff_t(std::min(m_strays, m_queue.size())), key);
+    ++m_strays;
+}
+
+void KeyRule::taken(Ms now)
+{
+    if (m_flight == Flight::Flying || m_flight == Flight::Taken) {
+        m_flight = Flight::Taken;
+        m_flightEnds = now + kUnhandledKeyMs;
+    }
+}
+
+void KeyRule::reached()
+{
+    if (m_flight != Flight::None)
+        m_flight = Flight::Reached;
+}
+
+void KeyRule::landed()
+{
+    m_flight = Flight::None;
+}
+
+void KeyRule::windowShown(WindowId window, Ms now)
+{
+    windowGone(window);
+    m_shown.push_back(Shown{window, now});
+    // A window of its own has its own time to get the keyboard.
+    m_unreadySince = now;
+}
+
+void KeyRule::windowFocused(WindowId window)
+{
+    windowGone(window);
+}
+
+void KeyRule::windowGone(WindowId window)
+{
+    m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(), [window](const Shown &s) { return s.window == window; }),
+                  m_shown.end());
+    if (windowsReady())
+        m_unreadySince = -1;
+}
+
+void KeyRule::keyboardReady(bool ready, Ms now)
+{
+    m_ready = ready;
+    unreadyFrom(now);
+}
+
+void KeyRule::unreadyFrom(Ms now)
+{
+    if (windowsReady())
+        m_unreadySince = -1;
+    else if (m_unreadySince < 0)
+        m_unreadySince = now;
+}
+
+void KeyRule::waiting(bool on, bool hasKeyboard, bool cancelFocused)
+{
+    m_waiting = on;
+    m_waitingHasKeyboard = on && hasKeyboard;
+    m_cancelFocused = on && cancelFocused;
+}
+
+bool KeyRule::takenByWaiting(const Key &key) const
+{
+    return key.kind == Kind::Cancel || (key.kind == Kind::Press && m_cancelFocused);
+}
+
+std::optional<KeyRule::Send> KeyRule::next(Ms now)
+{
+    expire(now);
+    if (m_flight != Flight::None || m_queue.empty())
+        return std::nullopt;
+    if (m_waiting) {
+        // Only the keys the progress window takes go, ahead of those
+        // waiting for the window after it.
+        if (!m_waitingHasKeyboard)
+            return std::nullopt;
+        const auto taken = std::find_if(m_queue.begin(), m_queue.end(), [this](const Key &k) { return takenByWaiting(k); });
+        if (taken == m_queue.end())
+            return std::nullopt;
+        Send send{*taken, false, true};
+        m_queue.erase(taken);
+        m_strays = 0;
+        fly(now);
+        return send;
+    }
+    const bool forced = !windowsReady();
+    if (forced && (m_unreadySince < 0 || now - m_unreadySince < kWindowReadyMs))
+        return std::nullopt;
+    Send send{m_queue.front(), forced, false};
+    m_queue.pop_front();
+    m_strays = 0;
+    fly(now);
+    return send;
+}
+
+void KeyRule::unsend(const Key &key)
+{
+    m_queue.push_front(key);
+    m_flight = Flight::None;
+}
+
+bool KeyRule::busy(Ms now) const
+{
+    return !m_queue.empty() || m_flight != Flight::None
+           || std::any_of(m_shown.begin(), m_shown.end(), [now](const Shown &s) { return now - s.since < kWindowReadyMs; });
+}
+
+bool KeyRule::inFlight(Ms now)
+{
+    expire(now);
+    return m_flight != Flight::None;
+}
+
+KeyRule::Ms KeyRule::deadline() const
+{
+    if (m_flight == Flight::Flying || m_flight == Flight::Taken)
+        return m_flightEnds;
+    if (m_flight == Flight::None && !m_queue.empty() && !m_waiting && !windowsReady() && m_unreadySince >= 0)
+        return m_unreadySince + kWindowReadyMs;
+    return -1;
+}
+
+void KeyRule::expire(Ms now)
+{
+    if ((m_flight == Flight::Flying || m_flight == Flight::Taken) && now >= m_flightEnds)
+        m_flight = Flight::None;
+}
+
+void KeyRule::fly(Ms now)
+{
+    m_flight = Flight::Flying;
+    m_flightEnds = now + kUnhandledKeyMs;
+}
+
+} // namespace ui

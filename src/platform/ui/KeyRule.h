@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+// When a key typed ahead goes on to the program. The window system's side
+// (capturing keys, sending them back, reading where the keyboard is) feeds
+// it what happens, with the time on a monotonic clock in milliseconds, and
+// asks it which key goes next; it knows nothing of windows but their ids.
+//
+// The rule: a key goes on once the key before it has reached its window and
+// the window that should have the keyboard has it. No key waits longer than
+// kUnhandledKeyMs for the one before it, or kWindowReadyMs for the window.
+class KeyRule {
+public:
+    using Ms = std::int64_t;
+    using WindowId = std::uintptr_t;
+    // A key as the window system gave it, kept whole to be sent back.
+    using Raw = std::array<unsigned char, 32>;
+
+    // What a progress window makes of a key while the program works behind
+    // it: Esc cancels, Space or Enter press the focused キャンセル.
+    enum class Kind { Other, Cancel, Press };
+
+    struct Key {
+        Raw raw{};
+        Kind kind = Kind::Other;
+        // Not 0: a key the program had already been handed, which its side
+        // keeps under this number and hands on again itself.
+        std::uint64_t again = 0;
+    };
+
+    // A key to send, to the window that should have the keyboard, or when
+    // `forced`, to the window on top (the windows did not settle in time), or
+    // when `toWaiting`, to the window the program works behind.
+    struct Send {
+        Key key;
+        bool forced = false;
+        bool toWaiting = false;
+    };
+
+    // A key came from the window system. True: it goes on to the program now
+    // as it came (nothing waits before it); false: the rule keeps it.
+    bool typed(const Key &key, Ms now);
+
+    // A click came, which may open a window as a key does: the keys after it
+    // wait until it has reached its window, as after a key. False when a key
+    // is on its way: the click comes after it.
+    bool clicked(Ms now);
+    // The key sent last came back behind a click, which goes first: the key
+    // waits at the head of the queue until the click has had its turn.
+    void putBack(const Key &key, Ms now);
+
+    // A key that had gone on came back to be held: it reached a window that
+    // had gone, or that a modal window opened since blocks. It goes first,
+    // after those that came back before it.
+    void strayed(const Key &key);
+
+    // Someone else took the key on its way (the input method asked about it,
+    // a button its shortcut pressed clicks a moment later): it reaches its
+    // window later. Each call gives it kUnhandledKeyMs from now.
+    void taken(Ms now);
+    // The key reached its window, whose handler runs now; the next key may go
+    // once the handler has returned to an event loop (landed()).
+    void reached();
+    // The key has been handled, or kept by the input method: its turn is over.
+    void landed();
+
+    // A window the window manager is to give the keyboard was shown; it got
+    // it, or went. A popup Qt shows by itself is none of these: it takes the
+    // keys of its opener's window, which has the keyboard all along.
+    void windowShown(WindowId window, Ms now);
+    void windowFocused(WindowId window);
+    void windowGone(WindowId window);
+
+    // Whether the window that should have the keyboard has it (the window
+    // system's focus and the program's agree, no modal window blocks it, the
+    // input method is ready for it).
+    void keyboardReady(bool ready, Ms now);
+
+    // The program works behind a progress window: keys wait for the window
+    // after it, but those it takes once it has the keyboard (`cancelFocused`:
+    // its キャンセル has the focus, so Space and Enter press it).
+    void waiting(bool on, bool hasKeyboard = false, bool cancelFocused = false);
+
+    // The key to send now, if its turn has come.
+    std::optional<Send> next(Ms now);
+    // A key next() gave that could not be sent: it waits again at the head.
+    void unsend(const Key &key);
+    // Whether a key (or click) let go has not yet had its turn.
+    bool inFlight(Ms now);
+
+    // When next() may answer otherwise, the time going by alone; -1: not
+    // before something happens.
+    Ms deadline() const;
+
+    // Whether a key is held, or one has not yet had its turn, or a window
+    // shown is still waiting for the keyboard (for no longer than
+    // kWindowReadyMs).
+    bool busy(Ms now) const;
+    bool holds() const { return !m_queue.empty(); }
+
+private:
+    enum class Flight { None, Flying, Taken, Reached };
+
+    bool windowsReady() const { return m_ready && m_shown.empty(); }
+    void expire(Ms now);
+    void fly(Ms now);
+    void unreadyFrom(Ms now);
+    bool takenByWaiting(const Key &key) const;
+
+    std::deque<Key> m_queue;
+    Flight m_flight = Flight::None;
+    Ms m_flightEnds = 0;
+    struct Shown {
+        WindowId window;
+        Ms since;
+    };
+    std::vector<Shown> m_shown;
+    bool m_ready = false;
+    // Since when the windows have not been ready; -1 while they are.
+    Ms m_unreadySince = -1;
+    bool m_waiting = false;
+    bool m_waitingHasKeyboard = false;
+    bool m_cancelFocused = false;
+    // How many keys at the head of the queue came back since a key was last
+    // sent.
+    std::size_t m_strays = 0;
+};
+
+} // namespace ui

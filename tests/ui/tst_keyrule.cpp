@@ -1,0 +1,201 @@
+#include "platform/ui/KeyRule.h"
+#include "platform/ui/WindowTimings.h"
+
+#include <QStringList>
+#include <QtTest>
+
+// The key gate's rule, fed the window system's events as a script, without
+// a window system: what becomes of each key typed ahead.
+//
+// A script is a list of steps separated by "; ":
+//   "at N"            the clock reads N ms
+//   "ready"/"unready" the window that should have the keyboard has it, or not
+//   "show W", "focus W", "gone W"
+//                     a window the window manager is to give the keyboard is
+//                     shown, gets the keyboard, goes
+//   "key K"           a key comes; K is a letter, or Esc (a progress window's
+//                     cancel key), or Enter/Space (press its focused button)
+//   "click"           a click comes
+//   "stray K"         the key K, let go before, reached a window that had gone
+//                     and comes back to be held
+//   "take", "reach", "land"
+//                     the key let go was taken on its way (the input method
+//                     asked, a button's shortcut pressed it), reached its
+//                     window, was handled (or kept by the input method)
+//   "wait", "wait focused", "wait focused cancel", "end wait"
+//                     a progress window: its work begins (the window has
+//                     the keyboard, its キャンセル the focus), ends
+//   "next"            the gate looks for the next key's turn
+// Each key step logs "K" (goes on at once) or "(K)" (held); each next logs
+// "K" sent, "K!" sent to the window on top, "K>" sent to the progress
+// window, or "-"; "busy" logs whether the gate is busy.
+
+namespace {
+
+using ui::KeyRule;
+
+KeyRule::Key key(const QString &name)
+{
+    KeyRule::Key k;
+    const QByteArray bytes = name.toLatin1();
+    std::copy_n(bytes.constData(), qMin<qsizetype>(bytes.size(), 31), k.raw.begin());
+    if (name == QLatin1String("Esc"))
+        k.kind = KeyRule::Kind::Cancel;
+    else if (name == QLatin1String("Enter") || name == QLatin1String("Space"))
+        k.kind = KeyRule::Kind::Press;
+    return k;
+}
+
+QString name(const KeyRule::Key &k)
+{
+    return QString::fromLatin1(reinterpret_cast<const char *>(k.raw.data()));
+}
+
+QString run(const QString &script)
+{
+    KeyRule rule;
+    KeyRule::Ms now = 0;
+    QStringList log;
+    const auto window = [](const QString &w) { return KeyRule::WindowId(w.at(0).unicode()); };
+    for (const QString &step : script.split(QStringLiteral("; "))) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const QString verb = words.value(0), arg = words.value(1);
+        if (verb == QLatin1String("at"))
+            now = arg.toLongLong();
+        else if (verb == QLatin1String("ready") || verb == QLatin1String("unready"))
+            rule.keyboardReady(verb == QLatin1String("ready"), now);
+        else if (verb == QLatin1String("show"))
+            rule.windowShown(window(arg), now);
+        else if (verb == QLatin1String("focus"))
+            rule.windowFocused(window(arg));
+        else if (verb == QLatin1String("gone"))
+            rule.windowGone(window(arg));
+        else if (verb == QLatin1String("key"))
+            log << (rule.typed(key(arg), now) ? arg : QLatin1Char('(') + arg + QLatin1Char(')'));
+        else if (verb == QLatin1String("stray"))
+            rule.strayed(key(arg));
+        else if (verb == QLatin1String("click"))
+            log << (rule.clicked(now) ? QStringLiteral("click") : QStringLiteral("(click)"));
+        else if (verb == QLatin1String("take"))
+            rule.taken(now);
+        else if (verb == QLatin1String("reach"))
+            rule.reached();
+        else if (verb == QLatin1String("land"))
+            rule.landed();
+        else if (verb == QLatin1String("wait"))
+            rule.waiting(true, words.contains(QLatin1String("focused")), words.contains(QLatin1String("cancel")));
+        else if (verb == QLatin1String("end"))
+            rule.waiting(false);
+        else if (verb == QLatin1String("busy"))
+            log << (rule.busy(now) || rule.inFlight(now) ? QStringLiteral("busy") : QStringLiteral("idle"));
+        else if (verb == QLatin1String("next")) {
+            const std::optional<KeyRule::Send> send = rule.next(now);
+            log << (!send ? QStringLiteral("-")
+                          : name(send->key) + (send->forced ? QStringLiteral("!") : send->toWaiting ? QStringLiteral(">") : QString()));
+        } else {
+            return QStringLiteral("unknown step ") + step;
+        }
+    }
+    return log.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestKeyRule : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysGoInTurn_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("log");
+        const QString landed = QString::number(ui::timings::kUnhandledKeyMs);
+        const QString late = QString::number(ui::timings::kWindowReadyMs);
+        // A key at a time: the next waits until the one before has reached
+        // its window and been handled.
+        QTest::newRow("keys typed slowly go on at once")
+            << "ready; key a; reach; land; key b; reach; land; busy" << "a b idle";
+        QTest::newRow("a key behind one not yet handled waits for it")
+            << "ready; key a; key b; next; reach; next; land; next; busy" << "a (b) - - b busy";
+        QTest::newRow("the key handled, held keys go one by one")
+            << "ready; key a; key b; key c; reach; land; next; next; reach; land; next" << "a (b) (c) b - c";
+        // A window opening: the key that opens it goes, the keys after it
+        // are the new window's.
+        QTest::newRow("a window opening takes the keys after the one that opened it")
+            << "ready; key F; key x; show W; unready; reach; land; next; focus W; next; ready; next"
+            << "F (x) - - x";
+        QTest::newRow("a window the window manager never gives the keyboard holds the keys no longer than its time")
+            << "ready; key F; key x; at 10; show W; reach; land; next; at " + QString::number(10 + ui::timings::kWindowReadyMs - 1)
+                   + "; next; at " + QString::number(10 + ui::timings::kWindowReadyMs) + "; next"
+            << "F (x) - - x!";
+        // A popup Qt shows by itself (a drop-down's list, a calendar) is no
+        // window the gate waits for: its opener keeps the keyboard.
+        QTest::newRow("a popup Qt shows takes the keys at once")
+            << "ready; key Alt; reach; land; key c; reach; land; key 0" << "Alt c 0";
+        // A modal box: its opener's window stops being the one that should
+        // have the keyboard until the box has it.
+        QTest::newRow("a modal box takes the keys once it has the keyboard")
+            << "ready; key F; key Enter; show Q; unready; reach; land; next; focus Q; ready; next; reach; land; gone Q; "
+               "next; busy"
+            << "F (Enter) - Enter - idle";
+        QTest::newRow("keys typed into a window that hides wait for the next window")
+            << "ready; key Enter; key a; gone Q; unready; reach; land; next; ready; next" << "Enter (a) - a";
+        // The input method: a key it keeps comes no further, and its turn is
+        // over with the answer; a key it hands back goes on to its window.
+        QTest::newRow("a key the input method keeps ends its turn with the answer")
+            << "ready; key k; key y; take; next; land; next" << "k (y) - y";
+        QTest::newRow("a key the input method hands back is waited for as long as any key")
+            << "ready; at 0; key k; key y; at 200; take; at " + QString::number(200 + ui::timings::kUnhandledKeyMs - 1)
+                   + "; next; at " + QString::number(200 + ui::timings::kUnhandledKeyMs) + "; next"
+            << "k (y) - y";
+        QTest::newRow("a key nothing handles holds the next no longer than its time")
+            << "ready; at 0; key a; key b; at " + QString::number(ui::timings::kUnhandledKeyMs - 1) + "; next; at "
+                   + landed + "; next"
+            << "a (b) - b";
+        // A shortcut that presses a button: Qt clicks it a moment later, and
+        // the window the click opens takes the keys after it.
+        QTest::newRow("the keys after a button's shortcut wait for its click and the window it opens")
+            << "ready; at 0; key AltS; key Enter; take; at 100; next; reach; show Q; unready; land; next; focus Q; ready; next"
+            << "AltS (Enter) - - Enter";
+        // A key that reached a window that had gone, or that a modal window
+        // blocks, goes again before the keys typed after it, in the order
+        // the keys came back.
+        QTest::newRow("keys that reached a window that had gone go again first, in order")
+            << "ready; key a; key c; stray a; stray b; land; next; reach; land; next; reach; land; next" << "a (c) a b c";
+        // A click opens windows as a key does.
+        QTest::newRow("a click goes first; the keys after it wait for it")
+            << "ready; click; key a; reach; next; land; next" << "click (a) - a";
+        QTest::newRow("a click behind a key in flight comes after it")
+            << "ready; key a; click; reach; land; busy" << "a (click) idle";
+        // A progress window: the keys wait for the window after it, but
+        // those that cancel it, which go to it ahead of the others.
+        QTest::newRow("keys typed behind a progress window wait for the window after it")
+            << "ready; key Enter; key a; key b; wait focused cancel; reach; land; next; end wait; next; reach; land; next"
+            << "Enter (a) (b) - a b";
+        QTest::newRow("Esc cancels a progress window ahead of the keys typed before it")
+            << "ready; key Enter; key a; key Esc; key b; wait focused; reach; land; next; reach; land; next; end wait; next; "
+               "reach; land; next"
+            << "Enter (a) (Esc) (b) Esc> - a b";
+        QTest::newRow("Enter and Space press its focused キャンセル")
+            << "ready; key Enter; key a; key Space; wait focused cancel; reach; land; next" << "Enter (a) (Space) Space>";
+        QTest::newRow("Enter is the next window's while キャンセル has not the focus")
+            << "ready; key Enter; key a; key Enter; wait focused; reach; land; next; end wait; next; reach; land; next"
+            << "Enter (a) (Enter) - a Enter";
+        QTest::newRow("Esc waits for the progress window to have the keyboard")
+            << "ready; key Enter; key Esc; wait; reach; land; next; wait focused; next" << "Enter (Esc) - Esc>";
+        QTest::newRow("a wait without a window holds every key")
+            << "ready; wait; key Esc; key a; next; end wait; next" << "(Esc) (a) - Esc";
+        QTest::newRow("the windows not ready for a while: every key goes to the window on top")
+            << "unready; at 0; key a; key b; next; at " + late + "; next; reach; land; next" << "(a) (b) - a! b!";
+    }
+
+    void keysGoInTurn()
+    {
+        QFETCH(QString, script);
+        QTEST(run(script), "log");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyRule)
+
+#include "tst_keyrule.moc"
