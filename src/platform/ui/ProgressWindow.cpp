@@ -48,6 +48,10 @@ bool ProgressWindow::run(const std::function<bool()> &step)
         steps.stop();
         done(failure ? QDialog::Rejected : QDialog::Accepted);
     });
+    // キャンセル is final: the loop may still hold a turn for the steps when
+    // the window closes, and a step that finished the work then would undo
+    // the user's choice.
+    connect(this, &QDialog::finished, &steps, &QTimer::stop);
     steps.start();
     const int result = exec();
     if (failure)
