@@ -147,7 +147,8 @@ class tst_PrintCups : public QObject {
     std::optional<DialogChoice> m_choice;
     QString m_offered;         // the printer the dialog offered first
     bool m_dialogOpened = false;
-    std::function<void(ui::ProgressWindow &)> m_progress;
+    std::function<void(ui::ProgressWindow &)> m_progress;      // each time a progress window shows more
+    std::function<void(ui::ProgressWindow &)> m_progressShown; // as a progress window shows
     QVector<report::Page> m_previewPages;
     QTimer m_watch;
     // Keys typed at the preview right before 印刷... is pressed; the print
@@ -166,6 +167,9 @@ class tst_PrintCups : public QObject {
         if (event->type() == QEvent::UpdateRequest && m_progress)
             if (auto *progress = qobject_cast<ui::ProgressWindow *>(watched); progress && progress->isVisible())
                 m_progress(*progress);
+        if (event->type() == QEvent::Show && m_progressShown)
+            if (auto *progress = qobject_cast<ui::ProgressWindow *>(watched))
+                m_progressShown(*progress);
         return false;
     }
 
@@ -325,6 +329,7 @@ private slots:
         m_messageTimes.clear();
         m_question = ui::Answer::Yes;
         m_progress = {};
+        m_progressShown = {};
         m_dialogByKeys = false;
         m_dialogSeen.invalidate();
     }
@@ -694,21 +699,17 @@ private slots:
             lastPing = m_clock.elapsed();
         });
         ping.start(50);
-        QStringList keys = m_keys;
         DialogChoice choice{kOffice, {}, {}, 1, true, false};
         if (inTheDialog) {
             choice.beforePrint = stop;
         } else {
-            // A long list, so that its pages are written behind a window.
-            for (int i = 0; i < 40; ++i)
-                keys += m_keys.mid(1);
-            m_progress = [&](ui::ProgressWindow &progress) {
+            m_progressShown = [&](ui::ProgressWindow &progress) {
                 if (progress.text().startsWith(QStringLiteral("印刷しています")))
                     stop();
             };
         }
         m_choice = choice;
-        printList(QStringLiteral("A4"), keys);
+        printList(QStringLiteral("A4"), m_keys);
         longest = qMax(longest, m_clock.elapsed() - lastPing);
         ping.stop();
         QVERIFY(stoppedAt >= 0);

@@ -1,10 +1,11 @@
 #include "IppPrinters.h"
 
+#include "SystemTools.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -24,10 +25,7 @@ const int kSideMargin = 500;
 
 QString program(const char *name)
 {
-    const QString n = QLatin1String(name);
-    QString path = QStandardPaths::findExecutable(n);
-    return path.isEmpty() ? QStandardPaths::findExecutable(n, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                          : path;
+    return findTool(QLatin1String(name));
 }
 
 std::unique_ptr<QProcess> child(const QString &path, const QStringList &arguments, const QProcessEnvironment &env,
@@ -55,15 +53,6 @@ void end(std::unique_ptr<QProcess> &p)
         p->waitForFinished(5000);
     }
     p.reset();
-}
-
-bool writeFile(const QString &path, const QByteArray &text, QFile::Permissions permissions = {})
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
-        return false;
-    f.close();
-    return permissions == QFile::Permissions() || f.setPermissions(permissions);
 }
 
 QString logOf(const QString &path)

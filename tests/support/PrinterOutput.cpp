@@ -1,26 +1,15 @@
 #include "PrinterOutput.h"
 
+#include "SystemTools.h"
+
 #include <QFile>
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace testsupport {
 
 namespace {
-
-QString toolOutput(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
-        return QString();
-    }
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    return out.isNull() ? QString(QLatin1String("")) : out; // null only for a failure
-}
 
 double wordHeightIn(const QString &path, const QString &word)
 {

@@ -1,6 +1,7 @@
 #include "PrivateCups.h"
 
 #include "IppPrinters.h"
+#include "SystemTools.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QThread>
 
@@ -41,26 +41,6 @@ QString findDriver()
     return QString();
 }
 
-bool writeFile(const QString &path, const QString &text)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
-}
-
-QString toolOutput(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {})
-{
-    QProcess p;
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
-        return QString();
-    }
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    return out.isNull() ? QString(QLatin1String("")) : out; // null only for a failure
-}
-
 } // namespace
 
 PrivateCups::PrivateCups()
@@ -71,8 +51,7 @@ PrivateCups::PrivateCups()
     }
     for (const char *tool : {"cupsd", "lpadmin", "lpstat", "cupsdisable", "cupsreject", "pdfinfo", "pdftotext"}) {
         const QString name = QLatin1String(tool);
-        if (QStandardPaths::findExecutable(name).isEmpty()
-            && QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty()) {
+        if (findTool(name).isEmpty()) {
             m_skipReason = QStringLiteral("%1 is not installed (scripts/install-deps.sh --test)").arg(name);
             return;
         }
@@ -122,7 +101,8 @@ bool PrivateCups::start()
                                  "PreserveJobHistory Yes\n"
                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                      .arg(socket()))
+                      .arg(socket())
+                      .toUtf8())
         && writeFile(conf + QStringLiteral("/cups-files.conf"),
                      QStringLiteral("FileDevice Yes\n"
                                     "ServerRoot %1/conf\n"
@@ -135,10 +115,11 @@ bool PrivateCups::start()
                                     "PageLog %1/log/page_log\n"
                                     "Group lp\n"
                                     "SystemGroup root\n")
-                         .arg(root));
+                         .arg(root)
+                         .toUtf8());
     if (!written)
         return false;
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    const QString cupsd = findTool(QStringLiteral("cupsd"));
     const QByteArray program = QFile::encodeName(cupsd);
     const QByteArray c = QFile::encodeName(conf + QStringLiteral("/cupsd.conf"));
     const QByteArray s = QFile::encodeName(conf + QStringLiteral("/cups-files.conf"));
@@ -178,10 +159,7 @@ QString PrivateCups::run(const QString &tool, const QStringList &arguments) cons
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), socket());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        program = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    return toolOutput(program, arguments, env);
+    return toolOutput(findTool(tool), arguments, env);
 }
 
 bool PrivateCups::addPrinter(const QString &name, bool makeDefault)
@@ -202,7 +180,7 @@ QString PrivateCups::skipReason(Kind kind) const
     case Kind::PostScriptLaser:
         if (!QFileInfo::exists(QLatin1String(kLaserProgram)))
             return QStringLiteral("the HP LaserJet PostScript drivers are not installed (printer-driver-postscript-hp)");
-        return QStandardPaths::findExecutable(QStringLiteral("ps2pdf")).isEmpty()
+        return findTool(QStringLiteral("ps2pdf")).isEmpty()
                    ? QStringLiteral("ps2pdf (ghostscript) is not installed")
                    : QString();
     case Kind::RasterInkjet:
@@ -241,7 +219,7 @@ bool PrivateCups::addPrinter(const QString &name, Kind kind, const QStringList &
         // The scheduler asks the printer for its paper after lpadmin has
         // returned; until then the queue offers none.
         const QString test = m_dir.filePath(QStringLiteral("conf/offers-paper.test"));
-        if (!writeFile(test, QStringLiteral("{\n OPERATION Get-Printer-Attributes\n GROUP operation-attributes-tag\n"
+        if (!writeFile(test, QByteArrayLiteral("{\n OPERATION Get-Printer-Attributes\n GROUP operation-attributes-tag\n"
                                             " ATTR charset attributes-charset utf-8\n"
                                             " ATTR naturalLanguage attributes-natural-language en\n"
                                             " ATTR uri printer-uri $uri\n"
@@ -253,7 +231,7 @@ bool PrivateCups::addPrinter(const QString &name, Kind kind, const QStringList &
         QDeadlineTimer deadline(15000);
         for (;;) {
             QProcess ipptool;
-            ipptool.start(QStandardPaths::findExecutable(QStringLiteral("ipptool")), {queue, test});
+            ipptool.start(findTool(QStringLiteral("ipptool")), {queue, test});
             if (ipptool.waitForFinished(10000) && ipptool.exitStatus() == QProcess::NormalExit && ipptool.exitCode() == 0)
                 break;
             if (deadline.hasExpired())

@@ -9,6 +9,8 @@
 #include <cups/cups.h>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace report {
 
@@ -92,6 +94,20 @@ QByteArray printerUri(const QString &printer)
 QByteArray printerResource(const QString &printer)
 {
     return "/printers/" + printer.toUtf8();
+}
+
+// Asks for attributes of a printer, or of one of its jobs (job > 0): the
+// answer, which the caller deletes, or null when none came.
+ipp_t *askAttributes(const Connection &connection, const QString &printer, int job,
+                     std::initializer_list<const char *> wanted)
+{
+    ipp_t *request = ippNewRequest(job > 0 ? IPP_OP_GET_JOB_ATTRIBUTES : IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
+    if (job > 0)
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(wanted.size()), nullptr,
+                  wanted.begin());
+    return cupsDoRequest(connection.http, request, job > 0 ? "/jobs/" : "/");
 }
 
 QByteArrayList keywords(ipp_t *response, const char *name)
@@ -195,15 +211,10 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
         state.reach = noAnswer(limit);
         return state;
     }
-    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
-    static const char *const wanted[] = {"printer-state",        "printer-is-accepting-jobs", "printer-state-reasons",
-                                         "media-supported",      "media-size-supported",      "media-col-database",
-                                         "media-default",        "job-quota-period",          "job-page-limit",
-                                         "job-k-limit"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)), nullptr,
-                  wanted);
-    ipp_t *response = cupsDoRequest(connection.http, request, "/");
+    ipp_t *response = askAttributes(connection, name, 0,
+                                    {"printer-state", "printer-is-accepting-jobs", "printer-state-reasons",
+                                     "media-supported", "media-size-supported", "media-col-database", "media-default",
+                                     "job-quota-period", "job-page-limit", "job-k-limit"});
     if (!response) {
         state.reach = noAnswer(limit);
         return state;
@@ -273,13 +284,13 @@ Handover handOver(const QString &printer, const QString &title, const QByteArray
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     if (!jobTitle.isEmpty())
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobTitle.constData());
-    cups_option_t *cupsOptions = nullptr;
-    int optionCount = 0;
-    for (const auto &[key, value] : options)
-        optionCount = cupsAddOption(key.constData(), value.constData(), optionCount, &cupsOptions);
-    cupsEncodeOptions2(request, optionCount, cupsOptions, IPP_TAG_OPERATION);
-    cupsEncodeOptions2(request, optionCount, cupsOptions, IPP_TAG_JOB);
-    cupsFreeOptions(optionCount, cupsOptions);
+    // The options as libcups reads them, pointing into `options`.
+    JobOptions held = options;
+    std::vector<cups_option_t> cupsOptions;
+    for (auto &[key, value] : held)
+        cupsOptions.push_back({key.data(), value.data()});
+    cupsEncodeOptions2(request, int(cupsOptions.size()), cupsOptions.data(), IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, int(cupsOptions.size()), cupsOptions.data(), IPP_TAG_JOB);
     ipp_t *response = cupsDoRequest(connection.http, request, printerResource(printer).constData());
     if (!response) {
         handover.reach = noAnswer(limit);
@@ -329,13 +340,7 @@ JobState askJob(const QString &printer, int job, const CallLimit &limit)
         state.reach = noAnswer(limit);
         return state;
     }
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    static const char *const wanted[] = {"job-state", "job-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)), nullptr,
-                  wanted);
-    ipp_t *response = cupsDoRequest(connection.http, request, "/jobs/");
+    ipp_t *response = askAttributes(connection, printer, job, {"job-state", "job-state-reasons"});
     if (!response) {
         state.reach = noAnswer(limit);
         return state;
@@ -345,12 +350,7 @@ JobState askJob(const QString &printer, int job, const CallLimit &limit)
     state.reasons = keywords(response, "job-state-reasons");
     ippDelete(response);
 
-    request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
-    static const char *const printerWanted[] = {"printer-state", "printer-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(printerWanted)),
-                  nullptr, printerWanted);
-    response = cupsDoRequest(connection.http, request, "/");
+    response = askAttributes(connection, printer, 0, {"printer-state", "printer-state-reasons"});
     if (!response) {
         state.reach = noAnswer(limit);
         return state;
