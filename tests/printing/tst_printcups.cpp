@@ -682,19 +682,21 @@ private slots:
         auto resume = qScopeGuard([&] { m_cups->resume(); });
         clearOutput(kOffice);
         const int before = m_cups->jobsTaken();
+        // A ping of the window, from the moment the print system stops: a
+        // timer of the window thread, answered each time it comes round.
         qint64 stoppedAt = -1;
+        qint64 lastPing = -1;
+        qint64 longest = 0;
         const auto stop = [&] {
             if (stoppedAt >= 0)
                 return;
             m_cups->pause();
-            stoppedAt = m_clock.elapsed();
+            stoppedAt = lastPing = m_clock.elapsed();
         };
-        // A ping of the window: a timer of the window thread, answered each
-        // time it comes round.
-        qint64 lastPing = m_clock.elapsed();
-        qint64 longest = 0;
         QTimer ping;
         connect(&ping, &QTimer::timeout, this, [&] {
+            if (lastPing < 0)
+                return;
             longest = qMax(longest, m_clock.elapsed() - lastPing);
             lastPing = m_clock.elapsed();
         });
@@ -710,9 +712,9 @@ private slots:
         }
         m_choice = choice;
         printList(QStringLiteral("A4"), m_keys);
-        longest = qMax(longest, m_clock.elapsed() - lastPing);
         ping.stop();
         QVERIFY(stoppedAt >= 0);
+        longest = qMax(longest, m_clock.elapsed() - lastPing);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("印刷システムが応答しません")) && inJapanese(m_messages[0]),
                  qPrintable(m_messages[0]));
