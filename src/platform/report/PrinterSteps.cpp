@@ -20,6 +20,9 @@ constexpr int kGraceMs = 1000;
 // How often a job handed over is looked at.
 constexpr int kFollowTickMs = 100;
 
+// IPP's job-state of a job being printed.
+constexpr int kProcessing = 5;
+
 void tell(const QString &text, QWidget *parent, ui::Icon icon = ui::Icon::Critical)
 {
     ui::showMessage(text, icon, ui::Buttons::Ok, ui::Answer::Ok, QString(), parent);
@@ -131,6 +134,7 @@ bool handOver(const QString &printer, const PrinterState &state, const QString &
     next.setSingleShot(true);
     next.setInterval(kFollowTickMs);
     QElapsedTimer following;
+    QElapsedTimer printing; // since the job is being printed
     Handover handover;
     handover.reach = Reach::Silent;
     JobState job;
@@ -151,8 +155,11 @@ bool handOver(const QString &printer, const PrinterState &state, const QString &
     QObject::connect(&asking, &QFutureWatcherBase::finished, &progress, [&] {
         job = asking.result();
         progress.alive();
+        if (job.state == kProcessing && !printing.isValid())
+            printing.start();
         // A stopped printer holds the job: it is told so at once.
-        if (job.reach != Reach::Answered || job.ended() || job.held() || following.hasExpired(kFollowMs))
+        if (job.reach != Reach::Answered || job.ended() || job.held() || following.hasExpired(kFollowMs)
+            || (printing.isValid() && printing.hasExpired(kPrintingMs)))
             progress.finish();
         else
             next.start();

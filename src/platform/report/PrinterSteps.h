@@ -19,8 +19,11 @@ namespace report {
 constexpr int kAskPrintersMs = 4000;
 // How long any other call may go without a word from the print system.
 constexpr int kAnswerMs = 5000;
-// How long a job handed over is followed for the printer's refusal.
+// How long a job handed over is followed for the printer's refusal: at
+// most kFollowMs, and no longer than kPrintingMs once the printer is at it
+// (a printer refuses what it cannot print as it starts on it).
 constexpr int kFollowMs = 3000;
+constexpr int kPrintingMs = 1000;
 
 // The printers, or nothing when the print system did not answer or has none
 // (the user has been told).
@@ -45,7 +48,8 @@ private:
 std::optional<PrinterState> askPrinter(const QString &printer, QWidget *parent);
 
 // Hands the document to the printer as one job and follows it until the
-// print system has printed or refused it, or kFollowMs have passed. True
+// print system has printed or refused it, or the printer has been at it for
+// kPrintingMs, or kFollowMs have passed. True
 // when the job is on its way; otherwise the user has been told why not (or
 // cancelled).
 bool handOver(const QString &printer, const PrinterState &state, const QString &title, const QByteArray &pdf,
