@@ -220,7 +220,8 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
         return state;
     }
     state.reach = Reach::Answered;
-    if (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+    state.ippStatus = ippGetStatusCode(response);
+    if (state.ippStatus <= IPP_STATUS_OK_CONFLICTING) {
         state.known = true;
         if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
             state.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;

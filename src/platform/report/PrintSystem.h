@@ -49,6 +49,7 @@ struct PrinterPaper {
 struct PrinterState {
     Reach reach = Reach::Unreachable;
     bool known = false;     // the print system knows the printer
+    int ippStatus = 0;      // why it does not
     bool accepting = true;  // it takes new jobs
     bool stopped = false;   // it holds its jobs
     QByteArrayList reasons; // printer-state-reasons

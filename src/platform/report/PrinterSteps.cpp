@@ -112,7 +112,7 @@ std::optional<PrinterState> askPrinter(const QString &printer, QWidget *parent)
     else if (state->reach == Reach::Unreachable)
         why = QStringLiteral("印刷システムに接続できません。");
     else if (!state->known)
-        why = QStringLiteral("プリンタが見つかりません。");
+        why = statusSentence(state->ippStatus);
     else if (!state->accepting)
         why = QStringLiteral("プリンタが印刷を受け付けていません。");
     if (why.isEmpty())
