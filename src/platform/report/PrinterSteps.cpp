@@ -157,9 +157,12 @@ bool handOver(const QString &printer, const PrinterState &state, const QString &
         progress.alive();
         if (job.state == kProcessing && !printing.isValid())
             printing.start();
-        // A stopped printer holds the job: it is told so at once.
-        if (job.reach != Reach::Answered || job.ended() || job.held() || following.hasExpired(kFollowMs)
-            || (printing.isValid() && printing.hasExpired(kPrintingMs)))
+        // A stopped printer holds the job: it is told so at once. A print
+        // system that could not be reached is asked again while the job is
+        // followed; one that is silent has had its time.
+        const bool unreachable = job.reach == Reach::Unreachable;
+        if (job.reach == Reach::Silent || job.ended() || job.held() || following.hasExpired(kFollowMs)
+            || (!unreachable && printing.isValid() && printing.hasExpired(kPrintingMs)))
             progress.finish();
         else
             next.start();
