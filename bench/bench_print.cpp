@@ -4,10 +4,11 @@
 // filters' Generic PDF Printer driver, A4 offered, hardware margins).
 //
 // - BM_PrintToQueue: ours, the program's print path (report::printWithDialog)
-//   from 印刷... until the job has been handed to the print system: the
-//   printers asked for, the print dialog (its 印刷 pressed at once), the
-//   queue's state, the pages written as PDF with the progress window, the job
-//   sent.
+//   from 印刷... until the job has been handed to the print system and
+//   followed: the printers asked for, the print dialog (its 印刷 pressed at
+//   once), the printer's state and paper, the pages written as PDF with the
+//   progress window, the job sent and followed until the printer has been at
+//   it for a moment.
 // - BM_PrintToQueue_Raw: the same pages handed to the same printer by Qt's
 //   QPrinter painting the same page items (A4, the painter moved by the
 //   printer's margins so that each item prints at its place), until

@@ -15,7 +15,11 @@
 # compositor with XWayland (sway) with Qt's Wayland plugin, and the Wayland
 # client and keyboard layout libraries a test's keyboard on it is made of;
 # and the print system (scheduler, PDF printer driver, command-line tools)
-# that the printing tests start a private scheduler of.
+# that the printing tests start a private scheduler of, with the printers an
+# office has: an IPP Everywhere printer (ippeveprinter, which needs an mDNS
+# responder, avahi-daemon, that the tests run privately), an HP LaserJet
+# PostScript driver and a Gutenprint inkjet driver, and Ghostscript, which
+# reads the PostScript printed back.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -34,7 +38,8 @@ case "${1:-}" in
   --test) packages+=(libreoffice-calc-nogui openbox mutter libxtst6 x11-utils
                      dbus-daemon dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
                      sway xwayland qt6-wayland libwayland-client0 libxkbcommon0 xkb-data
-                     cups cups-filters cups-client) ;;
+                     cups cups-filters cups-client cups-ipp-utils avahi-daemon
+                     printer-driver-postscript-hp printer-driver-gutenprint ghostscript) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

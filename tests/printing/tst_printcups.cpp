@@ -1,6 +1,7 @@
 // Printing a slip list on a real print system: a private CUPS scheduler with
-// a printer that behaves like an office printer (Letter by default, hardware
-// margins), reached the way a user reaches it, from the preview's 印刷...
+// printers of the kinds an office has (a PDF printer, Letter by default with
+// hardware margins; an IPP Everywhere printer; a PostScript laser; a raster
+// inkjet), reached the way a user reaches it, from the preview's 印刷...
 // through the print dialog. What comes out of the printer is compared with
 // the preview's pages: the paper, the pages and each page's text.
 #include "PrivateCups.h"
@@ -26,9 +27,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -47,6 +50,39 @@ constexpr int kSlips = 61; // three pages of the sample list
 
 const QString kOffice = QStringLiteral("office");  // the default printer
 const QString kAnother = QStringLiteral("another"); // listed before it
+const QString kEverywhere = QStringLiteral("everywhere"); // A4, Letter and JIS B5
+const QString kLaser = QStringLiteral("laser");
+const QString kInkjet = QStringLiteral("inkjet");
+// An IPP Everywhere printer whose A4 tray went since its queue was set up:
+// the queue still offers A4, its own paper, and the printer refuses it.
+const QString kRefusing = QStringLiteral("refusing");
+const QString kLimited = QStringLiteral("limited"); // a quota of one page a day
+
+const QString kA4 = QStringLiteral("iso_a4_210x297mm");
+const QString kLetter = QStringLiteral("na_letter_8.5x11in");
+const QString kJisB5 = QStringLiteral("jis_b5_182x257mm");
+
+// A message told in Japanese: nothing in Latin letters but the printer's
+// name in 「」 and the paper's in （）.
+// Whether `page` holds every character of `text` (and maybe more: a form's
+// page on larger paper shows what lies beyond its edges).
+bool holdsAll(const QString &page, const QString &text)
+{
+    QHash<QChar, int> left;
+    for (QChar c : page)
+        ++left[c];
+    for (QChar c : text)
+        if (--left[c] < 0)
+            return false;
+    return true;
+}
+
+bool inJapanese(QString message)
+{
+    static const QRegularExpression named(QStringLiteral("「[^」]*」|（[^）]*）"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    return !message.remove(named).contains(latin);
+}
 
 void storeSlip(int n)
 {
@@ -95,6 +131,7 @@ struct DialogChoice {
     int copies = 1;
     bool collate = true;
     bool cancel = false;  // キャンセル instead of 印刷
+    std::function<void()> beforePrint = {}; // right before 印刷 is pressed
 };
 
 } // namespace
@@ -110,7 +147,8 @@ class tst_PrintCups : public QObject {
     std::optional<DialogChoice> m_choice;
     QString m_offered;         // the printer the dialog offered first
     bool m_dialogOpened = false;
-    std::function<void(ui::ProgressWindow &)> m_progress;
+    std::function<void(ui::ProgressWindow &)> m_progress;      // each time a progress window shows more
+    std::function<void(ui::ProgressWindow &)> m_progressShown; // as a progress window shows
     QVector<report::Page> m_previewPages;
     QTimer m_watch;
     // Keys typed at the preview right before 印刷... is pressed; the print
@@ -119,12 +157,19 @@ class tst_PrintCups : public QObject {
     bool m_dialogByKeys = false;
     QElapsedTimer m_dialogSeen;
     QTemporaryDir m_home; // no PDF may land here unasked
+    QPointer<QPrintDialog> m_filled; // the dialog set and sent last
+    QHash<QString, QString> m_unusable; // printers that could not be added here, and why
+    QElapsedTimer m_clock;
+    QList<qint64> m_messageTimes; // when each message came, on m_clock
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::UpdateRequest && m_progress)
             if (auto *progress = qobject_cast<ui::ProgressWindow *>(watched); progress && progress->isVisible())
                 m_progress(*progress);
+        if (event->type() == QEvent::Show && m_progressShown)
+            if (auto *progress = qobject_cast<ui::ProgressWindow *>(watched))
+                m_progressShown(*progress);
         return false;
     }
 
@@ -170,28 +215,50 @@ class tst_PrintCups : public QObject {
         QVERIFY(printers);
         m_offered = printers->currentText();
         printers->setCurrentIndex(choice.printer.isEmpty() ? printers->count() - 1 : printers->findText(choice.printer));
-        QTest::qWait(20);
         if (choice.printer.isEmpty())
             dialog.findChild<QLineEdit *>(QStringLiteral("filename"))->setText(choice.file);
         if (!choice.pages.isEmpty()) {
-            dialog.findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"))->click();
+            // The page list is offered again a moment after the printer
+            // changed.
+            auto *pageList = dialog.findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"));
+            QTRY_VERIFY(pageList->isEnabled());
+            pageList->click();
             dialog.findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"))->setText(choice.pages);
         }
         dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(choice.copies);
         dialog.findChild<QCheckBox *>(QStringLiteral("collate"))->setChecked(choice.collate);
+        if (choice.beforePrint)
+            choice.beforePrint();
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         buttons->button(choice.cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)->click();
     }
 
-    // The text of each preview page as PDF保存 writes it.
-    QStringList previewTexts()
+    // The preview's pages as PDF保存 writes them.
+    testsupport::PdfFacts previewFacts(const QString &word = QString())
     {
         const QString path = m_folder.path() + QStringLiteral("/preview.pdf");
         report::writePdf(path, m_previewPages);
-        return testsupport::readPdf(path).pageTexts;
+        return testsupport::readPdf(path, word);
     }
+    QStringList previewTexts() { return previewFacts().pageTexts; }
 
     void clearOutput(const QString &printer) { QFile::remove(m_cups->outputPath(printer)); }
+
+    void needPrinter(const QString &printer)
+    {
+        if (m_unusable.contains(printer))
+            QSKIP(qPrintable(m_unusable.value(printer)));
+    }
+
+    void addPrinter(const QString &name, testsupport::PrivateCups::Kind kind, const QStringList &papers = {},
+                    const QStringList &queuePapers = {})
+    {
+        const QString reason = m_cups->skipReason(kind);
+        if (!reason.isEmpty())
+            m_unusable.insert(name, reason);
+        else
+            QVERIFY2(m_cups->addPrinter(name, kind, papers, queuePapers), qPrintable(name));
+    }
 
 private slots:
     void initTestCase()
@@ -200,12 +267,24 @@ private slots:
         qputenv("HOME", QFile::encodeName(m_home.path()));
         m_cups.emplace();
         if (m_cups->skipReason().isEmpty()) {
+            using Kind = testsupport::PrivateCups::Kind;
             QVERIFY(m_cups->addPrinter(kOffice, true));
             QVERIFY(m_cups->addPrinter(kAnother));
+            addPrinter(kEverywhere, Kind::IppEverywhere, {kA4, kLetter, kJisB5});
+            addPrinter(kRefusing, Kind::IppEverywhere, {kLetter, kJisB5}, {kA4, kLetter, kJisB5});
+            addPrinter(kLaser, Kind::PostScriptLaser);
+            addPrinter(kInkjet, Kind::RasterInkjet);
+            QVERIFY(m_cups->addPrinter(kLimited));
+            QVERIFY(!m_cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kLimited, QStringLiteral("-o"),
+                                                           QStringLiteral("job-quota-period=86400"), QStringLiteral("-o"),
+                                                           QStringLiteral("job-page-limit=1")})
+                         .isNull());
         }
         m_folder.open();
+        m_clock.start();
         ui::setMessageResponder([this](const ui::MessageRequest &r) {
             m_messages << r.text;
+            m_messageTimes << m_clock.elapsed();
             return r.buttons == ui::Buttons::YesNo ? m_question : ui::Answer::Ok;
         });
         // The dialogs the print opens are answered as they come.
@@ -218,10 +297,13 @@ private slots:
                         m_dialogSeen.start();
                     else if (m_dialogSeen.hasExpired(5000))
                         dialog->reject();
-                } else if (dialog && dialog->isVisible()) {
-                    // A dialog no test row expects is cancelled.
+                } else if (dialog && dialog->isVisible() && dialog != m_filled) {
+                    // A dialog no test row expects is cancelled. A dialog
+                    // sent stays visible while it makes sure of the print
+                    // system; it is not set again meanwhile.
                     const DialogChoice choice = m_choice.value_or(DialogChoice{kOffice, {}, {}, 1, true, true});
                     m_choice.reset();
+                    m_filled = dialog;
                     fillPrintDialog(*dialog, choice);
                 }
             }
@@ -237,13 +319,17 @@ private slots:
         formOf(QStringLiteral("横"), pageSetup(11906, 16838, "Landscape"));
         formOf(QStringLiteral("B5"), pageSetup(10319, 14571, "Portrait"));
         formOf(QStringLiteral("A3"), pageSetup(16838, 23811, "Portrait"));
+        formOf(QStringLiteral("A5"), pageSetup(8391, 11906, "Portrait"));
+        formOf(QStringLiteral("140×200"), pageSetup(7937, 11339, "Portrait"));
     }
 
     void init()
     {
         m_messages.clear();
+        m_messageTimes.clear();
         m_question = ui::Answer::Yes;
         m_progress = {};
+        m_progressShown = {};
         m_dialogByKeys = false;
         m_dialogSeen.invalidate();
     }
@@ -272,6 +358,18 @@ private slots:
         QTest::newRow("B5") << "B5" << kOffice << "" << 1 << true << QList<int>{};
         QTest::newRow("file, pages 1,3") << "A4" << "" << "1,3" << 1 << true << QList<int>{1, 3};
         QTest::newRow("file, 2-3 twice") << "A4" << "" << "2-3" << 2 << true << QList<int>{2, 3, 2, 3};
+        // Each kind of printer an office has, on the papers it offers.
+        QTest::newRow("IPP Everywhere, A4") << "A4" << kEverywhere << "" << 1 << true << QList<int>{1, 2, 3};
+        QTest::newRow("IPP Everywhere, JIS B5, pages 2-3") << "B5" << kEverywhere << "2-3" << 1 << true << QList<int>{2, 3};
+        QTest::newRow("IPP Everywhere, landscape, pages 1,3") << "横" << kEverywhere << "1,3" << 1 << true << QList<int>{1, 3};
+        QTest::newRow("PostScript laser, A4, pages 2-3") << "A4" << kLaser << "2-3" << 1 << true << QList<int>{2, 3};
+        QTest::newRow("PostScript laser, JIS B5") << "B5" << kLaser << "" << 1 << true << QList<int>{};
+        QTest::newRow("PostScript laser, landscape, page 2") << "横" << kLaser << "2" << 1 << true << QList<int>{2};
+        // Inside the laser's range of custom sizes: printed without a question.
+        QTest::newRow("PostScript laser, 140×200 mm") << "140×200" << kLaser << "" << 1 << true << QList<int>{};
+        QTest::newRow("raster inkjet, A4, pages 1,3") << "A4" << kInkjet << "1,3" << 1 << true << QList<int>{1, 3};
+        QTest::newRow("raster inkjet, A5, page 2") << "A5" << kInkjet << "2" << 1 << true << QList<int>{2};
+        QTest::newRow("raster inkjet, landscape, 2 copies") << "横" << kInkjet << "1" << 2 << true << QList<int>{1, 1};
     }
 
     // The pages typed, as often as asked, on the form's own paper, each
@@ -285,6 +383,7 @@ private slots:
         QFETCH(int, copies);
         QFETCH(bool, collate);
         QFETCH(QList<int>, printed);
+        needPrinter(printer);
         const QString output =
             printer.isEmpty() ? m_folder.path() + QStringLiteral("/出力.pdf") : m_cups->outputPath(printer);
         QFile::remove(output);
@@ -294,19 +393,25 @@ private slots:
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         if (!printer.isEmpty())
             QVERIFY2(m_cups->waitForOutput(printer), "the job did not complete");
-        const testsupport::PdfFacts out = testsupport::readPdf(output);
+        const testsupport::PdfFacts out = printer.isEmpty() ? testsupport::readPdf(output) : m_cups->output(printer);
         const QStringList preview = previewTexts();
         QStringList expected = printed.isEmpty() ? preview : QStringList();
         for (int p : printed)
             expected << preview.value(p - 1);
-        // A page printed turned (landscape on the printer's paper) is read
-        // in another order: each page holds the same characters.
-        QStringList printedTexts = out.pageTexts;
-        for (QString &t : printedTexts)
-            std::sort(t.begin(), t.end());
-        for (QString &t : expected)
-            std::sort(t.begin(), t.end());
-        QCOMPARE(printedTexts, expected);
+        // The laser's PostScript draws the text with glyphs that no longer
+        // say which characters they are, the inkjet's PCL is a raster:
+        // their pages are counted and their paper read.
+        const bool textless = printer == kInkjet || printer == kLaser;
+        if (!textless) {
+            // A page printed turned (landscape on the printer's paper) is
+            // read in another order: each page holds the same characters.
+            QStringList printedTexts = out.pageTexts;
+            for (QString &t : printedTexts)
+                std::sort(t.begin(), t.end());
+            for (QString &t : expected)
+                std::sort(t.begin(), t.end());
+            QCOMPARE(printedTexts, expected);
+        }
         const report::Page &first = m_previewPages.first();
         const QSizeF paper(qMin(first.width, first.height) / 20.0, qMax(first.width, first.height) / 20.0);
         QCOMPARE(out.papers.size(), expected.size());
@@ -314,6 +419,8 @@ private slots:
             // The printer's own size of that paper, rounded to whole points.
             QVERIFY2(qAbs(p.width() - paper.width()) < 3 && qAbs(p.height() - paper.height()) < 3,
                      qPrintable(QStringLiteral("%1 x %2").arg(p.width()).arg(p.height())));
+        if (textless)
+            return;
         // Searchable: the ideographs, not the radicals that share their glyphs.
         const QString all = out.pageTexts.join(QString());
         QVERIFY(all.contains(QStringLiteral("伝票一覧")));
@@ -352,6 +459,7 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(told) && m_messages[0].contains(QStringLiteral("「office」")),
                  qPrintable(m_messages[0]));
+        QVERIFY2(inJapanese(m_messages[0]), qPrintable(m_messages[0]));
         QCOMPARE(m_cups->jobsTaken(), before + (jobWaits ? 1 : 0));
         QCOMPARE(m_cups->pendingJobs().size(), jobWaits ? 1 : 0);
         again.dismiss();
@@ -363,29 +471,104 @@ private slots:
 
     void paperNotOffered_data()
     {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("form");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<int>("jobs");
-        QTest::newRow("not printed") << int(ui::Answer::No) << 0;
-        QTest::newRow("printed anyway") << int(ui::Answer::Yes) << 1;
+        QTest::addColumn<QSizeF>("printedOn"); // the paper printed on, in points; empty: nothing printed
+        QTest::addColumn<bool>("whole");       // the form's page fits on that paper
+        QTest::addColumn<QString>("told");     // after the question; empty: nothing
+        QTest::newRow("not printed") << kOffice << "A3" << int(ui::Answer::No) << QSizeF() << false << "";
+        QTest::newRow("printed anyway, on the printer's Letter")
+            << kOffice << "A3" << int(ui::Answer::Yes) << QSizeF(612, 792) << false << "";
+        QTest::newRow("IPP Everywhere, A5 printed anyway, on its A4")
+            << kEverywhere << "A5" << int(ui::Answer::Yes) << QSizeF(595.3, 841.9) << true << "";
+        QTest::newRow("IPP Everywhere, A5 printed anyway, its own paper refused")
+            << kRefusing << "A5" << int(ui::Answer::Yes) << QSizeF() << false << "取り消されました";
     }
 
-    // A form on paper the printer does not offer (A3): the user is asked
-    // before anything is printed.
+    // A form on paper the printer does not offer: the user is asked before
+    // anything is printed. Printed anyway, it comes out on the printer's
+    // own paper, as the form lies, not made smaller; where the printer
+    // refuses even that, the user is told so.
     void paperNotOffered()
     {
         QVX_NEED_CUPS(*m_cups);
+        QFETCH(QString, printer);
+        QFETCH(QString, form);
         QFETCH(int, answer);
-        QFETCH(int, jobs);
+        QFETCH(QSizeF, printedOn);
+        QFETCH(bool, whole);
+        QFETCH(QString, told);
+        needPrinter(printer);
         m_question = ui::Answer(answer);
-        clearOutput(kOffice);
+        clearOutput(printer);
         const int before = m_cups->jobsTaken();
-        m_choice = DialogChoice{kOffice, {}, {}, 1, true, false};
-        printList(QStringLiteral("A3"), m_keys);
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages[0].contains(QStringLiteral("A3")) && m_messages[0].contains(QStringLiteral("「office」")),
+        m_choice = DialogChoice{printer, {}, {}, 1, true, false};
+        printList(form, m_keys);
+        QVERIFY2(m_messages.size() == (told.isEmpty() ? 1 : 2), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_messages[0].contains(QStringLiteral("（%1）").arg(form))
+                     && m_messages[0].contains(QStringLiteral("「%1」").arg(printer)),
                  qPrintable(m_messages[0]));
-        QVERIFY(m_cups->waitForOutput(kOffice, jobs ? 30000 : 500) == bool(jobs));
-        QCOMPARE(m_cups->jobsTaken(), before + jobs);
+        if (!told.isEmpty())
+            QVERIFY2(m_messages[1].contains(told) && inJapanese(m_messages[1]), qPrintable(m_messages[1]));
+        // Printing is over once 印刷 returns: what is not in the queue now
+        // never comes.
+        QCOMPARE(m_cups->jobsTaken(), before + (answer == int(ui::Answer::Yes) ? 1 : 0));
+        if (printedOn.isEmpty()) {
+            QVERIFY(!QFile::exists(m_cups->outputPath(printer)));
+            return;
+        }
+        QVERIFY2(m_cups->waitForOutput(printer), "the job did not complete");
+        // A customer's name, which stays on the page also where the form's
+        // page is larger than the printer's paper.
+        const QString customer = QStringLiteral("山田商店");
+        const testsupport::PdfFacts out = m_cups->output(printer, customer);
+        const testsupport::PdfFacts preview = previewFacts(customer);
+        QCOMPARE(out.pageTexts.size(), preview.pageTexts.size());
+        for (int i = 0; whole && i < preview.pageTexts.size(); ++i)
+            QVERIFY2(holdsAll(out.pageTexts[i], preview.pageTexts[i]), qPrintable(out.pageTexts[i]));
+        for (const QSizeF &p : out.papers)
+            QVERIFY2(qAbs(p.width() - printedOn.width()) < 3 && qAbs(p.height() - printedOn.height()) < 3,
+                     qPrintable(QStringLiteral("%1 x %2").arg(p.width()).arg(p.height())));
+        QVERIFY(preview.wordHeight > 0);
+        QVERIFY2(qAbs(out.wordHeight - preview.wordHeight) < preview.wordHeight * 0.02,
+                 qPrintable(QStringLiteral("%1, not %2").arg(out.wordHeight).arg(preview.wordHeight)));
+    }
+
+    void jobRefused_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<int>("before"); // pages printed first
+        QTest::addColumn<QString>("told");
+        QTest::newRow("canceled at the printer") << kRefusing << 0 << "取り消されました";
+        QTest::newRow("quota reached") << kLimited << 1 << "上限";
+    }
+
+    // A job the printer or the print system refuses, before or after it
+    // was handed over, is never dropped in silence: the user is told why,
+    // in Japanese.
+    void jobRefused()
+    {
+        QVX_NEED_CUPS(*m_cups);
+        QFETCH(QString, printer);
+        QFETCH(int, before);
+        QFETCH(QString, told);
+        needPrinter(printer);
+        if (before > 0) {
+            m_choice = DialogChoice{printer, {}, QString::number(before), 1, true, false};
+            printList(QStringLiteral("A4"), m_keys);
+            QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+            QVERIFY(m_cups->waitForOutput(printer));
+        }
+        clearOutput(printer);
+        m_choice = DialogChoice{printer, {}, {}, 1, true, false};
+        printList(QStringLiteral("A4"), m_keys);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].contains(told) && m_messages[0].contains(QStringLiteral("「%1」").arg(printer))
+                     && inJapanese(m_messages[0]),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_cups->pendingJobs().isEmpty());
+        QVERIFY(!QFile::exists(m_cups->outputPath(printer)));
     }
 
     // The printer chosen last is offered again, read from the settings
@@ -475,9 +658,76 @@ private slots:
             QVERIFY2(shown.contains(QStringLiteral("ページを作成しています")), qPrintable(shown));
         }
         QVERIFY(m_messages.isEmpty());
-        QTest::qWait(300);
+        // Printing is over once 印刷 returns: what is not in the queue now
+        // never comes.
         QCOMPARE(m_cups->jobsTaken(), before);
         QVERIFY(!QFile::exists(m_cups->outputPath(kOffice)));
+    }
+
+    void printSystemStopsAnswering_data()
+    {
+        QTest::addColumn<bool>("inTheDialog"); // else while the pages are written
+        QTest::newRow("the print dialog open") << true;
+        QTest::newRow("the pages written") << false;
+    }
+
+    // The print system stops answering (its scheduler held) after the print
+    // dialog opened: before 印刷 is pressed, or while the pages are written
+    // for it. The windows answer throughout, the user is told within
+    // seconds, and nothing prints once the print system answers again.
+    void printSystemStopsAnswering()
+    {
+        QVX_NEED_CUPS(*m_cups);
+        QFETCH(bool, inTheDialog);
+        auto resume = qScopeGuard([&] { m_cups->resume(); });
+        clearOutput(kOffice);
+        const int before = m_cups->jobsTaken();
+        // A ping of the window, from the moment the print system stops: a
+        // timer of the window thread, answered each time it comes round.
+        qint64 stoppedAt = -1;
+        qint64 lastPing = -1;
+        qint64 longest = 0;
+        const auto stop = [&] {
+            if (stoppedAt >= 0)
+                return;
+            m_cups->pause();
+            stoppedAt = lastPing = m_clock.elapsed();
+        };
+        QTimer ping;
+        connect(&ping, &QTimer::timeout, this, [&] {
+            if (lastPing < 0)
+                return;
+            longest = qMax(longest, m_clock.elapsed() - lastPing);
+            lastPing = m_clock.elapsed();
+        });
+        ping.start(50);
+        DialogChoice choice{kOffice, {}, {}, 1, true, false};
+        if (inTheDialog) {
+            choice.beforePrint = stop;
+        } else {
+            m_progressShown = [&](ui::ProgressWindow &progress) {
+                if (progress.text().startsWith(QStringLiteral("印刷しています")))
+                    stop();
+            };
+        }
+        m_choice = choice;
+        printList(QStringLiteral("A4"), m_keys);
+        ping.stop();
+        QVERIFY(stoppedAt >= 0);
+        longest = qMax(longest, m_clock.elapsed() - lastPing);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].contains(QStringLiteral("印刷システムが応答しません")) && inJapanese(m_messages[0]),
+                 qPrintable(m_messages[0]));
+        QVERIFY2(m_messageTimes[0] - stoppedAt < 10000, qPrintable(QString::number(m_messageTimes[0] - stoppedAt)));
+        QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
+        resume.dismiss();
+        m_cups->resume();
+        // A job the print system made of a request it read only now has no
+        // document; it ends without printing.
+        QVERIFY(m_cups->waitForNoPendingJobs());
+        QVERIFY(!QFile::exists(m_cups->outputPath(kOffice)));
+        if (inTheDialog)
+            QCOMPARE(m_cups->jobsTaken(), before);
     }
 
     // A print system that does not answer is told within seconds, before
@@ -516,8 +766,9 @@ private slots:
         QVX_NEED_CUPS(*m_cups);
         QFETCH(bool, printSystem);
         if (printSystem) {
-            QVERIFY(!m_cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), kOffice}).isNull());
-            QVERIFY(!m_cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), kAnother}).isNull());
+            const QString printers = m_cups->run(QStringLiteral("lpstat"), {QStringLiteral("-e")});
+            for (const QString &name : printers.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                QVERIFY(!m_cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}).isNull());
         } else {
             m_cups->stop();
         }

@@ -1,12 +1,15 @@
 #include "PrivateCups.h"
 
+#include "IppPrinters.h"
+#include "SystemTools.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QUrl>
 #include <QThread>
 
 #include <csignal>
@@ -20,6 +23,12 @@ namespace testsupport {
 namespace {
 
 const char *const kDriver = "Generic-PDF_Printer-PDF.ppd";
+// The drivers of the laser and the inkjet, as the scheduler's driver
+// programs name them.
+const char *const kLaserDriver = "postscript-hp:0/ppd/hplip/HP/hp-laserjet_4250-ps.ppd";
+const char *const kLaserProgram = "/usr/lib/cups/driver/postscript-hp";
+const char *const kInkjetDriver = "gutenprint.5.3://pcl-840/expert";
+const char *const kInkjetProgram = "/usr/lib/cups/driver/gutenprint.5.3";
 
 QString findDriver()
 {
@@ -32,26 +41,6 @@ QString findDriver()
     return QString();
 }
 
-bool writeFile(const QString &path, const QString &text)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
-}
-
-QString toolOutput(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {})
-{
-    QProcess p;
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
-        return QString();
-    }
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    return out.isNull() ? QString(QLatin1String("")) : out; // null only for a failure
-}
-
 } // namespace
 
 PrivateCups::PrivateCups()
@@ -62,8 +51,7 @@ PrivateCups::PrivateCups()
     }
     for (const char *tool : {"cupsd", "lpadmin", "lpstat", "cupsdisable", "cupsreject", "pdfinfo", "pdftotext"}) {
         const QString name = QLatin1String(tool);
-        if (QStandardPaths::findExecutable(name).isEmpty()
-            && QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty()) {
+        if (findTool(name).isEmpty()) {
             m_skipReason = QStringLiteral("%1 is not installed (scripts/install-deps.sh --test)").arg(name);
             return;
         }
@@ -83,6 +71,7 @@ PrivateCups::~PrivateCups()
 {
     resume();
     stop();
+    m_ipp.reset();
 }
 
 bool PrivateCups::start()
@@ -108,10 +97,12 @@ bool PrivateCups::start()
                                  "DefaultAuthType None\n"
                                  "WebInterface No\n"
                                  "MaxJobs 0\n"
+                                 "MultipleOperationTimeout 1\n"
                                  "PreserveJobHistory Yes\n"
                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                      .arg(socket()))
+                      .arg(socket())
+                      .toUtf8())
         && writeFile(conf + QStringLiteral("/cups-files.conf"),
                      QStringLiteral("FileDevice Yes\n"
                                     "ServerRoot %1/conf\n"
@@ -124,10 +115,11 @@ bool PrivateCups::start()
                                     "PageLog %1/log/page_log\n"
                                     "Group lp\n"
                                     "SystemGroup root\n")
-                         .arg(root));
+                         .arg(root)
+                         .toUtf8());
     if (!written)
         return false;
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    const QString cupsd = findTool(QStringLiteral("cupsd"));
     const QByteArray program = QFile::encodeName(cupsd);
     const QByteArray c = QFile::encodeName(conf + QStringLiteral("/cupsd.conf"));
     const QByteArray s = QFile::encodeName(conf + QStringLiteral("/cups-files.conf"));
@@ -167,10 +159,7 @@ QString PrivateCups::run(const QString &tool, const QStringList &arguments) cons
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), socket());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        program = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    return toolOutput(program, arguments, env);
+    return toolOutput(findTool(tool), arguments, env);
 }
 
 bool PrivateCups::addPrinter(const QString &name, bool makeDefault)
@@ -182,9 +171,99 @@ bool PrivateCups::addPrinter(const QString &name, bool makeDefault)
     return !makeDefault || !run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}).isNull();
 }
 
+QString PrivateCups::skipReason(Kind kind) const
+{
+    if (!m_skipReason.isEmpty())
+        return m_skipReason;
+    switch (kind) {
+    case Kind::PdfPrinter: return QString();
+    case Kind::PostScriptLaser:
+        if (!QFileInfo::exists(QLatin1String(kLaserProgram)))
+            return QStringLiteral("the HP LaserJet PostScript drivers are not installed (printer-driver-postscript-hp)");
+        return findTool(QStringLiteral("ps2pdf")).isEmpty()
+                   ? QStringLiteral("ps2pdf (ghostscript) is not installed")
+                   : QString();
+    case Kind::RasterInkjet:
+        return QFileInfo::exists(QLatin1String(kInkjetProgram))
+                   ? QString()
+                   : QStringLiteral("the Gutenprint drivers are not installed (printer-driver-gutenprint)");
+    case Kind::IppEverywhere:
+        if (!m_ipp)
+            m_ipp = std::make_unique<IppPrinters>(m_dir.filePath(QStringLiteral("ipp")));
+        return m_ipp->skipReason();
+    }
+    return QString();
+}
+
+bool PrivateCups::addPrinter(const QString &name, Kind kind, const QStringList &papers, const QStringList &queuePapers)
+{
+    if (!skipReason(kind).isEmpty())
+        return false;
+    m_kinds.insert(name, kind);
+    const QString lpadmin = QStringLiteral("lpadmin");
+    switch (kind) {
+    case Kind::PdfPrinter: return addPrinter(name);
+    case Kind::PostScriptLaser:
+    case Kind::RasterInkjet:
+        return !run(lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                              QStringLiteral("file://") + outputPath(name), QStringLiteral("-m"),
+                              QLatin1String(kind == Kind::PostScriptLaser ? kLaserDriver : kInkjetDriver)})
+                    .isNull();
+    case Kind::IppEverywhere: {
+        const QString uri = m_ipp->start(name, queuePapers.isEmpty() ? papers : queuePapers, outputPath(name));
+        if (uri.isEmpty()
+            || run(lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri,
+                             QStringLiteral("-m"), QStringLiteral("everywhere")})
+                   .isNull())
+            return false;
+        // The scheduler asks the printer for its paper after lpadmin has
+        // returned; until then the queue offers none.
+        const QString test = m_dir.filePath(QStringLiteral("conf/offers-paper.test"));
+        if (!writeFile(test, QByteArrayLiteral("{\n OPERATION Get-Printer-Attributes\n GROUP operation-attributes-tag\n"
+                                            " ATTR charset attributes-charset utf-8\n"
+                                            " ATTR naturalLanguage attributes-natural-language en\n"
+                                            " ATTR uri printer-uri $uri\n"
+                                            " ATTR keyword requested-attributes media-supported\n"
+                                            " EXPECT media-supported\n}\n")))
+            return false;
+        const QString queue = QStringLiteral("ipp://%1/printers/%2")
+                                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(socket())), name);
+        QDeadlineTimer deadline(15000);
+        for (;;) {
+            QProcess ipptool;
+            ipptool.start(findTool(QStringLiteral("ipptool")), {queue, test});
+            if (ipptool.waitForFinished(10000) && ipptool.exitStatus() == QProcess::NormalExit && ipptool.exitCode() == 0)
+                break;
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+        if (queuePapers.isEmpty())
+            return true;
+        m_ipp->stop(uri);
+        const QString changed = m_ipp->start(name, papers, outputPath(name));
+        return !changed.isEmpty() && !run(lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-v"), changed}).isNull();
+    }
+    }
+    return false;
+}
+
 QString PrivateCups::outputPath(const QString &printer) const
 {
-    return m_dir.filePath(QStringLiteral("out/") + printer + QStringLiteral(".pdf"));
+    const Kind kind = m_kinds.value(printer, Kind::PdfPrinter);
+    const char *ending = kind == Kind::PostScriptLaser ? ".ps" : kind == Kind::RasterInkjet ? ".pcl" : ".pdf";
+    return m_dir.filePath(QStringLiteral("out/") + printer + QLatin1String(ending));
+}
+
+PdfFacts PrivateCups::output(const QString &printer, const QString &word) const
+{
+    switch (m_kinds.value(printer, Kind::PdfPrinter)) {
+    case Kind::PostScriptLaser: return readPostScript(outputPath(printer), word);
+    case Kind::RasterInkjet: return readPcl(outputPath(printer));
+    case Kind::PdfPrinter:
+    case Kind::IppEverywhere: break;
+    }
+    return readPdf(outputPath(printer), word);
 }
 
 QStringList PrivateCups::pendingJobs() const
@@ -209,6 +288,17 @@ bool PrivateCups::waitForOutput(const QString &printer, int timeoutMs) const
         QThread::msleep(50);
     }
     return false;
+}
+
+bool PrivateCups::waitForNoPendingJobs(int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pendingJobs().isEmpty()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 void PrivateCups::stop()
@@ -236,31 +326,6 @@ void PrivateCups::resume()
 {
     if (m_pid > 0)
         kill(pid_t(m_pid), SIGCONT);
-}
-
-PdfFacts readPdf(const QString &path)
-{
-    PdfFacts facts;
-    const QString info =
-        toolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                               QStringLiteral("100000"), path});
-    static const QRegularExpression sizeLine(QStringLiteral(R"(^Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+) pts)"),
-                                             QRegularExpression::MultilineOption);
-    for (auto it = sizeLine.globalMatch(info); it.hasNext();) {
-        const auto m = it.next();
-        const double w = m.captured(2).toDouble(), h = m.captured(3).toDouble();
-        facts.papers << QSizeF(qMin(w, h), qMax(w, h));
-    }
-    const QString text = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                                                  QStringLiteral("-")});
-    QStringList pages = text.split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    static const QRegularExpression space(QStringLiteral(R"(\s+)"));
-    for (QString &p : pages)
-        p.remove(space);
-    facts.pageTexts = pages;
-    return facts;
 }
 
 } // namespace testsupport

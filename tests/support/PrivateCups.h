@@ -1,20 +1,27 @@
 #pragma once
 
+#include "PrinterOutput.h"
+
 #include <QByteArray>
-#include <QSizeF>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QVector>
+
+#include <memory>
 
 namespace testsupport {
 
+class IppPrinters;
+
 // A CUPS scheduler of the test's own: its own configuration folder, a unix
 // socket, spool, cache and log folders in a temporary folder, nothing
-// shared with a print system the machine may run. Printers are added with
-// cups-filters' Generic PDF Printer driver (Letter by default, A4 and the
-// other papers offered, hardware margins as an office printer has), each
-// writing what it prints to a file of its own.
+// shared with a print system the machine may run. Its printers are of the
+// kinds an office has, each writing what it prints to a file of its own:
+// cups-filters' Generic PDF Printer (Letter by default, A4 and the other
+// papers offered, hardware margins as an office printer has), an IPP
+// Everywhere printer (ippeveprinter, see IppPrinters), a PostScript laser
+// (an HP LaserJet PPD) and a raster inkjet (a Gutenprint PPD).
 //
 // Starting it sets CUPS_SERVER in this process, so that the program (and
 // every tool run through run()) reaches this scheduler; do so before the
@@ -35,7 +42,25 @@ public:
     // A printer with the Generic PDF Printer driver that prints into
     // outputPath(name).
     bool addPrinter(const QString &name, bool makeDefault = false);
+
+    enum class Kind {
+        PdfPrinter,     // the Generic PDF Printer
+        IppEverywhere,  // added with -m everywhere; A4, Letter and JIS B5
+        PostScriptLaser, // HP LaserJet 4250, Letter by default, custom sizes 216x360 to 612x1008 pt
+        RasterInkjet,   // HP DeskJet 840C through Gutenprint, Letter by default
+    };
+    // Empty when printers of that kind can be added here.
+    QString skipReason(Kind kind) const;
+    // A printer of that kind printing into outputPath(name). An IPP
+    // Everywhere printer takes `papers` (PWG names, its own first); with
+    // `queuePapers`, the queue is set up while the printer takes those,
+    // as if its paper had changed since.
+    bool addPrinter(const QString &name, Kind kind, const QStringList &papers = {},
+                    const QStringList &queuePapers = {});
     QString outputPath(const QString &printer) const;
+    // What the printer printed last: its pages' paper and, but from the
+    // inkjet's raster, their text.
+    PdfFacts output(const QString &printer, const QString &word = QString()) const;
     // Runs a CUPS tool (lpadmin, cupsdisable, cupsreject, lpstat ...) against
     // this scheduler; its output, or a null string when it failed.
     QString run(const QString &tool, const QStringList &arguments) const;
@@ -46,6 +71,9 @@ public:
     int jobsTaken() const;
     // Waits until no job is pending and the printer's file is there.
     bool waitForOutput(const QString &printer, int timeoutMs = 30000) const;
+    // Waits until no job is pending. A job whose document never came ends
+    // a second after it was made.
+    bool waitForNoPendingJobs(int timeoutMs = 30000) const;
 
     void stop();     // ends the scheduler: no print system to reach
     void pause();    // SIGSTOP: connects, never answers
@@ -57,14 +85,9 @@ private:
     QTemporaryDir m_dir{QStringLiteral("/tmp/qvx-cups-XXXXXX")};
     QString m_skipReason;
     qint64 m_pid = 0;
+    QHash<QString, Kind> m_kinds;
+    mutable std::unique_ptr<IppPrinters> m_ipp; // started with the first IPP Everywhere printer
 };
-
-// What a PDF file holds, as poppler's tools read it.
-struct PdfFacts {
-    QVector<QSizeF> papers;    // each page's paper in points, the shorter side first
-    QStringList pageTexts;     // pdftotext of each page, all white space removed
-};
-PdfFacts readPdf(const QString &path);
 
 } // namespace testsupport
 

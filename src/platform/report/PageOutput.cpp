@@ -1,7 +1,7 @@
 #include "platform/report/PageOutput.h"
 
 #include "platform/report/PagePainter.h"
-#include "platform/report/PrintSystem.h"
+#include "platform/report/PrinterSteps.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressWindow.h"
@@ -18,7 +18,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -165,10 +164,6 @@ void restoreIdeographText(QByteArray &pdf)
 
 namespace {
 
-// How long the print system may take to list its printers before the user
-// is told it does not answer.
-const int kAskPrintersMs = 4000;
-
 PrinterMemory &printerMemory()
 {
     static PrinterMemory memory;
@@ -187,17 +182,6 @@ QPageSize paperOf(const Page &page)
     return QPageSize(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
 }
 
-bool offersPaper(const QPrinterInfo &printer, const QPageSize &paper)
-{
-    const QSizeF want = paper.size(QPageSize::Point);
-    for (const QPageSize &offered : printer.supportedPageSizes()) {
-        const QSizeF has = offered.size(QPageSize::Point);
-        if (qAbs(has.width() - want.width()) < 2 && qAbs(has.height() - want.height()) < 2)
-            return true;
-    }
-    return false;
-}
-
 QString paperName(const QPageSize &paper)
 {
     if (paper.id() != QPageSize::Custom)
@@ -206,20 +190,26 @@ QString paperName(const QPageSize &paper)
     return QStringLiteral("%1×%2mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
 }
 
-// The job's options: the form's paper and orientation, each page at its
-// own place (no fitting to the printable area). Pages and copies are in the
-// document already.
-JobOptions jobOptions(const Page &first)
+// The form's paper as the print system names it.
+QByteArray mediaOf(const Page &first)
 {
     const QPageSize paper = paperOf(first);
-    QByteArray media = paper.key().toLatin1();
-    if (paper.id() == QPageSize::Custom) {
-        const QSize points = paper.sizePoints();
-        media = "Custom." + QByteArray::number(points.width()) + "x" + QByteArray::number(points.height());
-    }
-    return JobOptions{{"media", media},
-                      {"print-scaling", "none"},
-                      {"orientation-requested", first.width > first.height ? "4" : "3"}};
+    if (paper.id() != QPageSize::Custom)
+        return paper.key().toLatin1();
+    const QSize points = paper.sizePoints();
+    return "Custom." + QByteArray::number(points.width()) + "x" + QByteArray::number(points.height());
+}
+
+// The job's options: the paper (none: the printer's own), the form's
+// orientation, each page at its own place (no fitting to the printable
+// area). Pages and copies are in the document already.
+JobOptions jobOptions(const Page &first, const QByteArray &media)
+{
+    JobOptions options{{"print-scaling", "none"},
+                       {"orientation-requested", first.width > first.height ? "4" : "3"}};
+    if (!media.isEmpty())
+        options.prepend({"media", media});
+    return options;
 }
 
 // The print dialog offers the page list (ページ指定) for a file as well as
@@ -353,41 +343,36 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
 {
     if (pages.isEmpty())
         return false;
-    const PrinterList printers = askPrinters(kAskPrintersMs);
-    if (printers.status == PrinterList::Status::Silent) {
-        tell(QStringLiteral("印刷システムが応答しません。\r\nしばらくしてから、もう一度印刷してください。"), parent);
+    const std::optional<PrinterList> printers = askPrinters(parent);
+    if (!printers)
         return false;
-    }
-    if (printers.status == PrinterList::Status::Unreachable || printers.names.isEmpty()) {
-        tell(QStringLiteral("使用できるプリンタがありません。\r\n"
-                            "プリンタを設定してから印刷してください。PDFファイルはプレビューの「PDF保存」で保存できます。"),
-             parent);
-        return false;
-    }
     const int count = int(pages.size());
     QPrinter printer(QPrinter::HighResolution);
     // Printer names are told apart regardless of case (the settings file
     // keeps them in upper case).
     const QString last = printerMemory().load ? printerMemory().load() : QString();
-    const auto known = std::find_if(printers.names.cbegin(), printers.names.cend(), [&](const QString &n) {
+    const auto known = std::find_if(printers->names.cbegin(), printers->names.cend(), [&](const QString &n) {
         return !last.isEmpty() && n.compare(last, Qt::CaseInsensitive) == 0;
     });
-    const QString offered = known != printers.names.cend()                  ? *known
-                            : printers.names.contains(printers.defaultName) ? printers.defaultName
-                                                                            : printers.names.first();
+    const QString offered = known != printers->names.cend()                   ? *known
+                            : printers->names.contains(printers->defaultName) ? printers->defaultName
+                                                                              : printers->names.first();
     printer.setPrinterName(offered);
     const QPageSize paper = paperOf(pages.first());
     printer.setPageSize(paper);
     printer.setPageOrientation(pages.first().width > pages.first().height ? QPageLayout::Landscape
                                                                          : QPageLayout::Portrait);
     printer.setDocName(title); // also names the PDF file the dialog offers
-    QPrintDialog dialog(&printer, parent);
+    PrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, count);
     dialog.setFromTo(1, count);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     offerPageListAlways(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
+        if (dialog.silent())
+            tell(silentPrintSystem(), parent);
         return false;
+    }
     const QVector<int> order = printOrder(printer, count, current);
     if (order.isEmpty()) {
         tell(QStringLiteral("指定されたページはありません（%1 ページまでです）。").arg(count), parent);
@@ -410,40 +395,26 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
     const QString name = printer.printerName();
     if (printerMemory().save)
         printerMemory().save(name);
-    const QueueState before = queueState(name);
-    if (!before.known || !before.accepting) {
-        QString text = QStringLiteral("プリンタ「%1」に印刷できませんでした。\r\n").arg(name);
-        text += !before.reachable ? QStringLiteral("印刷システムに接続できません。")
-                : !before.known   ? QStringLiteral("プリンタが見つかりません。")
-                                  : QStringLiteral("プリンタが印刷を受け付けていません。");
-        if (!before.message.isEmpty())
-            text += QStringLiteral("\r\n") + before.message;
-        tell(text, parent, ui::Icon::Critical);
+    const std::optional<PrinterState> state = askPrinter(name, parent);
+    if (!state)
         return false;
+    QByteArray media = mediaOf(pages.first());
+    // A printer that names no paper at all is not asked about it.
+    const bool namesPaper = !state->paper.sizes.isEmpty() || !state->paper.ranges.isEmpty();
+    if (namesPaper && !state->paper.takes(paper.size(QPageSize::Millimeter))) {
+        if (ui::showMessage(QStringLiteral("プリンタ「%1」には、印刷フォームの用紙（%2）がありません。\r\n"
+                                           "このまま印刷しますか？")
+                                .arg(name, paperName(paper)),
+                            ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No, QString(), parent) !=
+            ui::Answer::Yes)
+            return false;
+        // On the printer's own paper, as the form lies, not fitted to it.
+        media = state->defaultMedia;
     }
-    if (!offersPaper(QPrinterInfo::printerInfo(name), paper)
-        && ui::showMessage(QStringLiteral("プリンタ「%1」には、印刷フォームの用紙（%2）がありません。\r\n"
-                                          "このまま印刷しますか？")
-                               .arg(name, paperName(paper)),
-                           ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No, QString(), parent) !=
-               ui::Answer::Yes)
-        return false;
     const QByteArray pdf = pdfWithProgress(pages, order, title, parent);
     if (pdf.isEmpty())
         return false;
-    QString error;
-    if (submitPdf(name, title, pdf, jobOptions(pages.first()), error) == 0) {
-        tell(QStringLiteral("プリンタ「%1」に印刷できませんでした。\r\n").arg(name) + error, parent,
-             ui::Icon::Critical);
-        return false;
-    }
-    const QueueState after = queueState(name);
-    if (after.stopped)
-        tell(QStringLiteral("プリンタ「%1」は停止しています。\r\n印刷はプリンタが再開されるまで待ち行列で待ちます。")
-                 .arg(name) +
-                 (after.message.isEmpty() ? QString() : QStringLiteral("\r\n") + after.message),
-             parent, ui::Icon::Information);
-    return true;
+    return handOver(name, *state, title, pdf, jobOptions(pages.first(), media), parent);
 }
 
 QByteArray pdfBytes(const QVector<Page> &pages, const QString &title)

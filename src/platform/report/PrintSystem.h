@@ -1,46 +1,114 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QFuture>
 #include <QList>
+#include <QObject>
 #include <QPair>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace report {
 
-// What the print system (CUPS) answered when asked for its printers.
+// Whether the print system (CUPS) answered a call.
+enum class Reach {
+    Answered,
+    Unreachable, // no print system to connect to
+    Silent,      // connected, but it stopped answering
+};
+
+// Whether the print system answers at all.
+struct Ping {
+    Reach reach = Reach::Unreachable;
+};
+
+// The printers the print system offers.
 struct PrinterList {
-    enum class Status {
-        Answered,   // names and defaultName hold the answer
-        Unreachable, // no print system to connect to
-        Silent,     // connected, but no answer within the time given
-    };
-    Status status = Status::Unreachable;
+    Reach reach = Reach::Unreachable;
     QStringList names;
     QString defaultName; // empty when the print system names none
 };
 
-// Asks the print system for its printers on a thread of its own and waits
-// at most timeoutMs for the answer, running the event loop meanwhile so that
-// every window keeps painting. A print system that does not answer is left
-// to answer its own thread; the caller goes on.
-PrinterList askPrinters(int timeoutMs);
+// The paper a printer takes: its sizes and the ranges of its custom sizes,
+// in hundredths of a millimetre, the shorter side first.
+struct PrinterPaper {
+    QList<QSize> sizes;
+    QList<QPair<QSize, QSize>> ranges; // smallest and largest
+    // Whether a paper of this size (millimetres, either way round) is
+    // among the sizes or inside a range.
+    bool takes(const QSizeF &mm) const;
+};
 
-// A printer's state as the print system reports it now.
-struct QueueState {
-    bool reachable = false; // the print system answered
-    bool known = false;     // it knows the printer
+// A printer as the print system reports it now.
+struct PrinterState {
+    Reach reach = Reach::Unreachable;
+    bool known = false;     // the print system knows the printer
+    int ippStatus = 0;      // why it does not
     bool accepting = true;  // it takes new jobs
     bool stopped = false;   // it holds its jobs
-    QString message;        // the print system's own words, may be empty
+    QByteArrayList reasons; // printer-state-reasons
+    PrinterPaper paper;
+    QByteArray defaultMedia; // the printer's own paper (media-default), may be empty
+    bool quota = false;      // the print system limits what a user prints on it
 };
-QueueState queueState(const QString &printer);
 
-// Hands a PDF document to a printer as one job. Returns the job's number,
-// or 0 with `error` saying in Japanese what went wrong; a job that could
-// not be handed over whole is cancelled, so that no part of it prints.
+// A document handed to a printer as one job.
+struct Handover {
+    Reach reach = Reach::Unreachable;
+    int job = 0;         // the job's number; 0: nothing was handed over
+    int ippStatus = 0;   // why the print system refused it
+};
+
+// A job as far as it has come.
+struct JobState {
+    Reach reach = Reach::Unreachable;
+    int state = 0;          // IPP job-state: 3 pending ... 9 completed
+    QByteArrayList reasons; // job-state-reasons
+    // The printer's state, which holds a pending job when it is stopped.
+    bool printerStopped = false;
+    QByteArrayList printerReasons;
+    bool ended() const { return state >= 7; }
+    bool held() const { return state == 3 && printerStopped; }
+    bool failed() const { return state == 7 || state == 8; } // canceled, aborted
+};
+
+// Job options: the print system's own names and values.
 using JobOptions = QList<QPair<QByteArray, QByteArray>>;
-int submitPdf(const QString &printer, const QString &title, const QByteArray &pdf, const JobOptions &options,
-              QString &error);
+
+// The one way the program talks to the print system. Every call runs on
+// this object's own thread, never on the window thread, and gives up once
+// the print system has said nothing for the time given (a call that moves
+// data counts its silence from the last data moved); the futures finish
+// with Reach::Silent then. Calls run one after the other. The object ends
+// with the application, after its thread has finished its call.
+class PrintSystem : public QObject {
+    Q_OBJECT
+
+public:
+    static PrintSystem &instance();
+    ~PrintSystem() override;
+
+    QFuture<PrinterList> printers(int silentMs);
+    QFuture<PrinterState> printer(const QString &name, int silentMs);
+    QFuture<Ping> ping(int silentMs);
+    // Hands a PDF document to a printer as one job. A job that could not be
+    // handed over whole, or whose future is cancelled meanwhile, is
+    // cancelled, so that no part of it prints. The future's progress is the
+    // part of the document sent.
+    QFuture<Handover> handOver(const QString &printer, const QString &title, const QByteArray &pdf,
+                               const JobOptions &options, int silentMs);
+    QFuture<JobState> job(const QString &printer, int job, int silentMs);
+
+private:
+    explicit PrintSystem(QObject *parent);
+    QThreadPool m_thread;
+    std::atomic<bool> m_ending{false};
+};
 
 } // namespace report

@@ -1,7 +1,9 @@
 #include "platform/ui/ProgressWindow.h"
 
 #include "platform/ui/TypeAhead.h"
+#include "platform/ui/WaitCursor.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -29,6 +31,14 @@ ProgressWindow::ProgressWindow(const QString &title, const QString &text, QWidge
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_silence.setSingleShot(true);
+    connect(&m_silence, &QTimer::timeout, this, [this] {
+        m_silent = true;
+        if (m_quiet)
+            m_quiet->quit();
+        if (isVisible())
+            done(QDialog::Rejected);
+    });
 }
 
 bool ProgressWindow::run(const std::function<bool()> &step)
@@ -48,11 +58,57 @@ bool ProgressWindow::run(const std::function<bool()> &step)
         steps.stop();
         done(failure ? QDialog::Rejected : QDialog::Accepted);
     });
+    // キャンセル is final: the loop may still hold a turn for the steps when
+    // the window closes, and a step that finished the work then would undo
+    // the user's choice.
+    connect(this, &QDialog::finished, &steps, &QTimer::stop);
     steps.start();
     const int result = exec();
     if (failure)
         std::rethrow_exception(failure);
     return result == QDialog::Accepted;
+}
+
+ProgressWindow::Waited ProgressWindow::wait(int silentMs)
+{
+    const KeysWait keysWait;
+    m_silent = false;
+    m_silence.setInterval(silentMs);
+    if (!m_finished)
+        m_silence.start();
+    if (!m_finished && !m_silent) {
+        const WaitCursor cursor;
+        QEventLoop quiet;
+        QTimer show;
+        show.setSingleShot(true);
+        connect(&show, &QTimer::timeout, &quiet, &QEventLoop::quit);
+        show.start(kShowAfterMs);
+        m_quiet = &quiet;
+        quiet.exec(QEventLoop::ExcludeUserInputEvents);
+        m_quiet = nullptr;
+    }
+    if (!m_finished && !m_silent && exec() != QDialog::Accepted && !m_finished && !m_silent) {
+        m_silence.stop();
+        return Waited::Cancelled;
+    }
+    m_silence.stop();
+    return m_finished ? Waited::Done : Waited::Silent;
+}
+
+void ProgressWindow::finish()
+{
+    m_finished = true;
+    m_silence.stop();
+    if (m_quiet)
+        m_quiet->quit();
+    if (isVisible())
+        done(QDialog::Accepted);
+}
+
+void ProgressWindow::alive()
+{
+    if (m_silence.isActive())
+        m_silence.start();
 }
 
 void ProgressWindow::setText(const QString &text)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 #include <functional>
 
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -28,6 +30,18 @@ public:
     // A step should take no more than a few tens of milliseconds.
     bool run(const std::function<bool()> &step);
 
+    // Waits for work done elsewhere (another thread, another process) until
+    // finish() is called: Done. Silent when neither finish() nor alive()
+    // came for `silentMs`, Cancelled on キャンセル. Most answers come at
+    // once: the window shows only when the wait lasts (kShowAfterMs); until
+    // then the windows repaint and take no input.
+    enum class Waited { Done, Silent, Cancelled };
+    Waited wait(int silentMs);
+    void finish();
+    // The work has moved on: the silence starts again.
+    void alive();
+    static constexpr int kShowAfterMs = 400;
+
     void setText(const QString &text);
     // 0: how much is left is not known, the bar only shows that work goes on.
     void setMaximum(int maximum);
@@ -41,6 +55,10 @@ private:
     QLabel *m_label;
     QProgressBar *m_bar;
     QPushButton *m_cancel;
+    QTimer m_silence;
+    QEventLoop *m_quiet = nullptr;
+    bool m_finished = false;
+    bool m_silent = false;
 };
 
 } // namespace ui
