@@ -71,7 +71,7 @@ bool ProgressWindow::run(const std::function<bool()> &step)
 
 ProgressWindow::Waited ProgressWindow::wait(int silentMs)
 {
-    const KeysWait keysWait;
+    const KeysWait keysWait(this);
     m_silent = false;
     m_silence.setInterval(silentMs);
     if (!m_finished)
