@@ -27,8 +27,7 @@
 
 // The main window's flows typed at through a window system (keypace): the
 // records they start from, the window as the program opens it, and what a
-// flow is checked by. A test using them defines QVX_SAMPLES, the folder of
-// the sample print forms, and links the private print system.
+// flow is checked by. A test using them links the private print system.
 
 namespace testsupport {
 
@@ -57,7 +56,7 @@ inline void fillTypingRecords()
              "'P001', 'HB-1', '鉛筆', 1200, 2, '本', 2400)",
          })
         connection().prepare(QString::fromUtf8(sql)).exec();
-    const QDir samples(QStringLiteral(QVX_SAMPLES));
+    const QDir samples(samplesFolder());
     QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoPrintSampleForm/納品書.rpx")),
                         gstrDenpyoPrintFormFolder + QStringLiteral("納品書.rpx")));
     QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoListPrintSampleForm/伝票一覧.rpx")),
