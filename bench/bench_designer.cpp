@@ -8,6 +8,7 @@
 #include "platform/report/LayoutDesigner.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -132,6 +133,8 @@ BENCHMARK(BM_DragItems_raw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     benchsupport::choosePlatform();
     QApplication app(argc, argv);
     return benchsupport::run(argc, argv, {{"BM_DragItems", "BM_DragItems_raw"}});
