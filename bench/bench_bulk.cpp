@@ -20,6 +20,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowServices.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -475,8 +476,8 @@ BENCHMARK(BM_DeleteSlips_Raw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const char *childFlag = "--qvx-copy-memory-child=";
     const bool child = argc == 2 && std::strncmp(argv[1], childFlag, std::strlen(childFlag)) == 0;

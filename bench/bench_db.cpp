@@ -5,6 +5,7 @@
 #include "bench_support.h"
 
 #include "platform/db/Connection.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -190,5 +191,7 @@ BENCHMARK(BM_SelectRaw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     return benchsupport::run(argc, argv, {{"BM_InsertLayer", "BM_InsertRaw"}, {"BM_SelectLayer", "BM_SelectRaw"}});
 }

@@ -10,6 +10,7 @@
 #include "platform/report/LayoutFile.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -255,6 +256,8 @@ BENCHMARK(BM_PasteItems_raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     benchsupport::choosePlatform();
     QApplication app(argc, argv);
     return benchsupport::run(argc, argv,

@@ -23,6 +23,7 @@
 #include "printing/TsukiSeikyuState.h"
 #include "printing/frmTsukiSeikyushoPrint.h"
 #include "platform/ui/WindowServices.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -524,9 +525,8 @@ BENCHMARK(BM_WindowList_rawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // As the program's main does: the zone file is read once.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

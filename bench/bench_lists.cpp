@@ -22,6 +22,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileBox.h"
 #include "platform/ui/WindowServices.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -468,8 +469,8 @@ BENCHMARK(BM_SavedFilter_LineCondition_RawTwoRuns)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const char *childFlag = "--qvx-csv-memory-child=";
     const bool child = argc == 2 && std::strncmp(argv[1], childFlag, std::strlen(childFlag)) == 0;

@@ -20,6 +20,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextTableModel.h"
 #include "platform/ui/WindowServices.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -471,9 +472,8 @@ BENCHMARK(BM_AllSlips_PeakMemory)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 int main(int argc, char **argv)
 {
-    // As the program does: the zone file is read once, not stat'ed per date.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     // The benchmark's own windows paint off screen; the started program
     // draws on the X display.
     const char *plainFlag = "--qvx-plain-window=";

@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "model/Denpyo.h"
 #include "model/denpyos.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -276,9 +277,7 @@ BENCHMARK(BM_Save_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // As the program's main does: the zone file is then read once rather
-    // than looked up for every local date-time built.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     return benchsupport::run(argc, argv, {{"BM_ListLoad_denpyos", "BM_ListLoad_raw"}, {"BM_Save_Denpyo", "BM_Save_raw"}});
 }

@@ -31,6 +31,7 @@
 #include "platform/report/PreviewWidget.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/DenpyoListPrint.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -180,8 +181,8 @@ BENCHMARK(BM_PrintToQueue_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Shared shared;
     gShared = &shared;

@@ -33,6 +33,7 @@
 #include "platform/report/Report.h"
 #include "printing/DenpyoListPrint.h"
 #include "platform/ui/WindowServices.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -579,9 +580,8 @@ BENCHMARK(BM_ListPrint_Pdf_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // As the program does: the zone file is read once, not stat'ed per date.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     const bool child = argc == 4 && std::strncmp(argv[1], kChildFlag, std::strlen(kChildFlag)) == 0;
     if (!child)
         qputenv("QT_QPA_PLATFORM", "offscreen");

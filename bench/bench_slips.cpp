@@ -18,6 +18,7 @@
 #include "slips/SlipAmounts.h"
 #include "slips/frmDenpyo.h"
 #include "platform/ui/WindowServices.h"
+#include "platform/process/ProcessSettings.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -433,6 +434,8 @@ BENCHMARK(BM_EditorRegister_raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
+    // As the program's main: the time zone read once, the heap's thresholds.
+    process::prepare();
     benchsupport::choosePlatform();
     QApplication app(argc, argv);
     ui::installWindowServices();

@@ -19,7 +19,9 @@ endfunction()
 function(qvx_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LINKS})
+  # The tests' one notation of typed keys (tests/support/KeyNotation.h), and
+  # the process-wide choices TestMain.h makes as the program's main does.
+  target_link_libraries(${name} PRIVATE Qt6::Test qvx_keynotation qvx_platform_process ${T_LINKS})
   # TestMain.h, the main of every test with windows.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE

@@ -2,6 +2,7 @@
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
+#include "platform/process/ProcessSettings.h"
 #include "platform/ui/DisplayCheck.h"
 #include "platform/ui/PlatformChoice.h"
 #include "platform/ui/WindowServices.h"
@@ -47,10 +48,8 @@ private:
 
 int main(int argc, char *argv[])
 {
-    // Without TZ the C library looks at the zone file again for every local
-    // time it converts; a slip list converts several per slip.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // The time zone read once, the heap's thresholds.
+    process::prepare();
     useJapaneseSystemLocale();
     // On a Wayland desktop, through XWayland where there is one.
     ui::choosePlatform();

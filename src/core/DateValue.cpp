@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 QDateTime &fixedNow()
 {
@@ -17,21 +19,43 @@ QDateTime zeroDate()
 
 bool isZeroDate(const QDateTime &value)
 {
-    return !value.isValid() || value == zeroDate();
+    if (!value.isValid())
+        return true;
+    // A local time is compared by the day and time it shows: the instant of
+    // the zero date would be worked out from the time zone for every value
+    // (a copy of many slips asks for millions).
+    if (value.timeSpec() == Qt::LocalTime)
+        return value.time() == QTime(0, 0) && value.date() == QDate(1899, 12, 30);
+    return value == zeroDate();
 }
 
-QString formatDate(const QDate &value)
+namespace {
+
+// Writes "yyyy/MM/dd" of a day of the years 1 to 9999 at `out`; false for
+// any other day.
+bool writeDay(const QDate &value, char16_t *out)
 {
-    // Written digit by digit: a long export formats hundreds of thousands.
     int y = 0, m = 0, d = 0;
     value.getDate(&y, &m, &d);
     if (!value.isValid() || y < 1 || y > 9999)
-        return value.toString(QStringLiteral("yyyy/MM/dd"));
+        return false;
     const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
                                char16_t(u'0' + y % 10),   u'/',
                                char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),
                                u'/',                      char16_t(u'0' + d / 10),
                                char16_t(u'0' + d % 10)};
+    std::copy_n(text, 10, out);
+    return true;
+}
+
+} // namespace
+
+QString formatDate(const QDate &value)
+{
+    // Written digit by digit: a long export formats hundreds of thousands.
+    char16_t text[10];
+    if (!writeDay(value, text))
+        return value.toString(QStringLiteral("yyyy/MM/dd"));
     return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
@@ -42,7 +66,17 @@ QString formatDate(const QDateTime &value)
 
 QString formatDateTime(const QDateTime &value)
 {
-    return (value.isValid() ? value : zeroDate()).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    // Digit by digit as well: a copy of many slips formats two a slip.
+    const QDateTime shown = value.isValid() ? value : zeroDate();
+    char16_t text[19];
+    if (!writeDay(shown.date(), text))
+        return shown.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const QTime time = shown.time();
+    const int h = time.hour(), m = time.minute(), s = time.second();
+    const char16_t clock[9] = {u' ', char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':', char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10), u':', char16_t(u'0' + s / 10), char16_t(u'0' + s % 10)};
+    std::copy_n(clock, 9, text + 10);
+    return QString(reinterpret_cast<const QChar *>(text), 19);
 }
 
 QString formatShortDate(const QDate &value)

@@ -23,6 +23,14 @@ private slots:
         QVERIFY(isZeroDate(zeroDate()));
         QVERIFY(isZeroDate(QDateTime()));
         QVERIFY(!isZeroDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0, 1))));
+        QVERIFY(!isZeroDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 1))));
+        QVERIFY(!isZeroDate(QDateTime(QDate(1899, 12, 31), QTime(0, 0))));
+        // The zero date's instant, however it is given.
+        QVERIFY(isZeroDate(zeroDate().toUTC()));
+        QVERIFY(!isZeroDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addSecs(-1)));
+        // The milliseconds are not written; a year of five digits is.
+        QCOMPARE(formatDateTime(QDateTime(QDate(2024, 1, 5), QTime(0, 0, 0, 999))), QStringLiteral("2024/01/05 00:00:00"));
+        QCOMPARE(formatDateTime(QDateTime(QDate(10000, 1, 2), QTime(3, 4, 5))), QStringLiteral("10000/01/02 03:04:05"));
     }
 
     void parse_data()

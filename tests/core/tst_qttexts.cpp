@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 #include "core/controls/ucJaInput.h"
+#include "platform/process/ProcessSettings.h"
 #include "platform/ui/QtTextsJa.h"
 #include "platform/ui/WindowServices.h"
 
@@ -224,6 +225,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    process::prepare();
     useJapaneseSystemLocale();
     QApplication app(argc, argv);
     ui::installWindowServices();

@@ -109,12 +109,12 @@ private slots:
         const char *toBox = amounts ? "txtKingakuTo" : "txtDenpyoIDTo";
         QCOMPARE(D::focusName(), QLatin1String(fromBox));
         D::type(from);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QLatin1String(toBox));
         D::type(to);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         const QString stored = amounts ? static_cast<frmKingakuFromTo *>(dialog.get())->ResultKingaku()
                                        : static_cast<frmDenpyoIDFromTo *>(dialog.get())->ResultDenpyoID();
         if (result.isEmpty()) {
@@ -171,16 +171,16 @@ private slots:
         QCOMPARE(dialog.dtpDateFrom->date(), QDate(2024, 5, 10));
         QCOMPARE(D::focusName(), QStringLiteral("cmbSelect"));
         // Home goes to the from date, which is locked in preset mode.
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmbSelect"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(list->currentText(), QStringLiteral("明日"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
         // Up from OK leads to the locked from date: the focus stays.
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QVERIFY(dialog.OK());
         QCOMPARE(dialog.ResultDate(), QStringLiteral("明日") + QString(14, QLatin1Char(' ')));
     }
@@ -209,8 +209,7 @@ private slots:
         QTEST(dialog.dtpDateFrom->date(), "from");
         QTEST(dialog.dtpDateTo->date(), "to");
         // OK returns the value as it was loaded.
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{End}{Enter}"));
         QVERIFY(dialog.OK());
         if (QByteArray(QTest::currentDataTag()) == "range")
             QCOMPARE(dialog.ResultDate(), value);
@@ -224,20 +223,18 @@ private slots:
         dialog.optSwitch[1]->click();
         QCOMPARE(dialog.dateMode(), 1);
         QVERIFY(!dialog.cmbSelect->isEnabled());
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("dtpDateFrom"));
         dialog.dtpDateFrom->setDate(QDate(2024, 5, 2));
         dialog.dtpDateTo->setDate(QDate(2024, 5, 1));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("dtpDateTo"));
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}{Enter}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("日付の範囲指定が間違っています。")});
         QCOMPARE(D::focusName(), QStringLiteral("dtpDateFrom"));
         QVERIFY(!dialog.OK());
         dialog.dtpDateTo->setDate(QDate(2024, 5, 2));
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{End}{Enter}"));
         QVERIFY(dialog.OK());
         QCOMPARE(dialog.ResultDate(), QStringLiteral("24/05/0224/05/02"));
     }
@@ -283,17 +280,15 @@ private slots:
         QCOMPARE(shown(&id, "txtString"), QStringLiteral("ABC1"));
         D::type(QStringLiteral("*"));
         // F11 without a picker does nothing.
-        D::key(Qt::Key_F11);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{F11}{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QVERIFY(id.OK());
         QCOMPARE(id.ResultString(), QStringLiteral("ABC1*"));
 
         frmStringInput empty;
         QVERIFY(D::open(&empty));
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{End}{Enter}"));
         QVERIFY(empty.OK());
         QCOMPARE(empty.ResultString(), QString());
     }
@@ -305,8 +300,7 @@ private slots:
         frmStringInput dialog;
         dialog.ValueString = QStringLiteral("abc\U0001F600");
         QVERIFY(D::open(&dialog));
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{End}{Enter}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("検索フィルターに保存できない文字が含まれています。")});
         QVERIFY(!dialog.OK());
         QVERIFY(dialog.isVisible());
@@ -357,14 +351,13 @@ private slots:
             opened = object == QLatin1String("Customer") ? qobject_cast<frmCustomerList *>(modal) != nullptr
                                                          : qobject_cast<frmShohinList *>(modal) != nullptr;
             if (typedID.isEmpty()) {
-                D::key(Qt::Key_Escape);
+                D::type(QStringLiteral("{Esc}"));
                 return;
             }
             D::type(typedID);
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("{Enter}{F12}"));
         });
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(opened);
         QVERIFY(D::open(&dialog));
         QTEST(shown(&dialog, "txtString"), "result");
@@ -392,9 +385,9 @@ private slots:
         QCOMPARE(dialog.optSwitch[1]->text(), QStringLiteral("しない"));
         QVERIFY(dialog.optSwitch[chosen]->isChecked());
         QCOMPARE(D::focusName(), QStringLiteral("optSwitch%1").arg(chosen));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QVERIFY(dialog.OK());
         QCOMPARE(dialog.ResultValue(), chosen == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
     }
@@ -405,35 +398,36 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("chosen");
-        const int tab = Qt::Key_Tab, backtab = Qt::Key_Backtab, left = Qt::Key_Left, right = Qt::Key_Right,
-                  up = Qt::Key_Up, down = Qt::Key_Down;
+        const QString tab = QStringLiteral("{Tab}"), backtab = QStringLiteral("{Shift+Tab}"),
+                      left = QStringLiteral("{Left}"), right = QStringLiteral("{Right}"), up = QStringLiteral("{Up}"),
+                      down = QStringLiteral("{Down}");
         const QString first = QStringLiteral("optSwitch0"), second = QStringLiteral("optSwitch1");
-        QTest::newRow("yes/no: Tab leaves the group") << "yes/no" << "Y" << QList<int>{tab} << "cmdOK" << 0;
-        QTest::newRow("yes/no: Tab leaves from the second") << "yes/no" << "N" << QList<int>{tab} << "cmdOK" << 1;
+        QTest::newRow("yes/no: Tab leaves the group") << "yes/no" << "Y" << tab << "cmdOK" << 0;
+        QTest::newRow("yes/no: Tab leaves from the second") << "yes/no" << "N" << tab << "cmdOK" << 1;
         QTest::newRow("yes/no: Shift+Tab comes back to the choice")
-            << "yes/no" << "N" << QList<int>{tab, backtab} << second << 1;
-        QTest::newRow("yes/no: Right") << "yes/no" << "Y" << QList<int>{right} << second << 1;
-        QTest::newRow("yes/no: Down") << "yes/no" << "Y" << QList<int>{down} << second << 1;
-        QTest::newRow("yes/no: Up") << "yes/no" << "N" << QList<int>{up} << first << 0;
-        QTest::newRow("yes/no: Left goes round") << "yes/no" << "Y" << QList<int>{left} << second << 1;
-        QTest::newRow("yes/no: Right goes round") << "yes/no" << "N" << QList<int>{right} << first << 0;
-        QTest::newRow("yes/no: Down, then Tab") << "yes/no" << "Y" << QList<int>{down, tab} << "cmdOK" << 1;
-        QTest::newRow("dates: Down") << "dates" << "" << QList<int>{down} << second << 1;
-        QTest::newRow("dates: Right") << "dates" << "" << QList<int>{right} << second << 1;
-        QTest::newRow("dates: Left goes round") << "dates" << "" << QList<int>{left} << second << 1;
-        QTest::newRow("dates: Up") << "dates" << "24/05/0124/05/02" << QList<int>{up} << first << 0;
+            << "yes/no" << "N" << (tab + backtab) << second << 1;
+        QTest::newRow("yes/no: Right") << "yes/no" << "Y" << right << second << 1;
+        QTest::newRow("yes/no: Down") << "yes/no" << "Y" << down << second << 1;
+        QTest::newRow("yes/no: Up") << "yes/no" << "N" << up << first << 0;
+        QTest::newRow("yes/no: Left goes round") << "yes/no" << "Y" << left << second << 1;
+        QTest::newRow("yes/no: Right goes round") << "yes/no" << "N" << right << first << 0;
+        QTest::newRow("yes/no: Down, then Tab") << "yes/no" << "Y" << (down + tab) << "cmdOK" << 1;
+        QTest::newRow("dates: Down") << "dates" << "" << down << second << 1;
+        QTest::newRow("dates: Right") << "dates" << "" << right << second << 1;
+        QTest::newRow("dates: Left goes round") << "dates" << "" << left << second << 1;
+        QTest::newRow("dates: Up") << "dates" << "24/05/0124/05/02" << up << first << 0;
         QTest::newRow("dates: Shift+Tab from the second")
-            << "dates" << "24/05/0124/05/02" << QList<int>{backtab} << "cmdCancel" << 1;
-        QTest::newRow("dates: Down, then Shift+Tab") << "dates" << "" << QList<int>{down, backtab} << "cmdCancel" << 1;
+            << "dates" << "24/05/0124/05/02" << backtab << "cmdCancel" << 1;
+        QTest::newRow("dates: Down, then Shift+Tab") << "dates" << "" << (down + backtab) << "cmdCancel" << 1;
     }
     void optionGroups()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, value);
-        QFETCH(QList<int>, keys);
+        QFETCH(QString, keys);
         QFETCH(QString, focus);
         QFETCH(int, chosen);
         D d;
@@ -451,16 +445,14 @@ private slots:
             if (options[i]->isChecked())
                 options[i]->setFocus(Qt::OtherFocusReason);
         }
-        for (const int key : keys)
-            D::key(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        D::type(keys);
         QCOMPARE(D::focusName(), focus);
         QVERIFY(options[chosen]->isChecked());
         if (dialog == QLatin1String("dates")) {
             QCOMPARE(dates.dateMode(), chosen);
             QCOMPARE(dates.dtpDateFrom->isEnabled(), chosen == 1);
         }
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{End}{Enter}"));
         QVERIFY(shown->OK());
         if (dialog == QLatin1String("yes/no"))
             QCOMPARE(yesNo.ResultValue(), chosen == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -484,8 +476,8 @@ private slots:
         QVERIFY(D::open(dialog.get()));
         D::type(QStringLiteral("1"));
         for (int i = 0; i < presses; ++i)
-            D::key(Qt::Key_Tab);
-        D::key(Qt::Key_Escape);
+            D::type(QStringLiteral("{Tab}"));
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!dialog->isVisible());
         QVERIFY(!dialog->OK());
     }
@@ -500,12 +492,13 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret"); // -1: the whole text selected, as on entering
-        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("focus");
         const QString from = QStringLiteral("txtDenpyoIDFrom"), to = QStringLiteral("txtDenpyoIDTo");
         const QString ok = QStringLiteral("cmdOK"), cancel = QStringLiteral("cmdCancel");
         const QString box = QStringLiteral("txtString");
-        const int down = Qt::Key_Down, up = Qt::Key_Up, right = Qt::Key_Right, left = Qt::Key_Left;
+        const QString down = QStringLiteral("{Down}"), up = QStringLiteral("{Up}"), right = QStringLiteral("{Right}"),
+                      left = QStringLiteral("{Left}");
         QTest::newRow("from: Down") << 0 << from << "12" << 1 << down << ok;
         QTest::newRow("from: Right at the end") << 0 << from << "12" << 2 << right << to;
         QTest::newRow("from: Right, empty") << 0 << from << "" << 0 << right << to;
@@ -551,7 +544,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, text);
         QFETCH(int, caret);
-        QFETCH(int, key);
+        QFETCH(QString, key);
         D d;
         const std::unique_ptr<ConditionDialog> dialog = createDialog(which);
         QVERIFY(D::open(dialog.get()));
@@ -571,7 +564,7 @@ private slots:
             else
                 QCOMPARE(input->TextBox()->selectedText(), text);
         }
-        D::key(Qt::Key(key));
+        D::type(key);
         QTEST(D::focusName(), "focus");
         QVERIFY(dialog->isVisible());
         QVERIFY(d.messages.isEmpty());

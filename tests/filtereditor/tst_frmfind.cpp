@@ -50,18 +50,16 @@ Step range(const QString &from, const QString &to)
 {
     return [=] {
         D::type(from);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         D::type(to);
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}{Enter}"));
     };
 }
 Step text(const QString &value)
 {
     return [=] {
         D::type(value);
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}{Enter}"));
     };
 }
 // The first option, or the second after Right.
@@ -69,14 +67,13 @@ Step choice(bool first)
 {
     return [=] {
         if (!first)
-            D::key(Qt::Key_Right);
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Right}"));
+        D::type(QStringLiteral("{Enter}{Enter}"));
     };
 }
 Step cancel()
 {
-    return [] { D::key(Qt::Key_Escape); };
+    return [] { D::type(QStringLiteral("{Esc}")); };
 }
 
 } // namespace
@@ -126,7 +123,7 @@ class tst_frmFind : public QObject {
             QCOMPARE(form.frmChild->title(), caption);
             step();
         });
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         reactivate(form);
         QVERIFY(opened);
         QVERIFY(form.tvwSelect->isEnabled());
@@ -147,7 +144,7 @@ class tst_frmFind : public QObject {
                 *column = form.frmChild->title();
             step();
         });
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         reactivate(form);
     }
 
@@ -217,7 +214,7 @@ private slots:
         QCOMPARE(bytesOf(path), QByteArray());
         add(*first, QStringLiteral("受注"), choice(true));
         D d;
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(d.messages.isEmpty());
         QVERIFY(first->ResultFind());
         QVERIFY(!first->ResultModified());
@@ -237,8 +234,7 @@ private slots:
     {
         auto form = editor(QStringLiteral("伝票"), QString());
         QVERIFY(D::open(form.get()));
-        D::type(QStringLiteral("  例  "));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("  例  {Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("tvwSelect"));
         at(9, 30, 15);
         add(*form, QStringLiteral("伝票番号"), range(QStringLiteral("100"), QStringLiteral("200")));
@@ -250,8 +246,7 @@ private slots:
         QCOMPARE(form->FindName, QStringLiteral("例"));
 
         D d;
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{End}{Enter}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("検索フィルター登録 例 を登録しますか？")});
         QCOMPARE(d.messages.first().icon, ui::Icon::Question);
         QVERIFY(form->ResultModified());
@@ -299,11 +294,11 @@ private slots:
         form->tvwCondition->setFocus();
         form->tvwCondition->setCurrentItem(form->tvwCondition->topLevelItem(0));
         QVERIFY(!form->cmdEdit->isEnabled());
-        D::key(Qt::Key_Delete);
+        D::type(QStringLiteral("{Delete}"));
         QCOMPARE(tree(*form), QStringLiteral("部門: 総務 | 月締め請求: しない"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QVERIFY(form->cmdRemove->isEnabled());
-        D::key(Qt::Key_Delete);
+        D::type(QStringLiteral("{Delete}"));
         QCOMPARE(tree(*form), QStringLiteral("月締め請求: しない"));
         QVERIFY(!form->cmdEdit->isEnabled());
         QVERIFY(!form->cmdRemove->isEnabled());
@@ -311,16 +306,16 @@ private slots:
 
         // Right from the field tree reaches the condition tree while it has
         // nodes, else the clear button.
-        D::key(Qt::Key_Right);
+        D::type(QStringLiteral("{Right}"));
         QCOMPARE(D::focusName(), QStringLiteral("tvwCondition"));
         form->cmdClear->click();
         QCOMPARE(tree(*form), QString());
         form->tvwSelect->setFocus();
-        D::key(Qt::Key_Right);
+        D::type(QStringLiteral("{Right}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdClear"));
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtName"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdClear"));
     }
 
@@ -350,7 +345,7 @@ private slots:
         D::type(typed);
         add(*form, QStringLiteral("受注"), choice(true));
         D d;
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QTEST(d.texts().value(0), "message");
         QCOMPARE(d.messages.size(), 1);
         QVERIFY(form->isVisible());
@@ -371,7 +366,7 @@ private slots:
         D d;
         d.answer = ui::Answer::No;
         form->tvwCondition->setFocus();
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("検索フィルター登録 大口 を更新しますか？")});
         QVERIFY(form->isVisible());
         QCOMPARE(bytesOf(slipFilter(QStringLiteral("大口"))), QByteArray());
@@ -396,8 +391,7 @@ private slots:
             D::onNextModal([name](QWidget *modal) {
                 QVERIFY(qobject_cast<frmNameInput *>(modal));
                 D::type(name);
-                D::key(Qt::Key_Return);
-                D::key(Qt::Key_Return);
+                D::type(QStringLiteral("{Enter}{Enter}"));
             });
             form->mnuSaveAs->trigger();
             reactivate(*form);
@@ -417,7 +411,7 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(form->FindName, QString());
         QVERIFY(!form->ResultModified());
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!form->isVisible());
         QVERIFY(!form->ResultModified());
         QVERIFY(!form->ResultFind());
@@ -436,7 +430,7 @@ private slots:
         add(*form, QStringLiteral("品名"), text(QStringLiteral("ねじ")));
         QVERIFY(fs.fill());
         D d;
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.messages.size(), 2);
         QVERIFY(d.texts().at(1).startsWith(QStringLiteral("検索フィルター 大口 を保存できませんでした。")));
         QCOMPARE(d.messages.at(1).icon, ui::Icon::Exclamation);
@@ -445,7 +439,7 @@ private slots:
         QCOMPARE(tree(*form), QStringLiteral("品名: ねじ"));
         QCOMPARE(bytesOf(slipFilter(QStringLiteral("大口"))), QByteArray());
         fs.release();
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(form->ResultModified());
         QVERIFY(bytesOf(slipFilter(QStringLiteral("大口"))).contains("S33"));
     }
@@ -487,7 +481,7 @@ private slots:
         add(*form, QStringLiteral("月締め請求"), choice(true));
         add(*form, QStringLiteral("部門"), text(QStringLiteral("経理")));
         D d;
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(form->ResultModified());
         QString where;
         QVERIFY(fnMakeCustomerSQLWHERE(QStringLiteral("月締め営業"), where));

@@ -412,8 +412,7 @@ void tst_ExchangeCommands::customerPasteOpensOneEditorEach()
                      + DialogDriver::shown(editor, "txtCustomerNameKnj") + QLatin1Char('/')
                      + DialogDriver::shown(editor, "txtCustomerMemo").replace(QLatin1Char('\n'), QLatin1Char('|'));
         if (m_editors == 1) {
-            DialogDriver::type(QStringLiteral("N1"));
-            DialogDriver::key(Qt::Key_F12);
+            DialogDriver::type(QStringLiteral("N1{F12}"));
         }
     });
     m_main.commands->popupMenus()->PreparePopupMenu();
@@ -438,8 +437,7 @@ void tst_ExchangeCommands::productPasteFromTheMenuKeepsTheFraction()
     QStringList shown;
     onEditors([&shown](QWidget *editor) {
         shown << DialogDriver::shown(editor, "txtShohinID") + QLatin1Char('/') + DialogDriver::shown(editor, "txtShohinName");
-        DialogDriver::type(QStringLiteral("S2"));
-        DialogDriver::key(Qt::Key_F12);
+        DialogDriver::type(QStringLiteral("S2{F12}"));
     });
     m_main.form->mnuPaste->trigger();
     QCOMPARE(m_editors, 1);

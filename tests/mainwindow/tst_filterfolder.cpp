@@ -108,7 +108,7 @@ private slots:
         m_main.selectTexts(QStringList{QStringLiteral(" フィルターの追加")} + all);
         d.messages.clear();
         d.answer = ui::Answer::No;
-        D::key(Qt::Key_Delete);
+        D::type(QStringLiteral("{Delete}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("次の8件の顧客検索フィルターを削除してもよろしいですか？\r\n\r\n"
                                                        "f1\r\nf2\r\nf3\r\nf4\r\nf5\r\nf6\r\n    :\r\n")});
         QCOMPARE(d.messages.first().icon, ui::Icon::Question);
@@ -165,8 +165,7 @@ private slots:
             // The dialog starts from the old name, all of it selected.
             QCOMPARE(D::shown(modal, "txtString"), QStringLiteral("a"));
             D::type(typed);
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}{Enter}"));
         });
         m_main.form->mnuRename->trigger();
         QTEST(d.texts().value(0), "message");
@@ -203,10 +202,9 @@ private slots:
             auto *editor = qobject_cast<frmFind *>(modal);
             QVERIFY(editor);
             mode = editor->ObjectName + QLatin1Char('/') + editor->cmdOK->text();
-            D::type(QStringLiteral("新しい"));
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("新しい{F12}"));
         });
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(mode, QStringLiteral("顧客/登録(F12)"));
         QCOMPARE(m_main.column(0), (QStringList{" フィルターの追加", "新しい"}));
         QCOMPARE(treeFilters(), QStringList{QStringLiteral("新しい")});
@@ -259,8 +257,7 @@ private slots:
             editing = editor->FindName;
             D::onNextModal([typed](QWidget *) {
                 D::type(typed);
-                D::key(Qt::Key_Return);
-                D::key(Qt::Key_Return);
+                D::type(QStringLiteral("{Enter}{Enter}"));
             });
             editor->mnuSaveAs->trigger();
             editor->cmdEnd->click();
@@ -268,7 +265,7 @@ private slots:
         const bool folder = node == QStringLiteral("cu検索フィルター");
         if (folder) {
             m_main.selectTexts({QStringLiteral("a")});
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
         } else {
             QTest::keyClick(m_main.form->lvwList, Qt::Key_F, Qt::ControlModifier);
         }
@@ -311,13 +308,11 @@ private slots:
             tree->setFocus();
             tree->setCurrentItem(tree->findItems(QStringLiteral("部門"), Qt::MatchExactly).value(0));
             D::onNextModal([](QWidget *) {
-                D::type(QStringLiteral("営業"));
-                D::key(Qt::Key_Return);
-                D::key(Qt::Key_Return);
+                D::type(QStringLiteral("営業{Enter}{Enter}"));
             });
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
             QApplication::setActiveWindow(editor);
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("{F12}"));
         });
         if (how == QLatin1String("toolbar")) {
             m_main.commands->ToolbarCommand(QStringLiteral("Find"));
@@ -325,7 +320,7 @@ private slots:
             QTest::keyClick(m_main.form->lvwList, Qt::Key_F, Qt::ControlModifier);
         } else {
             m_main.selectTexts({QStringLiteral("検索")});
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
         }
         QCOMPARE(m_main.form->CurrentLocation.value(1), QStringLiteral("一時検索"));
         QCOMPARE(m_main.column(0), (QStringList{"A1", "B1"}));

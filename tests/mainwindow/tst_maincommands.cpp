@@ -385,9 +385,9 @@ private slots:
                 name->setText(QStringLiteral("新顧客"));
                 editor->findChild<QCheckBox *>(QStringLiteral("chkTsukiSeikyu"))->setChecked(true);
                 editor->findChild<QComboBox *>(QStringLiteral("cmbShimeBi"))->setCurrentIndex(1);
-                DialogDriver::key(Qt::Key_F12);
+                DialogDriver::type(QStringLiteral("{F12}"));
             });
-            DialogDriver::key(Qt::Key_F2);
+            DialogDriver::type(QStringLiteral("{F2}"));
         };
         QString outerShown;
         DialogDriver::onNextModal([&](QWidget *outer) {
@@ -399,12 +399,12 @@ private slots:
                     items->findItems(QStringLiteral("顧客ID"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
                 DialogDriver::onNextModal([&](QWidget *) {
                     DialogDriver::onNextModal(makeCustomer);
-                    DialogDriver::key(Qt::Key_F11);
+                    DialogDriver::type(QStringLiteral("{F11}"));
                 });
-                DialogDriver::key(Qt::Key_Return);
+                DialogDriver::type(QStringLiteral("{Enter}"));
             } else {
                 DialogDriver::onNextModal(makeCustomer);
-                DialogDriver::key(Qt::Key_F11);
+                DialogDriver::type(QStringLiteral("{F11}"));
             }
         });
         QFETCH(QString, path);

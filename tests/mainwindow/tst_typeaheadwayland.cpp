@@ -3,6 +3,7 @@
 #include "WaylandSession.h"
 #include "XSession.h"
 
+#include "platform/process/ProcessSettings.h"
 #include "platform/ui/PlatformChoice.h"
 #include "platform/ui/WindowServices.h"
 
@@ -96,6 +97,7 @@ void tst_TypeAheadWayland::flows()
 
 int main(int argc, char *argv[])
 {
+    process::prepare();
     if (keypace::inChild()) {
         // As the program's main starts on the desktop.
         ui::choosePlatform();

@@ -371,6 +371,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    process::prepare();
     testsupport::leaveOutChildOnly(tst_WindowsOnScreens::staticMetaObject, argc, argv);
     XSession x;
     const QString screen = qEnvironmentVariable("QVX_SCREEN");

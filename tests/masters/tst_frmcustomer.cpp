@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "SampleRecords.h"
 #include "TestSupport.h"
 #include "core/Globals.h"
 #include "core/controls/ucTextInput.h"
@@ -60,14 +61,8 @@ private slots:
     void init()
     {
         connection().exec(QStringLiteral("DELETE FROM 顧客テーブル;"));
-        Customer c;
-        c.setCustomerID(QStringLiteral("A1"));
-        c.setNameKana(QStringLiteral("やまだ"));
-        c.setNameKnj(QStringLiteral("山田商店"));
+        Customer c = samples::yamadaWithAddress();
         c.setBumon(QStringLiteral("営業部"));
-        c.setPostNumber(QStringLiteral("1234567"));
-        c.setAddress1(QStringLiteral("東京都"));
-        c.setPhone(QStringLiteral("03-1111-2222"));
         c.setNebikiRitsu(10);
         c.setMemo(QStringLiteral("一行目\r\n二行目"));
         c.setTsukiSeikyu(true);
@@ -87,38 +82,24 @@ private slots:
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
         QCOMPARE(text(&dlg, "txtCustomerNebikiRitsu"), QStringLiteral("0"));
 
-        D::type(QStringLiteral("b-2"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("b-2{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNameKana"));
-        D::type(QStringLiteral("すずき"));
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("鈴木"));
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("すずき{Enter}鈴木{Down}{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerPostNumber1"));
         D::type(QStringLiteral("98x7"));
         QCOMPARE(text(&dlg, "txtCustomerPostNumber1"), QStringLiteral("987"));
-        D::key(Qt::Key_Right);
+        D::type(QStringLiteral("{Right}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerPostNumber2"));
-        D::type(QStringLiteral("65432"));
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("大阪府"));
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("65432{Enter}大阪府{Enter}{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerTelephone"));
-        D::type(QStringLiteral("06-1234"));
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("06-1234{Enter}{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNebikiRitsu"));
-        D::type(QStringLiteral("9995"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("9995{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerMemo"));
-        D::type(QStringLiteral("a"));
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("b"));
+        D::type(QStringLiteral("a{Enter}b"));
         // The lists keep a choice while the box is unticked; it is not saved.
         dlg.findChild<QComboBox *>(QStringLiteral("cmbShimeBi"))->setCurrentIndex(3);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
 
         QCOMPARE(d.texts(), QStringList{QStringLiteral("顧客 B-2 を登録しますか？")});
         QCOMPARE(d.messages.first().icon, ui::Icon::Question);
@@ -133,7 +114,7 @@ private slots:
         QCOMPARE(text(&dlg, "txtCustomerNebikiRitsu"), QStringLiteral("0"));
         QCOMPARE(text(&dlg, "cmdOK"), QStringLiteral("登録(F12)"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!dlg.isVisible());
         QVERIFY(dlg.ResultModified());
     }
@@ -170,11 +151,10 @@ private slots:
         dlg.Mode = QStringLiteral("New");
         QVERIFY(D::open(&dlg));
         D::type(id);
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("かな"));
+        D::type(QStringLiteral("{Enter}かな"));
         if (tick)
             dlg.findChild<QCheckBox *>(QStringLiteral("chkTsukiSeikyu"))->setChecked(true);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QTEST(d.texts(), "texts");
         QTEST(int(d.messages.last().icon), "icon");
         QTEST(D::focusName(), "focus");
@@ -191,8 +171,7 @@ private slots:
         dlg.Mode = QStringLiteral("NewReturn");
         dlg.ResultCustomerID = QStringLiteral("untouched");
         QVERIFY(D::open(&dlg));
-        D::type(QStringLiteral("c9"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("c9{F12}"));
         QVERIFY(!dlg.isVisible());
         QVERIFY(dlg.ResultModified());
         QCOMPARE(dlg.ResultCustomerID, QStringLiteral("C9"));
@@ -206,8 +185,7 @@ private slots:
         dlg.Mode = QStringLiteral("NewReturn");
         dlg.ResultCustomerID = QStringLiteral("untouched");
         QVERIFY(D::open(&dlg));
-        D::type(QStringLiteral("C9"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("C9{Esc}"));
         QVERIFY(!dlg.isVisible());
         QVERIFY(!dlg.ResultModified());
         QCOMPARE(dlg.ResultCustomerID, QStringLiteral("untouched"));
@@ -233,13 +211,10 @@ private slots:
         QCOMPARE(text(&dlg, "cmbSeikyushoForm"), QStringLiteral("標準"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
 
-        D::type(QStringLiteral("A1"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("A1{F12}"));
         QCOMPARE(d.texts().last(), QStringLiteral("この顧客は既に存在します。"));
         QVERIFY(dlg.isVisible());
-        D::key(Qt::Key_Backspace);
-        D::type(QStringLiteral("2"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{BackSpace}2{F12}"));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(row(QStringLiteral("A2"), {"顧客名漢字", "郵便番号", "月締め請求", "締め日", "請求書フォーム", "メモ"}),
                  QStringLiteral("顧客名漢字=山田商店;郵便番号=1234567;月締め請求=1;締め日=20日締め;請求書フォーム=標準;"
@@ -258,7 +233,7 @@ private slots:
         QCOMPARE(text(&dlg, "txtCustomerID"), QStringLiteral("P5"));
         QCOMPARE(text(&dlg, "txtCustomerNameKnj"), QStringLiteral("貼付"));
         QCOMPARE(text(&dlg, "cmbShimeBi"), QString());
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(row(QStringLiteral("P5"), {"顧客名漢字"}), QStringLiteral("顧客名漢字=貼付"));
     }
@@ -276,54 +251,42 @@ private slots:
         QVERIFY(!enabled(&dlg, "cmdOK"));
 
         // State "Key": Enter with an empty box, an unknown ID; Down, End, F12 do nothing.
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("Z9"));
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{Enter}Z9{Enter}{Down}{End}{F12}"));
         QCOMPARE(d.texts(), (QStringList{"顧客IDを入力してください。", "この顧客IDは存在しません。"}));
         QCOMPARE(d.messages[0].icon, ui::Icon::Critical);
         QCOMPARE(d.messages[1].icon, ui::Icon::Critical);
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
         QCOMPARE(dlg.inputState(), InputState::Key);
 
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         for (int i = 0; i < 2; ++i)
-            D::key(Qt::Key_Backspace);
-        D::type(QStringLiteral("a1"));
-        D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{BackSpace}"));
+        D::type(QStringLiteral("a1{Enter}"));
         QCOMPARE(dlg.inputState(), InputState::Data);
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNameKana"));
         QVERIFY(!enabled(&dlg, "txtCustomerID"));
         QCOMPARE(text(&dlg, "cmdEnd"), QStringLiteral("クリア(ESC)"));
         QCOMPARE(text(&dlg, "txtCustomerNameKnj"), QStringLiteral("山田商店"));
         // Up from the first field cannot reach the locked ID box; Home goes to かな.
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Up);
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Down}{Up}{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNameKana"));
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Down}{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNameKana"));
 
         // Esc drops the changes and returns to "Key".
-        D::type(QStringLiteral("x"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("x{Esc}"));
         QCOMPARE(dlg.inputState(), InputState::Key);
         QCOMPARE(text(&dlg, "txtCustomerID"), QString());
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
         QCOMPARE(row(QStringLiteral("A1"), {"顧客名かな"}), QStringLiteral("顧客名かな=やまだ"));
 
         // Load again, change and save: back to "Key" and an empty form.
-        D::type(QStringLiteral("A1"));
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("A1{F11}"));
         QCOMPARE(dlg.inputState(), InputState::Data);
         dlg.findChild<QCheckBox *>(QStringLiteral("chkTsukiSeikyu"))->setChecked(false);
-        D::type(QStringLiteral("よしだ"));
-        D::key(Qt::Key_End);
+        D::type(QStringLiteral("よしだ{End}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts().last(), QStringLiteral("顧客 A1 を更新しますか？"));
         QCOMPARE(row(QStringLiteral("A1"), {"顧客名かな", "顧客名漢字", "月締め請求", "締め日", "請求書フォーム"}),
                  QStringLiteral("顧客名かな=よしだ;顧客名漢字=山田商店;月締め請求=0;締め日=<null>;請求書フォーム=<null>"));
@@ -331,7 +294,7 @@ private slots:
         QCOMPARE(dlg.inputState(), InputState::Key);
         QCOMPARE(text(&dlg, "txtCustomerNameKana"), QString());
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!dlg.isVisible());
     }
 
@@ -345,12 +308,10 @@ private slots:
         D::onNextModal([&picked](QWidget *modal) {
             auto *picker = qobject_cast<frmCustomerList *>(modal);
             QVERIFY(picker);
-            D::type(QStringLiteral("A1"));
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("A1{Enter}{F12}"));
             picked = true;
         });
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(picked);
         QVERIFY(D::open(&dlg));
         QCOMPARE(dlg.inputState(), InputState::Data);
@@ -371,12 +332,9 @@ private slots:
         QCOMPARE(text(&dlg, "txtCustomerID"), QStringLiteral("A1"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNameKana"));
         QCOMPARE(text(&dlg, "cmdEnd"), QStringLiteral("閉じる(ESC)"));
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Down}{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNameKana"));
-        D::key(Qt::Key_Down);
-        D::type(QStringLiteral("山田本店"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{Down}山田本店{F12}"));
         QVERIFY(!dlg.isVisible());
         QVERIFY(dlg.ResultModified());
         QCOMPARE(row(QStringLiteral("A1"), {"顧客名漢字", "郵便番号", "締め日"}),
@@ -397,18 +355,16 @@ private slots:
         QVERIFY(D::open(&dlg));
         D::onNextModal([](QWidget *modal) {
             QVERIFY(qobject_cast<frmCustomerList *>(modal));
-            D::type(QStringLiteral("B7"));
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("B7{Enter}{Enter}"));
         });
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(D::open(&dlg));
         QCOMPARE(text(&dlg, "txtCustomerID"), QStringLiteral("A1"));
         QCOMPARE(text(&dlg, "txtCustomerNameKnj"), QStringLiteral("別商事"));
         QCOMPARE(text(&dlg, "txtCustomerPostNumber2"), QStringLiteral("4321"));
         QVERIFY(!dlg.findChild<QCheckBox *>(QStringLiteral("chkTsukiSeikyu"))->isChecked());
         QCOMPARE(text(&dlg, "cmbShimeBi"), QString());
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(row(QStringLiteral("A1"), {"顧客名漢字", "郵便番号", "月締め請求"}),
                  QStringLiteral("顧客名漢字=別商事;郵便番号=7654321;月締め請求=0"));
@@ -423,10 +379,9 @@ private slots:
         QVERIFY(D::open(&dlg));
         QCOMPARE(text(&dlg, "txtCustomerID"), QString());
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("顧客IDを入力してください。")});
-        D::type(QStringLiteral("p6"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("p6{F12}"));
         QVERIFY(!dlg.isVisible());
         QVERIFY(dlg.ResultModified());
         QCOMPARE(row(QStringLiteral("P6"), {"顧客名漢字"}), QStringLiteral("顧客名漢字=貼付"));
@@ -440,7 +395,7 @@ private slots:
         dlg.strCustomerID = QStringLiteral("A1");
         QVERIFY(D::open(&dlg));
         connection().exec(QStringLiteral("DELETE FROM 顧客テーブル;"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), (QStringList{"顧客 A1 を更新しますか？", "この顧客IDは存在しません。"}));
         QCOMPARE(d.messages.last().icon, ui::Icon::Critical);
         QVERIFY(dlg.isVisible());
@@ -471,13 +426,11 @@ private slots:
         if (when == QLatin1String("lookup")) {
             D::type(QStringLiteral("A1"));
             breakTable();
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
         } else if (when == QLatin1String("save")) {
-            D::type(QStringLiteral("N1"));
-            D::key(Qt::Key_Return);
-            D::type(QStringLiteral("しんき"));
+            D::type(QStringLiteral("N1{Enter}しんき"));
             breakTable();
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("{F12}"));
         }
         connection().exec(QStringLiteral("ALTER TABLE 顧客退避 RENAME TO 顧客テーブル;"));
         QVERIFY(dlg.isVisible());
@@ -493,7 +446,7 @@ private slots:
             QCOMPARE(text(&dlg, "txtCustomerID"), QStringLiteral("N1"));
             QCOMPARE(text(&dlg, "txtCustomerNameKana"), QStringLiteral("しんき"));
             // The same save goes through once the table is back.
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("{F12}"));
             QVERIFY(dlg.ResultModified());
             QCOMPARE(row(QStringLiteral("N1"), {"顧客名かな"}), QStringLiteral("顧客名かな=しんき"));
         }
@@ -511,31 +464,28 @@ private slots:
         dlg.Mode = QStringLiteral("New");
         QVERIFY(D::open(&dlg));
         D::enter(QStringLiteral("ｂ－２＠"), commits);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNameKana"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         D::enter(QStringLiteral("鈴木"), commits);
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Down}{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerPostNumber1"));
         D::enter(QStringLiteral("９８７"), commits);
-        D::key(Qt::Key_Right);
+        D::type(QStringLiteral("{Right}"));
         D::enter(QStringLiteral("６５４３"), commits);
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}{Enter}{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerTelephone"));
         D::enter(QStringLiteral("０６－１２３４"), commits);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         D::enter(QStringLiteral("０６－９９"), commits);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerNebikiRitsu"));
         D::enter(QStringLiteral("１５"), commits);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("顧客 B-2@ を登録しますか？")});
         QCOMPARE(row(QStringLiteral("B-2@"), {"顧客名漢字", "郵便番号", "電話番号", "FAX番号", "値引率"}),
                  QStringLiteral("顧客名漢字=鈴木;郵便番号=9876543;電話番号=06-1234;FAX番号=06-99;値引率=15"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
     }
 
     void shortPostcodeIsSavedUnchanged()
@@ -548,7 +498,7 @@ private slots:
         QVERIFY(D::open(&dlg));
         QCOMPARE(text(&dlg, "txtCustomerPostNumber1"), QStringLiteral("123"));
         QCOMPARE(text(&dlg, "txtCustomerPostNumber2"), QStringLiteral("45"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(row(QStringLiteral("A1"), {"郵便番号"}), QStringLiteral("郵便番号=12345"));
     }
 
@@ -562,38 +512,37 @@ private slots:
         auto *memo = dlg.findChild<QPlainTextEdit *>(QStringLiteral("txtCustomerMemo"));
         memo->setFocus();
         memo->moveCursor(QTextCursor::End);
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerMemo"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerTelephone"));
         memo->setFocus();
         memo->moveCursor(QTextCursor::Start);
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerMemo"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
     }
 
     void arrowsOnTheBillingBlockAndButtonsStay_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("key");
         for (const char *control : {"chkTsukiSeikyu", "cmdOK", "cmdEnd"}) {
-            for (const auto &[name, key] : {std::pair{"Up", Qt::Key_Up}, std::pair{"Down", Qt::Key_Down},
-                                            std::pair{"Right", Qt::Key_Right}, std::pair{"Left", Qt::Key_Left}})
-                QTest::addRow("%s %s", control, name) << control << int(key);
+            for (const char *name : {"Up", "Down", "Right", "Left"})
+                QTest::addRow("%s %s", control, name) << control << QStringLiteral("{%1}").arg(QLatin1String(name));
         }
     }
     void arrowsOnTheBillingBlockAndButtonsStay()
     {
         QFETCH(QString, control);
-        QFETCH(int, key);
+        QFETCH(QString, key);
         D d;
         frmCustomer dlg;
         dlg.Mode = QStringLiteral("New");
         QVERIFY(D::open(&dlg));
         dlg.findChild<QWidget *>(control)->setFocus();
-        D::key(Qt::Key(key));
+        D::type(key);
         QCOMPARE(D::focusName(), control);
         QVERIFY(d.messages.isEmpty());
     }
@@ -644,9 +593,9 @@ private slots:
         dlg.strCustomerID = QStringLiteral("A1");
         QVERIFY(D::open(&dlg));
         dlg.findChild<QWidget *>(QStringLiteral("txtCustomerNebikiRitsu"))->setFocus();
-        D::key(Qt::Key_Backspace);
+        D::type(QStringLiteral("{BackSpace}"));
         D::type(typed);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(!dlg.isVisible());
         QTEST(row(QStringLiteral("A1"), {"値引率"}), "stored");
     }
@@ -660,8 +609,7 @@ private slots:
         auto *memo = dlg.findChild<QPlainTextEdit *>(QStringLiteral("txtCustomerMemo"));
         memo->setFocus();
         D::type(QString(250, QLatin1Char('x')));
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("abcd"));
+        D::type(QStringLiteral("{Enter}abcd"));
         // 250 + CR LF + 2 = 254.
         QCOMPARE(memo->toPlainText(), QString(250, QLatin1Char('x')) + QStringLiteral("\nab"));
     }

@@ -114,7 +114,7 @@ private slots:
         QVERIFY(rows(picker).isEmpty());
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchCustomerID"));
         QVERIFY(picker.findChild<QPushButton *>(QStringLiteral("cmdSearch"))->isDefault());
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(!picker.isVisible());
         QVERIFY(!picker.OK());
     }
@@ -143,10 +143,9 @@ private slots:
         frmCustomerList picker;
         QVERIFY(D::open(&picker));
         D::type(id);
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         D::type(name);
-        D::key(Qt::Key_Up);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Up}{Enter}"));
         QCOMPARE(rows(picker), found);
         QCOMPARE(picker.currentChoice(), found.value(0));
         // Enter in the ID box moves on to the list only when rows were found.
@@ -160,13 +159,11 @@ private slots:
         D d;
         frmCustomerList picker;
         QVERIFY(D::open(&picker));
-        D::key(Qt::Key_Down);
-        D::type(QStringLiteral("佐藤"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Down}佐藤{Enter}"));
         QVERIFY(rows(picker).isEmpty());
         QCOMPARE(D::focusName(), QStringLiteral("lvwCustomerList"));
         QVERIFY(picker.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchCustomerNameKnj"));
     }
 
@@ -194,8 +191,7 @@ private slots:
 
         // A box search rebuilds the tree, dropping the node's selection.
         box(picker, "txtSearchCustomerID")->setFocus();
-        D::type(QStringLiteral("BA"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("BA{Enter}"));
         QCOMPARE(rows(picker), QStringList{"BA1"});
         QVERIFY(!tree->currentItem());
     }
@@ -205,20 +201,20 @@ private slots:
         D d;
         frmCustomerList picker;
         QVERIFY(D::open(&picker));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("lvwCustomerList"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchCustomerNameKnj"));
         picker.findChild<QWidget *>(QStringLiteral("lvwCustomerList"))->setFocus();
         for (int i = 0; i < 4; ++i)
-            D::key(Qt::Key_Down);
+            D::type(QStringLiteral("{Down}"));
         QCOMPARE(picker.currentChoice(), QStringLiteral("C5"));
         QCOMPARE(D::focusName(), QStringLiteral("lvwCustomerList"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchCustomerID"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(!picker.isVisible());
         QVERIFY(picker.OK());
         QCOMPARE(picker.ResultCustomerID(), QStringLiteral("C5"));
@@ -249,9 +245,7 @@ private slots:
         D d;
         frmCustomerList picker;
         QVERIFY(D::open(&picker));
-        D::type(QStringLiteral("Z9"));
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("Z9{Enter}{Enter}"));
         connection().exec(QStringLiteral("DELETE FROM 顧客テーブル WHERE 顧客ID = 'Z9';"));
         QVERIFY(picker.OK());
         const QStringList results = {picker.ResultCustomerID(),   picker.ResultTelephone(), picker.ResultFax(),
@@ -269,15 +263,13 @@ private slots:
         D d;
         frmCustomerList picker;
         QVERIFY(D::open(&picker));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(picker.currentChoice(), QStringLiteral("A1"));
-        D::key(Qt::Key_Home);
-        D::type(QStringLiteral("Q"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Home}Q{Enter}"));
         QCOMPARE(picker.currentChoice(), QString());
-        D::key(Qt::Key_End);
+        D::type(QStringLiteral("{End}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QVERIFY(!picker.isVisible());
         QVERIFY(!picker.OK());
     }
@@ -296,16 +288,15 @@ private slots:
         box(picker, "txtSearchCustomerID")->setFocus();
         D::type(QStringLiteral("A1"));
         tree->setFocus();
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QVERIFY(rows(picker).isEmpty());
         QVERIFY(picker.isVisible());
         // The editor closed without saving leaves the picker as it was.
         D::onNextModal([](QWidget *modal) {
             QVERIFY(qobject_cast<frmCustomer *>(modal));
-            D::type(QStringLiteral("N1"));
-            D::key(Qt::Key_Escape);
+            D::type(QStringLiteral("N1{Esc}"));
         });
-        D::key(Qt::Key_F2);
+        D::type(QStringLiteral("{F2}"));
         QVERIFY(D::open(&picker));
         QCOMPARE(box(picker, "txtSearchCustomerID")->Text(), QStringLiteral("A1"));
         QVERIFY(rows(picker).isEmpty());
@@ -328,8 +319,7 @@ private slots:
         D d;
         frmCustomerList picker;
         QVERIFY(D::open(&picker));
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Enter}{Esc}"));
         QVERIFY(!picker.isVisible());
         QVERIFY(!picker.OK());
     }
@@ -344,15 +334,14 @@ private slots:
             auto *editor = qobject_cast<frmCustomer *>(modal);
             QVERIFY(editor);
             QCOMPARE(editor->Mode, QStringLiteral("NewReturn"));
-            D::type(QStringLiteral("c123"));
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("c123{F12}"));
         });
-        D::key(Qt::Key_F2);
+        D::type(QStringLiteral("{F2}"));
         QVERIFY(D::open(&picker));
         QCOMPARE(box(picker, "txtSearchCustomerID")->Text(), QStringLiteral("C123"));
         QCOMPARE(rows(picker), QStringList{"C123"});
         QCOMPARE(D::focusName(), QStringLiteral("lvwCustomerList"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(picker.OK());
         QCOMPARE(picker.ResultCustomerID(), QStringLiteral("C123"));
         connection().exec(QStringLiteral("DELETE FROM 顧客テーブル WHERE 顧客ID = 'C123';"));
@@ -363,17 +352,16 @@ private slots:
         D d;
         frmCustomerList picker;
         QVERIFY(D::open(&picker));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         connection().exec(QStringLiteral("ALTER TABLE 顧客テーブル RENAME TO 顧客退避;"));
-        D::key(Qt::Key_Home);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Home}{Enter}"));
         connection().exec(QStringLiteral("ALTER TABLE 顧客退避 RENAME TO 顧客テーブル;"));
         QCOMPARE(d.messages.size(), 1);
         QVERIFY(d.messages.first().text.contains(QStringLiteral("顧客テーブル")));
         QVERIFY(picker.isVisible());
         QVERIFY(rows(picker).isEmpty());
         QCOMPARE(picker.currentChoice(), QString());
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(rows(picker).size(), 5);
     }
 };

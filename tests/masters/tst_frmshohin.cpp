@@ -54,23 +54,17 @@ private slots:
         const QStringList clipped = D::clippedTexts(&dlg);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
         QCOMPARE(text(&dlg, "txtShohinTanka"), QStringLiteral("0"));
-        D::type(QStringLiteral("p2"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("p2{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinNumber"));
-        D::type(QStringLiteral("N-1"));
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("ナット"));
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("N-1{Enter}ナット{Down}{Down}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinTanka"));
-        D::type(QStringLiteral("1200.5"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("1200.5{Enter}"));
         QCOMPARE(text(&dlg, "txtShohinTanka"), QStringLiteral("1,200.5"));
         D::type(QStringLiteral("kilogram1234"));
         QCOMPARE(text(&dlg, "txtShohinTanni"), QStringLiteral("kilogram123"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(text(&dlg, "txtShohinTanka"), QStringLiteral("1200.5"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("商品 P2 を登録しますか？")});
         QCOMPARE(stored(QStringLiteral("P2"), QStringLiteral("単価")).toDouble(), 1200.5);
         QCOMPARE(stored(QStringLiteral("P2"), QStringLiteral("品名")).toString(), QStringLiteral("ナット"));
@@ -92,16 +86,14 @@ private slots:
         dlg.Mode = QStringLiteral("New");
         QVERIFY(D::open(&dlg));
         D::enter(QStringLiteral("ｐ００１"), commits);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinNumber"));
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Enter}{Down}{Down}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinTanka"));
         D::enter(QStringLiteral("１２００．５"), commits);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(text(&dlg, "txtShohinTanka"), QStringLiteral("1,200.5"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("商品 P001 を登録しますか？")});
         QCOMPARE(stored(QStringLiteral("P001"), QStringLiteral("単価")).toDouble(), 1200.5);
     }
@@ -112,8 +104,7 @@ private slots:
         frmShohin dlg;
         dlg.Mode = QStringLiteral("New");
         QVERIFY(D::open(&dlg));
-        D::key(Qt::Key_Return);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{Enter}{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("商品IDを入力してください。")});
         QCOMPARE(d.messages.first().icon, ui::Icon::Critical);
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinID"));
@@ -162,12 +153,12 @@ private slots:
         QFETCH(QString, shown);
         if (walk) {
             for (int i = 0; i < 3; ++i)
-                D::key(Qt::Key_Return);
+                D::type(QStringLiteral("{Enter}"));
             // While it is edited the box holds the bare number.
             QCOMPARE(D::focusName(), QStringLiteral("txtShohinTanka"));
             QCOMPARE(text(&dlg, "txtShohinTanka"), QString(shown).remove(QLatin1Char(',')));
             for (int i = 0; i < 2; ++i)
-                D::key(Qt::Key_Return);
+                D::type(QStringLiteral("{Enter}"));
             QCOMPARE(D::focusName(), QStringLiteral("txtShohinMemo"));
             QCOMPARE(text(&dlg, "txtShohinTanka"), shown);
         }
@@ -175,7 +166,7 @@ private slots:
             dlg.findChild<QWidget *>(QStringLiteral("txtShohinTanka"))->setFocus();
             D::type(typed);
         }
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("商品 P1 を更新しますか？")});
         QVERIFY(!dlg.isVisible());
         QTEST(stored(QStringLiteral("P1"), QStringLiteral("単価")).toDouble(), "expected");
@@ -189,25 +180,22 @@ private slots:
         QVERIFY(D::open(&dlg));
         auto *end = dlg.findChild<QPushButton *>(QStringLiteral("cmdEnd"));
         end->setFocus();
-        D::key(Qt::Key_Up);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{Up}{F12}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdEnd"));
         QVERIFY(d.messages.isEmpty());
-        D::key(Qt::Key_Home);
-        D::type(QStringLiteral("P1"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Home}P1{Enter}"));
         QCOMPARE(dlg.inputState(), InputState::Data);
         QCOMPARE(text(&dlg, "cmdEnd"), QStringLiteral("クリア(ESC)"));
         end->setFocus();
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinTanni"));
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinName"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QCOMPARE(dlg.inputState(), InputState::Key);
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinID"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!dlg.isVisible());
         QVERIFY(!dlg.ResultModified());
     }
@@ -230,15 +218,14 @@ private slots:
         QVERIFY(!(hints("txtShohinName") & Qt::ImhPreferLatin));
         QVERIFY(!(hints("txtShohinMaker") & Qt::ImhPreferLatin));
         // The buttons' Up reaches 単位 in a new mode too.
-        D::key(Qt::Key_End);
+        D::type(QStringLiteral("{End}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinTanni"));
         dlg.findChild<QWidget *>(QStringLiteral("cmdEnd"))->setFocus();
-        for (Qt::Key arrow : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left})
-            D::key(arrow);
+        D::type(QStringLiteral("{Down}{Right}{Left}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdEnd"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtShohinTanni"));
     }
 
@@ -250,9 +237,9 @@ private slots:
         QVERIFY(D::open(&dlg));
         D::type(QStringLiteral("p-100"));
         // Enter presses the focused save button.
-        D::key(Qt::Key_End);
+        D::type(QStringLiteral("{End}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.ResutltShohinID, QStringLiteral("P-100"));
         QVERIFY(dlg.ResultModified());
@@ -264,10 +251,9 @@ private slots:
         frmShohin dlg;
         dlg.Mode = QStringLiteral("SelectableUpdate");
         QVERIFY(D::open(&dlg));
-        D::type(QStringLiteral("P1"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("P1{Enter}"));
         connection().exec(QStringLiteral("DELETE FROM 商品テーブル;"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), (QStringList{"商品 P1 を更新しますか？", "この商品IDは存在しません。"}));
         QCOMPARE(d.messages.last().icon, ui::Icon::Critical);
         QCOMPARE(dlg.inputState(), InputState::Data);
@@ -284,14 +270,13 @@ private slots:
         D::type(QStringLiteral("P9"));
         D::onNextModal([](QWidget *modal) {
             QVERIFY(qobject_cast<frmShohinList *>(modal));
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}{Enter}"));
         });
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(D::open(&dlg));
         QCOMPARE(text(&dlg, "txtShohinID"), QStringLiteral("P9"));
         QCOMPARE(text(&dlg, "txtShohinMaker"), QStringLiteral("山田製作所"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(stored(QStringLiteral("P9"), QStringLiteral("単価")).toDouble(), 1.23456);
     }
 };

@@ -79,12 +79,12 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             D::type(boxes[i]);
             if (i < 3)
-                D::key(Qt::Key_Down);
+                D::type(QStringLiteral("{Down}"));
         }
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchMaker"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchMaker"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QTEST(rows(picker), "found");
         QVERIFY(d.messages.isEmpty());
     }
@@ -94,18 +94,17 @@ private slots:
         D d;
         frmShohinList picker;
         QVERIFY(D::open(&picker));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QTreeWidget *l = list(picker);
         QCOMPARE(l->topLevelItem(0)->text(4), QStringLiteral("1,500"));
         QCOMPARE(l->topLevelItem(1)->text(4), QStringLiteral("1,234.5"));
         QCOMPARE(l->topLevelItem(2)->text(4), QStringLiteral("0"));
         QCOMPARE(Qt::Alignment(l->topLevelItem(0)->textAlignment(4)) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         // Up on the first row goes to the ID box, not to the box above the list.
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchShohinID"));
         l->setFocus();
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Down}{Enter}"));
         QVERIFY(picker.OK());
         QCOMPARE(picker.ResultShohinID(), QStringLiteral("S-10"));
         QCOMPARE(picker.ResultTanka(), QStringLiteral("1234.5"));
@@ -138,7 +137,7 @@ private slots:
         D::type(QStringLiteral("T"));
         tree->setFocus();
         QVERIFY(picker.findChild<QPushButton *>(QStringLiteral("cmdSearch"))->isDefault());
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(rows(picker), QStringList{"T1"});
         QCOMPARE(D::focusName(), QStringLiteral("lvwShohinList"));
         QVERIFY(picker.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
@@ -169,37 +168,36 @@ private slots:
         const QStringList walk = {"txtSearchShohinID", "txtSearchHinban", "txtSearchHinmei", "txtSearchMaker"};
         for (int i = 0; i < walk.size(); ++i) {
             QCOMPARE(D::focusName(), walk[i]);
-            D::key(Qt::Key_Up);
+            D::type(QStringLiteral("{Up}"));
             QCOMPARE(D::focusName(), walk[i]);
-            D::key(Qt::Key_Down);
+            D::type(QStringLiteral("{Down}"));
         }
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchMaker"));
         // The list is empty: Up and Down leave it at once.
         list(picker)->setFocus();
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchShohinID"));
         list(picker)->setFocus();
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
         // With rows: Up on the first row goes to the ID box, not to 製造元.
         box(picker, "txtSearchMaker")->setFocus();
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("lvwShohinList"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(picker.currentChoice(), QStringLiteral("S-10"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("lvwShohinList"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchShohinID"));
-        D::key(Qt::Key_End);
+        D::type(QStringLiteral("{End}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
         // The buttons have no arrow targets.
-        for (Qt::Key arrow : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left})
-            D::key(arrow);
+        D::type(QStringLiteral("{Up}{Down}{Right}{Left}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchShohinID"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!picker.isVisible());
         QVERIFY(!picker.OK());
     }
@@ -209,7 +207,7 @@ private slots:
         D d;
         frmShohinList picker;
         QVERIFY(D::open(&picker));
-        D::key(Qt::Key_Tab);
+        D::type(QStringLiteral("{Tab}"));
         QCOMPARE(D::focusName(), QStringLiteral("lvwShohinList"));
     }
 
@@ -231,16 +229,15 @@ private slots:
         box(picker, "txtSearchHinmei")->setText(QStringLiteral("ボルト"));
         D::onNextModal([](QWidget *modal) {
             QVERIFY(qobject_cast<frmShohin *>(modal));
-            D::type(QStringLiteral("p-100"));
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("p-100{F12}"));
         });
-        D::key(Qt::Key_F2);
+        D::type(QStringLiteral("{F2}"));
         QVERIFY(D::open(&picker));
         QCOMPARE(box(picker, "txtSearchShohinID")->Text(), QStringLiteral("P-100"));
         QCOMPARE(box(picker, "txtSearchHinmei")->Text(), QString());
         QCOMPARE(rows(picker), QStringList{"P-100"});
         QCOMPARE(D::focusName(), QStringLiteral("lvwShohinList"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(picker.OK());
         QCOMPARE(picker.ResultShohinID(), QStringLiteral("P-100"));
         QCOMPARE(picker.ResultTanka(), QStringLiteral("0"));

@@ -34,9 +34,7 @@ private slots:
             auto *form = qobject_cast<frmCustomer *>(modal);
             QVERIFY(form);
             QCOMPARE(form->Mode, QStringLiteral("SelectedUpdate"));
-            D::key(Qt::Key_Down);
-            D::type(QStringLiteral("x"));
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("{Down}x{F12}"));
         });
         QVERIFY(ShowCustomerForm(QStringLiteral("SelectedUpdate"), QStringLiteral("A1")));
         QCOMPARE(scalar(QStringLiteral("SELECT 顧客名漢字 FROM 顧客テーブル WHERE 顧客ID = 'A1';")), QStringLiteral("x"));
@@ -47,15 +45,14 @@ private slots:
         D d;
         D::onNextModal([](QWidget *modal) {
             QVERIFY(qobject_cast<frmShohin *>(modal));
-            D::type(QStringLiteral("typed"));
-            D::key(Qt::Key_Escape);
+            D::type(QStringLiteral("typed{Esc}"));
         });
         QVERIFY(!ShowShohinForm(QStringLiteral("SelectedUpdate"), QStringLiteral("P1")));
         // A second command gets a fresh editor showing the stored record.
         QString shown;
         D::onNextModal([&shown](QWidget *modal) {
             shown = modal->findChild<ucTextInput *>(QStringLiteral("txtShohinNumber"))->TextBox()->text();
-            D::key(Qt::Key_Escape);
+            D::type(QStringLiteral("{Esc}"));
         });
         QVERIFY(!ShowShohinForm(QStringLiteral("SelectedUpdate"), QStringLiteral("P1")));
         QCOMPARE(shown, QString());
@@ -66,8 +63,7 @@ private slots:
     {
         D d;
         D::onNextModal([](QWidget *) {
-            D::type(QStringLiteral("P2"));
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("P2{F12}"));
         });
         QVERIFY(ShowShohinForm(QStringLiteral("ReferenceNew"), QStringLiteral("P1")));
         QCOMPARE(scalar(QStringLiteral("SELECT 品名 || '/' || 単価 FROM 商品テーブル WHERE 商品ID = 'P2';")),

@@ -1,10 +1,10 @@
 #include "masters/MemoBox.h"
+#include "KeyNotation.h"
 #include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
 #include <QtTest>
@@ -36,10 +36,7 @@ private slots:
         MemoBox memo;
         memo.setMaxLength(100);
         if (route == "typed") {
-            for (const QChar c : entered) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(&memo, &press);
-            }
+            keynotation::type(entered, &memo);
         } else if (route == "pasted") {
             QGuiApplication::clipboard()->setText(entered);
             memo.paste();
@@ -63,8 +60,7 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         before->setFocus();
-        QCoreApplication::postEvent(window.windowHandle(),
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        keynotation::post(window.windowHandle(), QStringLiteral("a"));
         memo->setFocus();
         QVERIFY(memo->hasFocus());
         QCOMPARE(memo->Text(), QString());

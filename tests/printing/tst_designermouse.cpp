@@ -61,7 +61,7 @@ QAbstractSpinBox *numberBox(report::PropertyPanel *panel, const QString &name)
 void typeOver(QAbstractSpinBox *box, const QString &text)
 {
     QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
-    DialogDriver::key(Qt::Key_A, Qt::ControlModifier);
+    DialogDriver::type(QStringLiteral("{Ctrl+a}"));
     DialogDriver::type(text);
 }
 
@@ -608,7 +608,7 @@ private slots:
             QCOMPARE(w->ard->currentSection(), detail);
             QSpinBox *box = w->ard->propertyPanel()->sectionHeightBox;
             typeOver(box, QStringLiteral("40000"));
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
             QCOMPARE(box->value(), printable - header);
         }
         QCOMPARE(w->ard->layout().sections[detail].height, printable - header);
@@ -703,7 +703,7 @@ private slots:
         auto *spin = qobject_cast<QSpinBox *>(numberBox(w->ard->propertyPanel(), box));
         QVERIFY(spin);
         typeOver(spin, typed);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         const report::Control now = *w->ard->control({0, 0});
         QCOMPARE(QRect(now.left, now.top, now.width, now.height), kept);
         const int shown = box == "leftBox" ? kept.x() : box == "topBox" ? kept.y()
@@ -786,31 +786,31 @@ private slots:
         QVERIFY(spin->isVisible());
         const QString before = spin->text();
         typeOver(spin, QStringLiteral("105"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         const report::Layout first = w->ard->layout();
         QVERIFY(!(first == opened));
         const QString firstShown = spin->text();
-        D::key(Qt::Key_A, Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+a}"));
         D::type(QStringLiteral("210"));
         if (finish == "Enter")
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
         else if (finish == "Tab")
-            D::key(Qt::Key_Tab);
+            D::type(QStringLiteral("{Tab}"));
         if (finish != "none")
             QVERIFY(!(w->ard->layout() == first));
 
         // Each Ctrl+Z takes back one value, where the keyboard is.
-        D::key(Qt::Key_Z, Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+z}"));
         QCOMPARE(w->ard->layout().sections, first.sections);
         QCOMPARE(spin->text(), firstShown);
-        D::key(Qt::Key_Z, Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+z}"));
         QCOMPARE(w->ard->layout().sections, opened.sections);
         QCOMPARE(spin->text(), before);
         QVERIFY(!w->isChanged());
-        D::key(Qt::Key_Y, Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+y}"));
         QCOMPARE(w->ard->layout().sections, first.sections);
         QCOMPARE(spin->text(), firstShown);
-        D::key(Qt::Key_Z, Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+z}"));
         QVERIFY(!w->isChanged());
         w->reject();
         QVERIFY(!w->isVisible());

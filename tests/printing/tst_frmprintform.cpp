@@ -405,8 +405,7 @@ private slots:
         D::type(QStringLiteral("#,##0"));
         panel->nameEdit->setFocus();
         panel->nameEdit->selectAll();
-        D::type(QStringLiteral("Field1"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("Field1{Enter}"));
         const report::Control *c = w.ard->control({0, 2});
         QCOMPARE(c->text, QStringLiteral("P_顧客名"));
         QCOMPARE(c->width, 3000);
@@ -428,12 +427,10 @@ private slots:
         report::PropertyPanel *panel = w.ard->propertyPanel();
         panel->leftBox->setFocus();
         panel->leftBox->selectAll();
-        D::type(QStringLiteral("１２０"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("１２０{Enter}"));
         panel->fontSizeBox->setFocus();
         panel->fontSizeBox->selectAll();
-        D::type(QStringLiteral("１２．５"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("１２．５{Enter}"));
         const report::Control *c = w.ard->control({0, 2});
         QCOMPARE(c->left, 120);
         QCOMPARE(c->font.size, 12.5);
@@ -470,9 +467,9 @@ private slots:
         edit->setFocus();
         edit->selectAll();
         QGuiApplication::clipboard()->setText(pasted);
-        D::key(Qt::Key_V, Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+v}"));
         if (edit == w.ard->propertyPanel()->nameEdit)
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
         QCOMPARE(edit->text(), shown);
         const auto value = [&box](const report::Control &c) {
             return box == QLatin1String("nameEdit") ? c.name
@@ -766,7 +763,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.arv));
         QVERIFY(!w.mnuUndo->isEnabled());
         QVERIFY(!w.mnuRedo->isEnabled());
-        D::key(Qt::Key_Z, Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+z}"));
         QCOMPARE(w.ard->layout().sections, moved.sections);
         QCOMPARE(w.arv->pages()[0].texts(), shown);
 
@@ -794,9 +791,7 @@ private slots:
         m_window->ard->deleteSelection();
         D::onNextModal([](QWidget *modal) {
             QVERIFY(qobject_cast<frmNameInput *>(modal));
-            D::type(QStringLiteral("別名"));
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("別名{Enter}{Enter}"));
         });
         m_window->SaveFormAs();
         QCOMPARE(report::loadLayout(gstrDenpyoPrintFormFolder + QStringLiteral("別名.rpx")).sections[0].controls.size(), 3);
@@ -1172,11 +1167,11 @@ private slots:
         QCOMPARE(D::focusName(), QStringLiteral("lvwFormList"));
         for (const QString &step : steps.split(QLatin1Char(' '))) {
             if (step == QLatin1String("Enter"))
-                D::key(Qt::Key_Return);
+                D::type(QStringLiteral("{Enter}"));
             else if (step == QLatin1String("Space"))
-                D::key(Qt::Key_Space);
+                D::type(QStringLiteral("{Space}"));
             else if (step == QLatin1String("Down"))
-                D::key(Qt::Key_Down);
+                D::type(QStringLiteral("{Down}"));
             else if (step == QLatin1String("OK"))
                 QTest::mouseClick(picker.cmdOK, Qt::LeftButton);
             else

@@ -5,7 +5,7 @@
 // through the print dialog. What comes out of the printer is compared with
 // the preview's pages: the paper, the pages and each page's text.
 #include "PrivateCups.h"
-#include "QueuedKeys.h"
+#include "KeyNotation.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "core/BasicInfo.h"
@@ -153,7 +153,7 @@ class tst_PrintCups : public QObject {
     QTimer m_watch;
     // Keys typed at the preview right before 印刷... is pressed; the print
     // dialog is then left to them (and cancelled when they never reach it).
-    QList<Qt::Key> m_typedAhead;
+    QString m_typedAhead;
     bool m_dialogByKeys = false;
     QElapsedTimer m_dialogSeen;
     QTemporaryDir m_home; // no PDF may land here unasked
@@ -192,10 +192,7 @@ class tst_PrintCups : public QObject {
                     return int(QDialog::Rejected);
                 // Queued before the click is handled, as the window system
                 // queues what the user types on while the program works.
-                for (Qt::Key key : std::exchange(m_typedAhead, {})) {
-                    testsupport::QueuedKeys::post(d.windowHandle(), new QKeyEvent(QEvent::KeyPress, key, {}));
-                    testsupport::QueuedKeys::post(d.windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, {}));
-                }
+                keynotation::post(d.windowHandle(), std::exchange(m_typedAhead, {}));
             }
             for (QToolButton *b : d.viewer()->findChildren<QToolButton *>())
                 if (b->text() == QStringLiteral("印刷..."))
@@ -611,7 +608,7 @@ private slots:
                                QStringLiteral("Printer"), kOffice));
         clearOutput(kOffice);
         m_dialogByKeys = true;
-        m_typedAhead = {Qt::Key_Return};
+        m_typedAhead = QStringLiteral("{Enter}");
         printList(QStringLiteral("A4"), m_keys, layOutFirst);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         QVERIFY2(m_cups->waitForOutput(kOffice), "the job did not complete");

@@ -137,7 +137,7 @@ private slots:
             message = modal->findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
             caption = modal->windowTitle();
             focus = D::focusName();
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("{F12}"));
         });
         QCOMPARE(form.exec(), int(QDialog::Accepted));
         QCOMPARE(caption, QStringLiteral("伝票印刷"));
@@ -175,24 +175,24 @@ private slots:
     void itemPrintKeys_data()
     {
         QTest::addColumn<QString>("start");
-        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("printed");
-        QTest::newRow("Right in the date") << "dtpPrintDate" << QList<int>{Qt::Key_Right} << "cmdExit" << false;
-        QTest::newRow("Enter in the date") << "dtpPrintDate" << QList<int>{Qt::Key_Return} << "cmdOK" << false;
-        QTest::newRow("Home, End") << "cmdOK" << QList<int>{Qt::Key_Home} << "dtpPrintDate" << false;
-        QTest::newRow("End") << "dtpPrintDate" << QList<int>{Qt::Key_End} << "cmdExit" << false;
-        QTest::newRow("arrows on buttons") << "cmdOK" << QList<int>{Qt::Key_Down, Qt::Key_Right, Qt::Key_Return}
+        QTest::newRow("Right in the date") << "dtpPrintDate" << QStringLiteral("{Right}") << "cmdExit" << false;
+        QTest::newRow("Enter in the date") << "dtpPrintDate" << QStringLiteral("{Enter}") << "cmdOK" << false;
+        QTest::newRow("Home, End") << "cmdOK" << QStringLiteral("{Home}") << "dtpPrintDate" << false;
+        QTest::newRow("End") << "dtpPrintDate" << QStringLiteral("{End}") << "cmdExit" << false;
+        QTest::newRow("arrows on buttons") << "cmdOK" << QStringLiteral("{Down}{Right}{Enter}")
                                            << "cmdOK" << false;
-        QTest::newRow("F12 in the date") << "dtpPrintDate" << QList<int>{Qt::Key_F12} << "" << true;
-        QTest::newRow("F12 on close") << "cmdExit" << QList<int>{Qt::Key_F12} << "" << true;
-        QTest::newRow("Esc") << "dtpPrintDate" << QList<int>{Qt::Key_Escape} << "" << false;
+        QTest::newRow("F12 in the date") << "dtpPrintDate" << QStringLiteral("{F12}") << "" << true;
+        QTest::newRow("F12 on close") << "cmdExit" << QStringLiteral("{F12}") << "" << true;
+        QTest::newRow("Esc") << "dtpPrintDate" << QStringLiteral("{Esc}") << "" << false;
     }
 
     void itemPrintKeys()
     {
         QFETCH(QString, start);
-        QFETCH(QList<int>, keys);
+        QFETCH(QString, keys);
         QFETCH(QString, focus);
         QFETCH(bool, printed);
         D d;
@@ -204,8 +204,7 @@ private slots:
         bool open = true;
         D::onNextModal([&](QWidget *modal) {
             modal->findChild<QWidget *>(start)->setFocus();
-            for (int key : keys)
-                D::key(Qt::Key(key));
+            D::type(keys);
             reached = D::focusName();
             open = modal->isVisible();
         });
@@ -316,7 +315,7 @@ private slots:
         QVERIFY(!form.cmdOK->isEnabled());
         QCOMPARE(statusText(&form), QStringLiteral("行が選択されていないか、出力対象行がありません。"));
         form.lvwFormList->setFocus();
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(m_previews.isEmpty());
         list.rows[1].selected = true;
         form.lvwFormList->setCurrentItem(form.lvwFormList->topLevelItem(1));
@@ -324,7 +323,7 @@ private slots:
         QCOMPARE(statusText(&form), QString());
         QVERIFY(form.cmdOK->isEnabled());
         // Closing clears the marks and sorts the list again.
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!form.isVisible());
         QVERIFY(list.bold().isEmpty());
         QCOMPARE(list.sorts, 1);
@@ -354,9 +353,9 @@ private slots:
         const auto found = dialog.lvwFormList->findItems(form, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         dialog.lvwFormList->setCurrentItem(found.first());
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("dtpPrintDate"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(m_previews.size(), 1);
         const GridForm grid(form == QStringLiteral("a.b") ? QStringList{"1_顧客ID", "2_顧客ID", "3_顧客ID"}
@@ -383,14 +382,13 @@ private slots:
         QVERIFY(form.optKozaShurui[0][0]->isChecked());
         QVERIFY(form.optKozaShurui[1][0]->isChecked());
         QVERIFY(form.optKozaShurui[2][1]->isChecked());
-        D::type(QStringLiteral("ABC"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("ABC{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtPostNumber"));
         D::type(QStringLiteral("150-0002"));
         form.txtKozaGinko[1]->setText(QStringLiteral("見本銀行"));
         form.optKozaShurui[1][1]->setChecked(true);
         form.txtKozaNumber[2]->setText(QStringLiteral("7654321"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(!form.isVisible());
         QCOMPARE(d.texts(), QStringList{"更新しますか？"});
         QCOMPARE(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM 基本情報テーブル WHERE 基本情報ID LIKE 'My%';"))
@@ -413,8 +411,7 @@ private slots:
         QVERIFY(again.optKozaShurui[1][1]->isChecked());
         QCOMPARE(D::shown(&again, "txtKoza2Ginko"), QStringLiteral("見本銀行"));
         // Closing discards without a question.
-        D::type(QStringLiteral("XYZ"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("XYZ{Esc}"));
         QVERIFY(!again.isVisible());
         QVERIFY(info.Load(QStringLiteral("MyName")));
         QCOMPARE(info.StringValue(), QStringLiteral("ABC"));
@@ -427,7 +424,7 @@ private slots:
         frmPrintInfo form;
         QVERIFY(D::open(&form));
         form.txtName->setText(QStringLiteral("変更"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(form.isVisible());
         QCOMPARE(D::shown(&form, "txtName"), QStringLiteral("変更"));
         BasicInfo info;
@@ -445,7 +442,7 @@ private slots:
         frmPrintInfo form;
         QVERIFY(D::open(&form));
         form.txtName->setText(QStringLiteral("新しい名前"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         connection().exec(QStringLiteral("DROP TRIGGER refuse;"));
         QVERIFY(form.isVisible());
         QCOMPARE(d.messages.size(), 2);
@@ -453,7 +450,7 @@ private slots:
         BasicInfo info;
         info.Load(QStringLiteral("MyName"));
         QVERIFY(info.StringValue() != QStringLiteral("新しい名前"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
     }
 
     // Settings that could not be read are never written back empty.
@@ -468,7 +465,7 @@ private slots:
         QCOMPARE(d.messages.size(), 1);
         BasicInfo before;
         before.Load(QStringLiteral("MyName"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.messages.size(), 2);
         QVERIFY(d.messages[1].text.contains(QStringLiteral("更新できません")));
         QVERIFY(form.isVisible());
@@ -476,30 +473,30 @@ private slots:
         after.Load(QStringLiteral("MyName"));
         QCOMPARE(after.StringValue(), before.StringValue());
         QVERIFY(!after.StringValue().isEmpty());
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
     }
 
     void printInfoKeys_data()
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("start");
-        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("Down in a branch") << 1 << "txtKoza2Shiten" << int(Qt::Key_Down) << "txtKoza2Number";
-        QTest::newRow("Up in a bank") << 2 << "txtKoza3Ginko" << int(Qt::Key_Up) << "txtMail";
-        QTest::newRow("Enter in a number") << 0 << "txtKoza1Number" << int(Qt::Key_Return) << "cmdOK";
-        QTest::newRow("Enter in the number") << 0 << "txtTourokuBango" << int(Qt::Key_Return) << "cmdOK";
-        QTest::newRow("Up in the name") << 0 << "txtName" << int(Qt::Key_Up) << "txtName";
-        QTest::newRow("Up in the post code") << 0 << "txtPostNumber" << int(Qt::Key_Up) << "txtName";
-        QTest::newRow("Home") << 0 << "txtKoza1Shiten" << int(Qt::Key_Home) << "txtName";
-        QTest::newRow("End") << 0 << "txtFax" << int(Qt::Key_End) << "cmdOK";
+        QTest::newRow("Down in a branch") << 1 << "txtKoza2Shiten" << QStringLiteral("{Down}") << "txtKoza2Number";
+        QTest::newRow("Up in a bank") << 2 << "txtKoza3Ginko" << QStringLiteral("{Up}") << "txtMail";
+        QTest::newRow("Enter in a number") << 0 << "txtKoza1Number" << QStringLiteral("{Enter}") << "cmdOK";
+        QTest::newRow("Enter in the number") << 0 << "txtTourokuBango" << QStringLiteral("{Enter}") << "cmdOK";
+        QTest::newRow("Up in the name") << 0 << "txtName" << QStringLiteral("{Up}") << "txtName";
+        QTest::newRow("Up in the post code") << 0 << "txtPostNumber" << QStringLiteral("{Up}") << "txtName";
+        QTest::newRow("Home") << 0 << "txtKoza1Shiten" << QStringLiteral("{Home}") << "txtName";
+        QTest::newRow("End") << 0 << "txtFax" << QStringLiteral("{End}") << "cmdOK";
     }
 
     void printInfoKeys()
     {
         QFETCH(int, page);
         QFETCH(QString, start);
-        QFETCH(int, key);
+        QFETCH(QString, key);
         QFETCH(QString, focus);
         D d;
         frmPrintInfo form;
@@ -507,7 +504,7 @@ private slots:
         form.tabKoza->setCurrentIndex(page);
         form.findChild<QWidget *>(start)->setFocus();
         QCOMPARE(D::focusName(), start);
-        D::key(Qt::Key(key));
+        D::type(key);
         QCOMPARE(D::focusName(), focus);
         QVERIFY(d.messages.isEmpty());
         form.reject();
@@ -534,14 +531,14 @@ private slots:
         for (qsizetype i = 0; i < expected.size(); ++i) {
             visited << D::focusName();
             pages << QString::number(form.tabKoza->currentIndex());
-            D::key(Qt::Key_Tab);
+            D::type(QStringLiteral("{Tab}"));
         }
         QCOMPARE(visited, expected);
         QCOMPARE(pages.mid(1, 12).join(QString()), QStringLiteral("000011112222"));
 
 
         form.findChild<QWidget *>(QStringLiteral("txtKoza3Ginko"))->setFocus();
-        D::key(Qt::Key_Backtab, Qt::ShiftModifier);
+        D::type(QStringLiteral("{Shift+Tab}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtKoza2Number"));
         QCOMPARE(form.tabKoza->currentIndex(), 1);
         QVERIFY(d.messages.isEmpty());
@@ -565,20 +562,11 @@ private slots:
         QVERIFY(D::open(&form));
         form.findChild<QWidget *>(QStringLiteral("txtKoza1Number"))->setFocus();
         // Tab, the second bank, Tab, its branch.
-        const QList<std::pair<int, QString>> keys{{Qt::Key_Tab, {}}, {'M', "m"}, {'U', "u"}, {'F', "f"},
-                                                  {Qt::Key_Tab, {}}, {'N', "n"}, {'A', "a"}};
-        for (const auto &[key, text] : keys) {
-            if (queued) {
-                QCoreApplication::postEvent(form.windowHandle(),
-                                            new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-                QCoreApplication::postEvent(form.windowHandle(),
-                                            new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-            } else if (text.isEmpty()) {
-                D::key(Qt::Key(key));
-            } else {
-                D::type(text);
-            }
-        }
+        const QString keys = QStringLiteral("{Tab}muf{Tab}na");
+        if (queued)
+            keynotation::post(form.windowHandle(), keys);
+        else
+            D::type(keys);
         QTRY_COMPARE(form.txtKozaShiten[1]->Text(), QStringLiteral("na"));
         QCOMPARE(form.txtKozaGinko[1]->Text(), QStringLiteral("muf"));
         QCOMPARE(form.txtKozaNumber[0]->Text(), QString());

@@ -1,4 +1,5 @@
 #include "platform/report/PreviewWidget.h"
+#include "KeyNotation.h"
 #include "TestMain.h"
 
 #include <QClipboard>
@@ -202,8 +203,7 @@ private slots:
         box->selectAll();
         const QString typed = QStringLiteral("３");
         if (route == "keys") {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
-            QApplication::sendEvent(box, &press);
+            keynotation::type(typed, box);
         } else if (route == "input method") {
             QInputMethodEvent commit;
             commit.setCommitString(typed);

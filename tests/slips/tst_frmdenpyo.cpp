@@ -1,6 +1,7 @@
 #include "../support/RunSelf.h"
 #include "CalendarTyping.h"
 #include "DialogDriver.h"
+#include "SampleRecords.h"
 #include "TestSupport.h"
 #include "core/BasicInfo.h"
 #include "core/DateValue.h"
@@ -104,37 +105,15 @@ class tst_frmDenpyo : public QObject {
     static void enterCell(const QString &text, bool commits = false)
     {
         D::enter(text, commits);
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
     }
 
     // Queues keys as the window system does while the program is busy: each
     // goes to the window and from there to whatever has the focus when the
-    // key's turn comes. "\r" stands for Enter, "\f" for F12.
-    static QList<std::pair<int, QString>> keyStrokes(const QString &keys)
-    {
-        QList<std::pair<int, QString>> strokes;
-        for (const QChar c : keys) {
-            int key = Qt::Key_unknown;
-            QString text(c);
-            if (c == QLatin1Char('\r')) {
-                key = Qt::Key_Return;
-            } else if (c == QLatin1Char('\f')) {
-                key = Qt::Key_F12;
-                text.clear();
-            } else if (c.unicode() < 0x80) {
-                key = c.toUpper().unicode();
-            }
-            strokes.append({key, text});
-        }
-        return strokes;
-    }
+    // key's turn comes.
     static void queueKeys(QWidget *window, const QString &keys)
     {
-        QWindow *target = window->windowHandle();
-        for (const auto &[key, text] : keyStrokes(keys)) {
-            testsupport::QueuedKeys::post(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-            testsupport::QueuedKeys::post(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-        }
+        keynotation::post(window->windowHandle(), keys);
     }
     // Message boxes shown as real modal windows, each answered Yes once it
     // is active: the focus leaves the editor for the box and comes back when
@@ -158,10 +137,7 @@ class tst_frmDenpyo : public QObject {
     // The same keys typed one at a time, each handled before the next.
     static void typeKeys(const QString &keys)
     {
-        for (const auto &[key, text] : keyStrokes(keys)) {
-            QTest::sendKeyEvent(QTest::Press, D::focus(), Qt::Key(key), text, Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, D::focus(), Qt::Key(key), text, Qt::NoModifier);
-        }
+        keynotation::type(keys);
     }
     // A stored slip's lines as "ID|品番|品名|単価|数量|単位|金額|備考".
     static QStringList storedRows(qint32 id)
@@ -215,24 +191,15 @@ private slots:
         setLong("Shouhizei", 1);
         setLong("ShouhizeiRitsu", 10);
         setLong("ShouhizeiPattern", 0);
-        Customer c;
-        c.setCustomerID(QStringLiteral("A1"));
-        c.setNameKnj(QStringLiteral("山田商店"));
-        c.setPostNumber(QStringLiteral("1234567"));
-        c.setAddress1(QStringLiteral("東京都"));
-        c.setPhone(QStringLiteral("03-1111-2222"));
+        Customer c = samples::yamadaWithAddress();
         QVERIFY(c.Apply());
         Customer r;
         r.setCustomerID(QStringLiteral("R10"));
         r.setNameKnj(QStringLiteral("割引商事"));
         r.setNebikiRitsu(10);
         QVERIFY(r.Apply());
-        Shohin p;
-        p.setShohinID(QStringLiteral("P1"));
-        p.setNumber(QStringLiteral("HB-1"));
-        p.setName(QStringLiteral("鉛筆"));
+        Shohin p = samples::pencil();
         p.setTanka(1200);
-        p.setTanni(QStringLiteral("本"));
         QVERIFY(p.Apply());
         Shohin z;
         z.setShohinID(QStringLiteral("Z0"));
@@ -261,7 +228,7 @@ private slots:
         QCOMPARE(label(&dlg, "stbPanel2"), QStringLiteral("新規伝票"));
         QCOMPARE(D::focusName(), QStringLiteral("datNouki"));
 
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
         QCOMPARE(label(&dlg, "stbPanel1"), QStringLiteral("F11-顧客検索"));
         enterCell(QStringLiteral("a1"));
@@ -308,7 +275,7 @@ private slots:
         QCOMPARE(label(&dlg, "wlbShouhizei"), QStringLiteral("379"));
         QCOMPARE(label(&dlg, "wlbSumWithShouhizei"), QStringLiteral("4,164"));
 
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("伝票 42 を登録しますか？")});
         QCOMPARE(d.messages.first().icon, ui::Icon::Question);
         QVERIFY(dlg.ResultModified());
@@ -339,7 +306,7 @@ private slots:
         QCOMPARE(label(&dlg, "lblMeisaiKei"), QStringLiteral("0"));
         QVERIFY(check(&dlg, "chkShouhizei")->isChecked());
         QCOMPARE(D::focusName(), QStringLiteral("datNouki"));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!dlg.isVisible());
     }
 
@@ -351,36 +318,32 @@ private slots:
         dlg.strDenpyoID = QStringLiteral("000000005");
         QVERIFY(D::open(&dlg));
         QCOMPARE(grid(&dlg)->Rows(), 3);
-        D::key(Qt::Key_Tab); // to the customer ID
+        D::type(QStringLiteral("{Tab}")); // to the customer ID
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerID"));
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}{Down}{Down}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerTelephone"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,1*"));
         // Above row 1.
-        D::key(Qt::Key_Insert, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Insert}"));
         QCOMPARE(grid(&dlg)->Rows(), 4);
         QCOMPARE(cell(&dlg, 1, 3), QString());
         QCOMPARE(cell(&dlg, 2, 3), QStringLiteral("鉛筆"));
         QCOMPARE(cell(&dlg, 3, 0), QStringLiteral("3"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,1*"));
         // Ctrl+Alt+Insert is no window key.
-        D::key(Qt::Key_Insert, Qt::AltModifier | Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+Alt+Insert}"));
         QCOMPARE(grid(&dlg)->Rows(), 4);
         // Deleting row 2 of 3 renumbers.
         grid(&dlg)->setCurrentCell(2, 1);
-        D::key(Qt::Key_Delete, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Delete}"));
         QCOMPARE(grid(&dlg)->Rows(), 3);
         QCOMPARE(cell(&dlg, 2, 3), QStringLiteral("値引"));
         QCOMPARE(cell(&dlg, 2, 0), QStringLiteral("2"));
         QCOMPARE(label(&dlg, "wlbMeisaisu"), QStringLiteral("2"));
         QCOMPARE(label(&dlg, "lblMeisaiKei"), QStringLiteral("-100"));
         // Alt+Delete from the customer block still deletes the grid's row.
-        D::key(Qt::Key_Home);
-        D::key(Qt::Key_Delete, Qt::AltModifier);
-        D::key(Qt::Key_Delete, Qt::AltModifier);
+        D::type(QStringLiteral("{Home}{Alt+Delete}{Alt+Delete}"));
         QCOMPARE(grid(&dlg)->Rows(), 2);
         QCOMPARE(cell(&dlg, 1, 0), QStringLiteral("1"));
         QCOMPARE(cell(&dlg, 1, 3), QString());
@@ -428,7 +391,7 @@ private slots:
                  update ? QStringLiteral("登録されている「税込合計」と表示されている「税込合計」が異なっています。")
                         : QString());
 
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QTEST(d.texts().value(0), "question");
         QCOMPARE(d.messages.size(), 1);
         QTEST(!dlg.isVisible(), "closesAfterSave");
@@ -469,37 +432,33 @@ private slots:
         QVERIFY(!enabled(&dlg, "txtCustomerID"));
         QCOMPARE(label(&dlg, "cmdEnd"), QStringLiteral("閉じる(ESC)"));
         // F12, End and the row keys do nothing while the form is locked.
-        D::key(Qt::Key_F12);
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_Insert, Qt::AltModifier);
+        D::type(QStringLiteral("{F12}{End}{Alt+Insert}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtDenpyoID"));
         QCOMPARE(grid(&dlg)->Rows(), 2);
         QVERIFY(d.messages.isEmpty());
 
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("0"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}0{Enter}"));
         QCOMPARE(d.texts(), (QStringList{"伝票番号を入力してください。", "この伝票番号は存在しません。"}));
         QCOMPARE(d.messages.last().icon, ui::Icon::Critical);
         QCOMPARE(dlg.editState(), QStringLiteral("Key"));
 
         dlg.findChild<ucTextInput *>(QStringLiteral("txtDenpyoID"))->setText(QStringLiteral("5"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(dlg.editState(), QStringLiteral("Data"));
         QCOMPARE(D::focusName(), QStringLiteral("datNouki"));
         QCOMPARE(label(&dlg, "cmdEnd"), QStringLiteral("クリア(ESC)"));
         QCOMPARE(label(&dlg, "txtCustomerName"), QStringLiteral("山田商店"));
         // Esc in "Data" clears without saving.
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.editState(), QStringLiteral("Key"));
         QCOMPARE(label(&dlg, "txtCustomerName"), QString());
         QCOMPARE(D::focusName(), QStringLiteral("txtDenpyoID"));
 
         dlg.findChild<ucTextInput *>(QStringLiteral("txtDenpyoID"))->setText(QStringLiteral("5"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         dlg.findChild<ucTextInput *>(QStringLiteral("txtCustomerName"))->setText(QStringLiteral("新しい名前"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts().last(), QStringLiteral("伝票 5 を更新しますか？"));
         QVERIFY(dlg.ResultModified());
         QCOMPARE(dlg.editState(), QStringLiteral("Key"));
@@ -509,7 +468,7 @@ private slots:
         QVERIFY(stored.Load(5));
         QCOMPARE(stored.CustomerName(), QStringLiteral("新しい名前"));
         QVERIFY(stored.Juchu());
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!dlg.isVisible());
     }
 
@@ -534,7 +493,7 @@ private slots:
         // which keeps the amount last computed.
         id->setFocus();
         id->setText(QStringLiteral("A1"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QVERIFY(!check(&dlg, "chkNebikiRitsu")->isChecked());
         QCOMPARE(label(&dlg, "txtNebikiRitsu"), QStringLiteral("0"));
         QVERIFY(enabled(&dlg, "txtNebikiKingaku"));
@@ -543,7 +502,7 @@ private slots:
         // An unknown ID changes nothing and moves on.
         id->setFocus();
         id->setText(QStringLiteral("NONE"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerPostNumber1"));
         QCOMPARE(label(&dlg, "txtCustomerName"), QStringLiteral("山田商店"));
         QVERIFY(d.messages.isEmpty());
@@ -558,12 +517,10 @@ private slots:
         bool picked = false;
         D::onNextModal([&picked](QWidget *modal) {
             QVERIFY(qobject_cast<frmCustomerList *>(modal));
-            D::type(QStringLiteral("R10"));
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("R10{Enter}{F12}"));
             picked = true;
         });
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(picked);
         QVERIFY(D::open(&dlg));
         QCOMPARE(label(&dlg, "txtCustomerID"), QStringLiteral("R10"));
@@ -572,19 +529,17 @@ private slots:
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,1*"));
 
         D::type(QStringLiteral("5"));
-        D::key(Qt::Key_Return); // no product 5: on to 品番
+        D::type(QStringLiteral("{Enter}")); // no product 5: on to 品番
         grid(&dlg)->setCurrentCell(1, 5);
         enterCell(QStringLiteral("4"));
         grid(&dlg)->setCurrentCell(1, 1);
         picked = false;
         D::onNextModal([&picked](QWidget *modal) {
             QVERIFY(qobject_cast<frmShohinList *>(modal));
-            D::type(QStringLiteral("P1"));
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("P1{Enter}{F12}"));
             picked = true;
         });
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(picked);
         QVERIFY(D::open(&dlg));
         QCOMPARE(cell(&dlg, 1, 1), QStringLiteral("P1"));
@@ -623,7 +578,7 @@ private slots:
         QCOMPARE(label(&dlg, "lblMeisaiKei"), QStringLiteral("数値オーバー"));
         QCOMPARE(label(&dlg, "wlbSum"), QString());
         QVERIFY(!enabled(&dlg, "cmdOK"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(d.messages.isEmpty());
 
         // In range but past the slip's 32-bit fields: refused, input kept.
@@ -631,7 +586,7 @@ private slots:
         enterCell(QStringLiteral("0.5"));
         QCOMPARE(cell(&dlg, 1, 7), QStringLiteral("5,000,000,000"));
         QVERIFY(enabled(&dlg, "cmdOK"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts().size(), 1);
         QCOMPARE(d.messages.last().icon, ui::Icon::Critical);
         QCOMPARE(slipCount(), 1);
@@ -728,7 +683,7 @@ private slots:
         });
         closer.start(0);
         if (action == QLatin1String("register")) {
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("{F12}"));
         } else if (action == QLatin1String("print")) {
             auto *box = dlg.findChild<QComboBox *>(QStringLiteral("cmbPrint"));
             box->setCurrentIndex(1);
@@ -793,8 +748,7 @@ private slots:
         dlg.strDenpyoID = QStringLiteral("5");
         QVERIFY(D::open(&dlg));
         if (mode == QLatin1String("SelectableUpdate")) {
-            D::type(QStringLiteral("5"));
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("5{Enter}"));
             QCOMPARE(dlg.editState(), QStringLiteral("Data"));
         }
         const bool update = mode.endsWith(QLatin1String("Update"));
@@ -812,7 +766,7 @@ private slots:
         auto *name = dlg.findChild<ucTextInput *>(QStringLiteral("txtCustomerName"));
         name->setFocus();
         name->setText(QStringLiteral("入力した名前"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
 
         QCOMPARE(d.texts().size(), 2);
         QCOMPARE(d.texts().last(), message);
@@ -871,33 +825,31 @@ private slots:
         QCOMPARE(label(&dlg, "stbPanel1"), QStringLiteral("F11-商品検索  Alt+Enter-次の行"));
         QVERIFY(enabled(&dlg, "cmdIns"));
         // Up from the first row goes to the telephone box.
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtCustomerTelephone"));
         QVERIFY(!enabled(&dlg, "cmdIns"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("{Down}"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,1*"));
         // An apostrophe is no product: Enter goes on to 品番 quietly.
-        D::type(QStringLiteral("x'1"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("x'1{Enter}"));
         QCOMPARE(cell(&dlg, 1, 1), QStringLiteral("X'1"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,2*"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(label(&dlg, "stbPanel1"), QStringLiteral("Alt+Enter-次の行"));
         // Alt+Enter in a middle column of the first row: the next row, no new one.
-        D::key(Qt::Key_Return, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Enter}"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("2,1*"));
         QCOMPARE(grid(&dlg)->Rows(), 3);
         // Leaving a price cell formats it.
         grid(&dlg)->setCurrentCell(2, 4);
-        D::type(QStringLiteral("1234567"));
-        D::key(Qt::Key_Down);
+        D::type(QStringLiteral("1234567{Down}"));
         QCOMPARE(cell(&dlg, 2, 4), QStringLiteral("1,234,567"));
         QCOMPARE(D::focusName(), QStringLiteral("chkNebikiRitsu"));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("VSFlexGrid1"));
         // Alt+Enter on the last row appends one.
         grid(&dlg)->setCurrentCell(2, 3);
-        D::key(Qt::Key_Return, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Enter}"));
         QCOMPARE(grid(&dlg)->Rows(), 4);
         QCOMPARE(focusCell(&dlg), QStringLiteral("3,1*"));
         QCOMPARE(label(&dlg, "stbPanel1"), QStringLiteral("F11-商品検索  Alt+Enter-行追加"));
@@ -913,23 +865,21 @@ private slots:
         dlg.strMode = QStringLiteral("New");
         dlg.setWindowModality(Qt::ApplicationModal);
         QVERIFY(D::open(&dlg));
-        typeKeys(QStringLiteral("\ra1\r"));
+        typeKeys(QStringLiteral("{Enter}a1{Enter}"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,1*"));
         auto pick = [](const QString &id) {
             D::onNextModal([id](QWidget *) {
                 D::type(id);
-                D::key(Qt::Key_Return);
-                D::key(Qt::Key_F12);
+                D::type(QStringLiteral("{Enter}{F12}"));
             });
         };
         pick(QStringLiteral("P1"));
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(D::open(&dlg));
         QCOMPARE(focusCell(&dlg), QStringLiteral("1,5*"));
         QCOMPARE(label(&dlg, "stbPanel1"), QStringLiteral("Alt+Enter-行追加"));
         // Three rows; a product without a price on the middle one, by the button.
-        D::key(Qt::Key_Return, Qt::AltModifier);
-        D::key(Qt::Key_Return, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Enter}{Alt+Enter}"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("3,1*"));
         grid(&dlg)->setCurrentCell(2, 1);
         pick(QStringLiteral("Z0"));
@@ -940,14 +890,14 @@ private slots:
         // Deleting the last row leaves the focus on the new last one.
         grid(&dlg)->setCurrentCell(3, 2);
         QCOMPARE(label(&dlg, "stbPanel1"), QStringLiteral("Alt+Enter-行追加"));
-        D::key(Qt::Key_Delete, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Delete}"));
         QCOMPARE(grid(&dlg)->Rows(), 3);
         QCOMPARE(focusCell(&dlg), QStringLiteral("2,2*"));
         QCOMPARE(label(&dlg, "stbPanel1"), QStringLiteral("Alt+Enter-行追加"));
         // A middle row: the row that moves up is not the last.
-        D::key(Qt::Key_Return, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Enter}"));
         grid(&dlg)->setCurrentCell(2, 1);
-        D::key(Qt::Key_Delete, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Delete}"));
         QCOMPARE(focusCell(&dlg), QStringLiteral("2,1*"));
         QCOMPARE(label(&dlg, "stbPanel1"), QStringLiteral("F11-商品検索  Alt+Enter-行追加"));
         QVERIFY(d.messages.isEmpty());
@@ -961,17 +911,17 @@ private slots:
         QTest::addColumn<QString>("lines");
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<int>("sum");
-        QTest::newRow("two lines") << QStringLiteral("p1\r3\r\r\r" "\rHB-2\rペン\r500\r2\r本\r替芯付\r")
+        QTest::newRow("two lines") << QStringLiteral("p1{Enter}3{Enter}{Enter}{Enter}" "{Enter}HB-2{Enter}ペン{Enter}500{Enter}2{Enter}本{Enter}替芯付{Enter}")
                                    << QStringList{"P1|HB-1|鉛筆|1200|3|本|3600|", "|HB-2|ペン|500|2|本|1000|替芯付"}
                                    << 4600;
-        QTest::newRow("product without a price") << QStringLiteral("z0\r250\r4\r\r\rp1\r2\rdz\rx\r")
+        QTest::newRow("product without a price") << QStringLiteral("z0{Enter}250{Enter}4{Enter}{Enter}{Enter}p1{Enter}2{Enter}dz{Enter}x{Enter}")
                                                  << QStringList{"Z0||見本|250|4||1000|", "P1|HB-1|鉛筆|1200|2|dz|2400|x"}
                                                  << 3400;
         QString lines;
         QStringList stored;
         int sum = 0;
         for (int i = 1; i <= 20; ++i) {
-            lines += QStringLiteral("\rH%1\rN%1\r%2\r2\rko\rm%1\r").arg(i).arg(i * 10);
+            lines += QStringLiteral("{Enter}H%1{Enter}N%1{Enter}%2{Enter}2{Enter}ko{Enter}m%1{Enter}").arg(i).arg(i * 10);
             stored << QStringLiteral("|H%1|N%1|%2|2|ko|%3|m%1").arg(i).arg(i * 10).arg(i * 20);
             sum += i * 20;
         }
@@ -992,7 +942,7 @@ private slots:
         connect(grid(&dlg), &grid::FlexGrid::editStarted, &dlg,
                 [&opened](int row, int col) { opened << QStringLiteral("%1,%2").arg(row).arg(col); });
         // The date, the customer, the lines, then F12 to register.
-        queueKeys(&dlg, QStringLiteral("\ra1\r") + lines + QStringLiteral("\f"));
+        queueKeys(&dlg, QStringLiteral("{Enter}a1{Enter}") + lines + QStringLiteral("{F12}"));
         QTest::qWait(0);
         QCoreApplication::processEvents();
 
@@ -1054,11 +1004,11 @@ private slots:
             QDate nextDate;
         } cases[] = {
             {"F12 in the date box", "2026/12/05{F12}", "2026/12/15", QDate(2026, 12, 15)},
-            {"F12 after the customer", "2026/12/05{Return}a1{Return}{F12}", "2026-12-15", QDate(2026, 12, 15)},
+            {"F12 after the customer", "2026/12/05{Enter}a1{Enter}{F12}", "2026-12-15", QDate(2026, 12, 15)},
             {"digits only", "2026/12/05{F12}", "20270105", QDate(2027, 1, 5)},
-            {"Ctrl+A", "2026/12/05{F12}", "{Right}{Right}{Ctrl+A}2027/1/5", QDate(2027, 1, 5)},
+            {"Ctrl+A", "2026/12/05{F12}", "{Right}{Right}{Ctrl+a}2027/1/5", QDate(2027, 1, 5)},
             {"calendar: Alt+Down, arrows, Esc", "2026/12/05{F12}", "{Alt+Down}{Right}{Down}{Esc}", QDate(2026, 12, 10)},
-            {"calendar: F4, arrow, Enter", "2026/12/05{F12}", "{F4}{Left}{Return}", QDate(2026, 12, 9)},
+            {"calendar: F4, arrow, Enter", "2026/12/05{F12}", "{F4}{Left}{Enter}", QDate(2026, 12, 9)},
         };
         for (const auto &c : cases) {
             for (bool realBoxes : {true, false}) {
@@ -1121,18 +1071,18 @@ private slots:
         QTest::addColumn<QString>("inPicker");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QStringList>("stored");
-        const QString customerLines = QStringLiteral("p1\r3\r\r\r" "\rHB-2\rペン\r500\r2\r本\r替芯付\r\f");
+        const QString customerLines = QStringLiteral("p1{Enter}3{Enter}{Enter}{Enter}" "{Enter}HB-2{Enter}ペン{Enter}500{Enter}2{Enter}本{Enter}替芯付{Enter}{F12}");
         const QStringList customerRows{"P1|HB-1|鉛筆|1200|3|本|3600|", "|HB-2|ペン|500|2|本|1000|替芯付"};
-        const QString productLines = QStringLiteral("3\r\rx\r\f");
+        const QString productLines = QStringLiteral("3{Enter}{Enter}x{Enter}{F12}");
         const QStringList productRows{"P1|HB-1|鉛筆|1200|3|本|3600|x"};
         for (const char *route : {"queued", "after the choice", "late to the picker", "chosen by mouse", "one by one"}) {
             for (const char *opener : {"F11", "button"}) {
                 QTest::addRow("customer, %s, %s", opener, route)
                     << QStringLiteral("customer ") + QLatin1String(opener) << QString::fromLatin1(route)
-                    << QStringLiteral("a1\r\r") << customerLines << customerRows;
+                    << QStringLiteral("a1{Enter}{Enter}") << customerLines << customerRows;
                 QTest::addRow("product, %s, %s", opener, route)
                     << QStringLiteral("product ") + QLatin1String(opener) << QString::fromLatin1(route)
-                    << QStringLiteral("p1\r\r") << productLines << productRows;
+                    << QStringLiteral("p1{Enter}{Enter}") << productLines << productRows;
             }
         }
     }
@@ -1149,10 +1099,10 @@ private slots:
         dlg.strMode = QStringLiteral("New");
         dlg.setWindowModality(Qt::ApplicationModal);
         QVERIFY(D::open(&dlg));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         const bool product = opener.startsWith(QLatin1String("product"));
         if (product) {
-            typeKeys(QStringLiteral("a1\r"));
+            typeKeys(QStringLiteral("a1{Enter}"));
             QCOMPARE(focusCell(&dlg), QStringLiteral("1,1*"));
         }
         QCOMPARE(D::focusName(), product ? QStringLiteral("VSFlexGrid1") : QStringLiteral("txtCustomerID"));
@@ -1184,7 +1134,7 @@ private slots:
                 queueKeys(picker, after);
         };
         if (opener.endsWith(QLatin1String("F11")))
-            D::key(Qt::Key_F11);
+            D::type(QStringLiteral("{F11}"));
         else
             QTest::mouseClick(dlg.findChild<QPushButton *>(product ? "cmdShohinID" : "cmdCustomerID"), Qt::LeftButton);
         QCOMPARE(pickers, 1);
@@ -1233,7 +1183,7 @@ private slots:
         enterCell(QStringLiteral("５００"), commits);
         enterCell(QStringLiteral("３"), commits);
         QCOMPARE(cell(&dlg, 2, 7), QStringLiteral("1,500"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("伝票 42 を登録しますか？")});
 
         Denpyo stored;
@@ -1250,7 +1200,7 @@ private slots:
         QCOMPARE(second.ItemTanka(), 500.0);
         QCOMPARE(second.ItemSuryo(), 3.0);
         QCOMPARE(second.ItemKingaku(), 1500);
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
     }
 
     // A line break pasted into a text cell is dropped as it comes in: the
@@ -1281,11 +1231,11 @@ private slots:
         QVERIFY(grid(&dlg)->isEditing());
         const QString head(limit - 5, QLatin1Char('A'));
         QGuiApplication::clipboard()->setText(head + QStringLiteral("\r\nLINE2\r\n"));
-        D::key(Qt::Key_V, Qt::ControlModifier);
+        D::type(QStringLiteral("{Ctrl+v}"));
         QCOMPARE(grid(&dlg)->editor()->text(), head + QStringLiteral("LINE2"));
         grid(&dlg)->setCurrentCell(1, col == 8 ? 6 : 8);
         QCOMPARE(cell(&dlg, 1, col), head + QStringLiteral("LINE2"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("伝票 42 を登録しますか？")});
         const QStringList stored = storedRows(42);
         QCOMPARE(stored.size(), 1);
@@ -1303,15 +1253,14 @@ private slots:
         dlg.findChild<QWidget *>(QStringLiteral("txtCustomerFax"))->setFocus();
         QCOMPARE(D::tabWalk(3), (QStringList{"txtCustomerFax", "cmdDenpyoSearch", "VSFlexGrid1"}));
         QCOMPARE(D::focusName(), QStringLiteral("chkNebikiRitsu"));
-        D::key(Qt::Key_Backtab, Qt::ShiftModifier);
-        D::key(Qt::Key_Backtab, Qt::ShiftModifier);
+        D::type(QStringLiteral("{Shift+Tab}{Shift+Tab}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdDenpyoSearch"));
         bool searched = false;
         D::onNextModal([&searched](QWidget *modal) {
             searched = qobject_cast<frmDenpyoList *>(modal) != nullptr;
             modal->close();
         });
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QVERIFY(searched);
         QVERIFY(d.messages.isEmpty());
     }
@@ -1371,7 +1320,7 @@ private slots:
             grown = dlg.size();
             grid(&dlg)->setColWidth(3, 222);
             emit grid(&dlg)->columnResized(3);
-            D::key(Qt::Key_Escape);
+            D::type(QStringLiteral("{Esc}"));
         }
         frmDenpyo dlg;
         dlg.strMode = QStringLiteral("New");
@@ -1394,7 +1343,7 @@ private slots:
         grid(&dlg)->setFocus();
         enterCell(QStringLiteral("p1"));
         enterCell(QStringLiteral("2"));
-        D::key(Qt::Key_Return, Qt::AltModifier);
+        D::type(QStringLiteral("{Alt+Enter}"));
         QCOMPARE(grid(&dlg)->Rows(), 3);
 
         QString type, formName;
@@ -1426,9 +1375,9 @@ private slots:
         // Closed without a choice: nothing loads.
         D::onNextModal([](QWidget *modal) {
             QVERIFY(qobject_cast<frmDenpyoList *>(modal));
-            D::key(Qt::Key_Escape);
+            D::type(QStringLiteral("{Esc}"));
         });
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(D::open(&dlg));
         QCOMPARE(dlg.editState(), QStringLiteral("Key"));
         QCOMPARE(label(&dlg, "txtDenpyoID"), QString());
@@ -1436,11 +1385,9 @@ private slots:
 
         D::onNextModal([](QWidget *modal) {
             modal->findChild<QWidget *>(QStringLiteral("txtSearchDenpyoID"))->setFocus();
-            D::type(QStringLiteral("5"));
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("5{Enter}{F12}"));
         });
-        D::key(Qt::Key_F11);
+        D::type(QStringLiteral("{F11}"));
         QVERIFY(D::open(&dlg));
         QCOMPARE(label(&dlg, "txtDenpyoID"), QStringLiteral("5"));
         QCOMPARE(dlg.editState(), QStringLiteral("Data"));
@@ -1462,13 +1409,11 @@ private slots:
                 QVERIFY(copy);
                 QCOMPARE(copy->Mode, QStringLiteral("Refer"));
                 copy->cmdAllSelect_Click();
-                D::key(Qt::Key_F12);
+                D::type(QStringLiteral("{F12}"));
                 copied = true;
             });
             modal->findChild<QWidget *>(QStringLiteral("txtSearchDenpyoID"))->setFocus();
-            D::type(QStringLiteral("5"));
-            D::key(Qt::Key_Return);
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("5{Enter}{F12}"));
         });
         dlg.findChild<QPushButton *>(QStringLiteral("cmdDenpyoSearch"))->click();
         QVERIFY(copied);
@@ -1506,11 +1451,11 @@ private slots:
         if (start == 999999998) {
             QVERIFY(D::open(&dlg));
             QCOMPARE(label(&dlg, "txtDenpyoID"), QStringLiteral("999999999"));
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
             enterCell(QStringLiteral("a1"));
             enterCell(QStringLiteral("p1"));
             enterCell(QStringLiteral("3"));
-            D::key(Qt::Key_F12);
+            D::type(QStringLiteral("{F12}"));
             QCOMPARE(d.texts(), (QStringList{QStringLiteral("伝票 999999999 を登録しますか？"), noneLeft}));
             QCOMPARE(d.messages.last().icon, ui::Icon::Exclamation);
             Denpyo stored;

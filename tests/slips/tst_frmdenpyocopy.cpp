@@ -32,10 +32,10 @@ class tst_frmDenpyoCopy : public QObject {
     static void decide(int destination)
     {
         if (destination != 0) {
-            D::key(Qt::Key_A, Qt::ControlModifier);
+            D::type(QStringLiteral("{Ctrl+a}"));
             D::type(QString::number(destination));
         }
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
     }
     static qint64 stored(qint32 id, const char *column)
     {
@@ -130,7 +130,7 @@ class tst_frmDenpyoCopy : public QObject {
         QVERIFY(D::open(&editor));
         QVERIFY2(editor.findChild<QLabel *>(QStringLiteral("lblMessage"))->text().isEmpty(),
                  qPrintable(QStringLiteral("slip %1 shows a difference").arg(id)));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("伝票 %1 を更新しますか？").arg(id)});
         QVERIFY(editor.ResultModified());
         QCOMPARE(storedAmounts(id), before);
@@ -161,12 +161,12 @@ private slots:
         QCOMPARE(D::focusName(), QStringLiteral("txtToDenpyoID"));
         QCOMPARE(D::shown(&dlg, "txtToDenpyoID"), QStringLiteral("11"));
         QVERIFY(!dlg.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isEnabled());
-        D::key(Qt::Key_F12); // nothing before the destination is decided
+        D::type(QStringLiteral("{F12}")); // nothing before the destination is decided
         QVERIFY(d.messages.isEmpty());
 
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("datToNouki"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("lstSelectable"));
         selectRows(dlg, "lstSelectable", {1, 4});
         press(dlg, "cmdSelect");
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(label(&dlg, "wlbFromMeisaiKei"), QStringLiteral("1,400"));
         QCOMPARE(label(&dlg, "wlbToMeisaiKei"), QStringLiteral("700"));
 
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("既存伝票を更新し、新規伝票を作成します。よろしいですか？")});
         QVERIFY(dlg.ResultModified());
         QCOMPARE(storedLines(10), (QStringList{"品1", "品3", "品4", "品6"}));
@@ -216,7 +216,7 @@ private slots:
         decide(0);
         selectRows(dlg, "lstSelectable", {1});
         press(dlg, "cmdSelect");
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         const qint64 slips = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル")).toLongLong();
         if (!proposed.isEmpty()) {
             QCOMPARE(d.texts(), QStringList{QStringLiteral("既存伝票を更新し、新規伝票を作成します。よろしいですか？")});
@@ -242,12 +242,12 @@ private slots:
         dlg.Mode = QStringLiteral("Copy");
         dlg.FromDenpyoID = QStringLiteral("10");
         QVERIFY(D::open(&dlg));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         press(dlg, "cmdAllSelect");
         // Copy leaves every source row in place.
         QCOMPARE(rowTexts(&dlg, "lstSelectable"), (QStringList{"01", "02"}));
         QCOMPARE(rowTexts(&dlg, "lstSelected"), (QStringList{"01", "02"}));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("新規伝票を作成します。よろしいですか？")});
         QCOMPARE(storedLines(11), (QStringList{"半端", "普通"}));
         // The line keeps the amount its source stored for 0.5 x 5.
@@ -314,7 +314,7 @@ private slots:
         press(dlg, "cmdSelect");
         QCOMPARE(label(&dlg, "wlbToMeisaiKei"), QString::number(sum(toAmounts)));
         QCOMPARE(label(&dlg, "wlbFromMeisaiKei"), QString::number(sum(fromAmounts)));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(dlg.ResultModified());
         const qint32 to = destination != 0 ? destination : 21;
         QCOMPARE(amounts(to), toAmounts);
@@ -374,7 +374,7 @@ private slots:
             decide(destination);
         selectRows(dlg, "lstSelectable", carried);
         press(dlg, "cmdSelect");
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(dlg.ResultModified());
 
         if (mode == QLatin1String("Refer")) {
@@ -404,9 +404,9 @@ private slots:
         QVERIFY(D::open(&dlg));
         QCOMPARE(D::shown(&dlg, "txtToDenpyoID"), QStringLiteral("21"));
         for (const char *number : {"10", "99", "20"}) {
-            D::key(Qt::Key_A, Qt::ControlModifier);
+            D::type(QStringLiteral("{Ctrl+a}"));
             D::type(QString::fromLatin1(number));
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
         }
         QCOMPARE(d.texts(), (QStringList{QStringLiteral("同一の伝票に対して処理することはできません。"),
                                          QStringLiteral("該当の伝票がありません。")}));
@@ -425,7 +425,7 @@ private slots:
         selectRows(dlg, "lstSelectable", {1});
         press(dlg, "cmdSelect");
         QCOMPARE(label(&dlg, "wlbToMeisaiKei"), QStringLiteral("300"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("複写先伝票を更新します。よろしいですか？")});
         QCOMPARE(storedLines(20), (QStringList{"既存", "品2"}));
         QCOMPARE(stored(20, "明細計"), 300);
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(rowTexts(&dlg, "lstSelected"), QStringList());
         selectRows(dlg, "lstSelectable", {0, 2});
         press(dlg, "cmdSelect");
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(d.messages.isEmpty());
         QVERIFY(dlg.ResultModified());
         QCOMPARE(edited.Meisais().Count(), 2);
@@ -479,7 +479,7 @@ private slots:
         dlg.Mode = mode;
         dlg.FromDenpyoID = QStringLiteral("10");
         QVERIFY(D::open(&dlg));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         selectRows(dlg, "lstSelectable", {0, 1});
         press(dlg, "cmdSelect");
         const bool split = mode == QLatin1String("Split");
@@ -488,7 +488,7 @@ private slots:
         } else {
             storeSlip(11, numbered(1));
         }
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.messages.size(), 2);
         QCOMPARE(d.messages.last().text, split ? Denpyo::MissingMessage() : QStringLiteral("この伝票は既に存在します。"));
         QCOMPARE(d.messages.last().icon, ui::Icon::Critical);
@@ -500,7 +500,7 @@ private slots:
             storeSlip(10, numbered(3));
         else
             connection().exec(QStringLiteral("DELETE FROM 伝票テーブル WHERE 伝票番号 = 11"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(dlg.ResultModified());
         QCOMPARE(storedLines(11), (QStringList{"品1", "品2"}));
         QCOMPARE(storedLines(10), split ? QStringList{"品3"} : (QStringList{"品1", "品2", "品3"}));
@@ -515,8 +515,7 @@ private slots:
         dlg.Mode = QStringLiteral("Copy");
         dlg.FromDenpyoID = QStringLiteral("10");
         QVERIFY(D::open(&dlg));
-        D::type(QStringLiteral("20"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("20{Enter}"));
         selectRows(dlg, "lstSelectable", {0});
         press(dlg, "cmdSelect");
         press(dlg, "cmdAllSelect");
@@ -532,12 +531,11 @@ private slots:
         dlg.Mode = QStringLiteral("Copy");
         dlg.FromDenpyoID = QStringLiteral("10");
         QVERIFY(D::open(&dlg));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         press(dlg, "cmdAllSelect");
         QCOMPARE(label(&dlg, "wlbToSumWithShouhizei"), QStringLiteral("######"));
         QVERIFY(!dlg.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isEnabled());
-        D::key(Qt::Key_End);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{End}{F12}"));
         QVERIFY(d.messages.isEmpty());
         QCOMPARE(storedLines(11), QStringList{"<no slip>"});
     }
@@ -553,14 +551,13 @@ private slots:
         dlg.Mode = QStringLiteral("Copy");
         dlg.FromDenpyoID = QStringLiteral("10");
         QVERIFY(D::open(&dlg));
-        D::type(QStringLiteral("20"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("20{Enter}"));
         press(dlg, "cmdAllSelect");
         QCOMPARE(label(&dlg, "wlbToSum"), QStringLiteral("######"));
         QCOMPARE(label(&dlg, "wlbToNebikiKinagaku"), QStringLiteral("500"));
-        D::key(Qt::Key_End);
+        D::type(QStringLiteral("{End}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(dlg.ResultModified());
         QCOMPARE(stored(20, "合計"), -300);
         QCOMPARE(stored(20, "消費税"), -30);
@@ -587,7 +584,7 @@ private slots:
         dlg.Mode = QStringLiteral("Copy");
         dlg.FromDenpyoID = QStringLiteral("10");
         QVERIFY(D::open(&dlg));
-        D::key(Qt::Key_Escape);
+        D::type(QStringLiteral("{Esc}"));
         QVERIFY(!dlg.isVisible());
         QVERIFY(!dlg.ResultModified());
         QCOMPARE(storedLines(11), QStringList{"<no slip>"});

@@ -114,12 +114,11 @@ private slots:
             finder.findChild<QWidget *>(box)->setFocus();
             D::type(value);
         }
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QTEST(rowTexts(&finder, "lvwDenpyoList"), "found");
         QVERIFY(d.messages.isEmpty());
         QCOMPARE(D::focusName(), QStringLiteral("lvwDenpyoList"));
-        D::key(Qt::Key_Down);
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{Down}{F12}"));
         QVERIFY(finder.OK());
         QFETCH(QStringList, found);
         QCOMPARE(finder.ResultDenpyoID(), found.value(1, found.first()));
@@ -137,7 +136,7 @@ private slots:
         QCOMPARE(finder.findChild<QLineEdit *>(QStringLiteral("txtSearchNouki"))->text(),
                  QStringLiteral("2024/02/01 ～ 2024/02/29"));
         finder.findChild<QWidget *>(QStringLiteral("txtSearchCustomerID"))->setFocus();
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(rowTexts(&finder, "lvwDenpyoList"), (QStringList{"000000001", "000000002"}));
         auto *list = finder.findChild<QTreeWidget *>(QStringLiteral("lvwDenpyoList"));
         QTreeWidgetItem *first = list->topLevelItem(0);
@@ -152,19 +151,18 @@ private slots:
         finder.findChild<QDateEdit *>(QStringLiteral("dtpSearchNouki"))->setDate(QDate(2024, 5, 31));
         QCOMPARE(finder.findChild<QLineEdit *>(QStringLiteral("txtSearchNouki"))->text(), QStringLiteral("2024/05/31"));
         finder.findChild<QWidget *>(QStringLiteral("txtSearchCustomerName"))->setFocus();
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(rowTexts(&finder, "lvwDenpyoList"), QStringList{"000000123"});
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("{Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchCustomerName"));
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtSearchCustomerID"));
 
         // Nothing found: no choice is left, and choosing closes without one.
         finder.findChild<QWidget *>(QStringLiteral("txtSearchDenpyoID"))->setFocus();
-        D::type(QStringLiteral("999"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("999{Enter}"));
         QCOMPARE(rowTexts(&finder, "lvwDenpyoList"), QStringList());
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(!finder.OK());
     }
 
@@ -224,7 +222,7 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("2024/02/15"));
 
         finder.findChild<QWidget *>(QStringLiteral("txtSearchCustomerName"))->setFocus();
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QTEST(rowTexts(&finder, "lvwDenpyoList"), "found");
     }
 

@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "SampleRecords.h"
 #include "TestSupport.h"
 #include "XSession.h"
 
@@ -60,16 +61,10 @@ private slots:
         next.setBasicInfoID(QStringLiteral("CurrentDenpyoID"));
         next.setLongValue(41);
         QVERIFY(next.Apply());
-        Customer c;
-        c.setCustomerID(QStringLiteral("A1"));
-        c.setNameKnj(QStringLiteral("山田商店"));
+        Customer c = samples::yamada();
         QVERIFY(c.Apply());
-        Shohin p;
-        p.setShohinID(QStringLiteral("P1"));
-        p.setNumber(QStringLiteral("HB-1"));
-        p.setName(QStringLiteral("鉛筆"));
+        Shohin p = samples::pencil();
         p.setTanka(1200);
-        p.setTanni(QStringLiteral("本"));
         QVERIFY(p.Apply());
     }
     void cleanup() { m_folder.reset(); }
@@ -102,7 +97,7 @@ private slots:
         dlg.setWindowModality(Qt::ApplicationModal);
         QVERIFY(DialogDriver::open(&dlg));
         QTRY_COMPARE(session->focus(), dlg.winId());
-        DialogDriver::key(Qt::Key_Return);
+        DialogDriver::type(QStringLiteral("{Enter}"));
         QCOMPARE(DialogDriver::focusName(), QStringLiteral("txtCustomerID"));
 
         // Lost keys leave the picker open, and the test inside its loop.

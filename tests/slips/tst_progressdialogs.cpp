@@ -69,24 +69,24 @@ private slots:
         QVERIFY(!dlg.datShinko[0]->isEnabled());
         QCOMPARE(dlg.datShinko[1]->date(), QDate(2026, 11, 30));
         // Enter walks box, its picker when ticked, the next box.
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("chkShinko1"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("datShinko1"));
-        D::key(Qt::Key_Home);
+        D::type(QStringLiteral("{Home}"));
         QCOMPARE(D::focusName(), QStringLiteral("chkShinko0"));
-        D::key(Qt::Key_Space); // tick 見積もり: today
+        D::type(QStringLiteral("{Space}")); // tick 見積もり: today
         QCOMPARE(dlg.datShinko[0]->date(), QDate(2026, 12, 9));
         dlg.chkShinko[3]->setFocus();
-        D::key(Qt::Key_Space); // clear 請求
-        D::key(Qt::Key_End);
+        D::type(QStringLiteral("{Space}")); // clear 請求
+        D::type(QStringLiteral("{End}"));
         QCOMPARE(D::focusName(), QStringLiteral("cmdOK"));
         d.answer = ui::Answer::No;
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(dlg.isVisible());
         QCOMPARE(stage(123, "見積もり"), QStringLiteral("off"));
         d.answer = ui::Answer::Yes;
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList(2, QStringLiteral("伝票 000000123 を更新しますか？")));
         QVERIFY(dlg.ResultModified());
         QCOMPARE(stage(123, "見積もり"), QStringLiteral("on 2026/12/09"));
@@ -120,7 +120,7 @@ private slots:
                 QTest::addRow("%s, Alt+Down and Esc%s", dialog, tail)
                     << dialog << false << "{Alt+Down}{Right}{Esc}{Tab}{Space}{F12}" << "on 2026/11/30" << queued << false;
                 QTest::addRow("%s, clicked calendar%s", dialog, tail)
-                    << dialog << true << "{Right}{Return}{Tab}{Space}{F12}" << "on 2026/12/01" << queued << false;
+                    << dialog << true << "{Right}{Enter}{Tab}{Space}{F12}" << "on 2026/12/01" << queued << false;
             }
         }
     }
@@ -142,7 +142,7 @@ private slots:
         bulk.SelectedDenpyoIDs = {QStringLiteral("000000001")};
         ProgressDialog *dlg = dialog == QLatin1String("progress") ? static_cast<ProgressDialog *>(&one) : &bulk;
         QVERIFY(D::open(dlg));
-        D::press(dlg, QStringLiteral("{Return}{Tab}"), false);
+        D::press(dlg, QStringLiteral("{Enter}{Tab}"), false);
         QCOMPARE(D::focusName(), QStringLiteral("datShinko1"));
         QDateEdit *picker = dlg->datShinko[1];
         if (mouse) {
@@ -195,14 +195,14 @@ private slots:
         QCOMPARE(dlg.lblMessage->toPlainText(),
                  QStringLiteral(" 次の3件の伝票が選択されています。\n\n   000000001\n   000000002\n   000000003\n   "));
 
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("変更されておりません。")});
         // Clearing 請求 on all three; the grey stages stay as stored.
         dlg.chkShinko[3]->setFocus();
-        D::key(Qt::Key_Space);
+        D::type(QStringLiteral("{Space}"));
         QVERIFY(dlg.marked(3));
         QVERIFY(!dlg.marked(1));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts().last(), QStringLiteral("選択されているすべての伝票を更新します。よろしいですか？"));
         QVERIFY(dlg.ResultModified());
         for (qint32 id : {1, 2, 3})
@@ -223,7 +223,7 @@ private slots:
         dlg.SelectedDenpyoIDs = {QStringLiteral("000000001"), QStringLiteral("000000002")};
         QVERIFY(D::open(&dlg));
         dlg.chkShinko[3]->setFocus();
-        D::key(Qt::Key_Space);
+        D::type(QStringLiteral("{Space}"));
         QVERIFY(dlg.marked(3));
         const QColor marked(128, 128, 255);
         const QColor text = QApplication::palette().color(QPalette::Base);
@@ -253,10 +253,10 @@ private slots:
         QCOMPARE(dlg.chkShinko[4]->checkState(), Qt::PartiallyChecked);
         connection().exec(QStringLiteral("DELETE FROM 伝票テーブル WHERE 伝票番号 = 1"));
         dlg.chkShinko[4]->setFocus();
-        D::key(Qt::Key_Space);
+        D::type(QStringLiteral("{Space}"));
         QCOMPARE(dlg.chkShinko[4]->checkState(), Qt::Checked);
         QCOMPARE(dlg.datShinko[4]->date(), QDate(2026, 12, 9));
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts().last(), QStringLiteral("伝票 1 を更新できませんでした。"));
         QVERIFY(dlg.ResultModified());
         QCOMPARE(stage(2, "入金"), QStringLiteral("on 2026/12/09"));
@@ -272,21 +272,15 @@ private slots:
         QVERIFY(D::open(&dlg));
         QCOMPARE(dlg.lblName->text(), QStringLiteral("7 - 山田商店 / ¥300"));
         QCOMPARE(D::focusName(), QStringLiteral("txtTokkiJikou1"));
-        D::type(QStringLiteral("  営業一課 "));
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("O'Hara"));
-        D::key(Qt::Key_Return);
+        D::type(QStringLiteral("  営業一課 {Enter}O'Hara{Enter}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtTokkiJikou3"));
-        D::type(QStringLiteral("一行目"));
-        D::key(Qt::Key_Return);
-        D::type(QStringLiteral("二行目  "));
-        D::key(Qt::Key_Up);
+        D::type(QStringLiteral("一行目{Enter}二行目  {Up}"));
         QCOMPARE(D::focusName(), QStringLiteral("txtTokkiJikou3"));
         d.answer = ui::Answer::No;
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QVERIFY(dlg.isVisible());
         d.answer = ui::Answer::Yes;
-        D::key(Qt::Key_F12);
+        D::type(QStringLiteral("{F12}"));
         QCOMPARE(d.texts(), QStringList(2, QStringLiteral("伝票 000000007 を更新しますか？")));
         QVERIFY(dlg.ResultModified());
         Denpyo stored;

@@ -55,7 +55,7 @@ class tst_SlipDialogParts : public QObject {
         // The line transfer's picker is usable once the destination is
         // decided: Enter in the number box takes a new slip.
         if (which == QLatin1String("copy") || which == QLatin1String("split"))
-            D::key(Qt::Key_Return);
+            D::type(QStringLiteral("{Enter}"));
         return dialog;
     }
 
@@ -135,15 +135,15 @@ private slots:
             dateBox->setFocus();
         } else {
             window->findChild<QWidget *>(before)->setFocus();
-            D::key(Qt::Key_Tab);
+            D::type(QStringLiteral("{Tab}"));
         }
         QCOMPARE(D::focusName(), picker);
-        D::key(Qt::Key_Tab);
+        D::type(QStringLiteral("{Tab}"));
         QCOMPARE(D::focusName(), after);
-        D::key(Qt::Key_Backtab);
+        D::type(QStringLiteral("{Shift+Tab}"));
         QCOMPARE(D::focusName(), picker);
         // Shift+Tab leaves it at once as well.
-        D::key(Qt::Key_Backtab);
+        D::type(QStringLiteral("{Shift+Tab}"));
         QVERIFY(D::focusName() != picker);
         if (!before.isEmpty())
             QCOMPARE(D::focusName(), before);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QueuedKeys.h"
+#include "KeyNotation.h"
 #include "core/controls/ucTextInput.h"
 #include "platform/ui/MessageBox.h"
 
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QList>
-#include <QKeySequence>
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
@@ -91,43 +90,21 @@ public:
         return QString();
     }
 
-    static void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(focus(), c.toLatin1());
-            } else {
-                QTest::sendKeyEvent(QTest::Press, focus(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-                QTest::sendKeyEvent(QTest::Release, focus(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-            }
-        }
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
+    // Keys in the tests' one notation (KeyNotation.h: "P1{Enter}",
+    // "{Alt+Insert}", "{Shift+Tab}"), each typed at once into whatever has
+    // the focus when its turn comes.
+    static void type(const QString &keys) { keynotation::type(keys); }
 
-    // Keys as a user types them into a window: characters, and keys in
-    // braces as Qt names them ("{Tab}", "{Ctrl+A}", "{Alt+Down}", "{F4}",
-    // "{Return}", "{Esc}", "{Space}"). Each goes to the window and from there
-    // to whatever takes it when its turn comes (the focused control, an open
-    // drop-down). Queued, all wait in the queue before the first is handled,
-    // as when the program is busy while the user types on.
+    // Keys as a user types them into a window, in the same notation. Each
+    // goes to the window and from there to whatever takes it when its turn
+    // comes (the focused control, an open drop-down). Queued, all wait in the
+    // queue before the first is handled, as when the program is busy while
+    // the user types on.
     static void press(QWidget *window, const QString &keys, bool queued)
     {
         QWindow *target = window->window()->windowHandle();
-        auto post = [target](int key, Qt::KeyboardModifiers mods, const QString &text) {
-            testsupport::QueuedKeys::post(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
-            testsupport::QueuedKeys::post(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
-        };
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            const qsizetype close = keys.at(i) == QLatin1Char('{') ? keys.indexOf(QLatin1Char('}'), i) : -1;
-            if (close > i) {
-                const QKeyCombination named = QKeySequence::fromString(keys.mid(i + 1, close - i - 1))[0];
-                const bool space = named.key() == Qt::Key_Space && named.keyboardModifiers() == Qt::NoModifier;
-                post(named.key(), named.keyboardModifiers(), space ? QStringLiteral(" ") : QString());
-                i = close;
-            } else {
-                const QChar c = keys.at(i);
-                post(c.toUpper().unicode(), Qt::NoModifier, QString(c));
-            }
+        for (const keynotation::QtKey &key : keynotation::qtKeys(keys)) {
+            keynotation::post(target, key);
             if (!queued)
                 QCoreApplication::processEvents();
         }
@@ -171,7 +148,7 @@ public:
         QStringList visited;
         for (int i = 0; i < count; ++i) {
             visited << focusName();
-            key(Qt::Key_Tab);
+            type(QStringLiteral("{Tab}"));
         }
         return visited;
     }

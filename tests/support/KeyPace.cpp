@@ -60,74 +60,12 @@ constexpr int kLongestMs = 20000;
 constexpr char kKeys[] = "QVX_KEYPACE_KEYS";
 constexpr char kPlace[] = "keypace:place ";
 
-constexpr QLatin1String kClick("Click:");
-constexpr QLatin1String kWmStop("WmStop"), kWmGo("WmGo"), kWait("Wait:");
-
-unsigned long namedKey(const QString &name)
-{
-    static const QHash<QString, unsigned long> names = {
-        {QStringLiteral("Enter"), 0xff0d},    {QStringLiteral("Return"), 0xff0d}, {QStringLiteral("Tab"), 0xff09},
-        {QStringLiteral("Esc"), 0xff1b},      {QStringLiteral("BackSpace"), 0xff08}, {QStringLiteral("Delete"), 0xffff},
-        {QStringLiteral("Space"), 0x20},      {QStringLiteral("Menu"), 0xff67},   {QStringLiteral("Up"), 0xff52},
-        {QStringLiteral("Down"), 0xff54},     {QStringLiteral("Left"), 0xff51},   {QStringLiteral("Right"), 0xff53},
-        {QStringLiteral("Home"), 0xff50},     {QStringLiteral("End"), 0xff57},    {QStringLiteral("PageUp"), 0xff55},
-        {QStringLiteral("PageDown"), 0xff56}, {QStringLiteral("Alt"), 0xffe9},    {QStringLiteral("Ctrl"), 0xffe3},
-        {QStringLiteral("Shift"), 0xffe1},    {QStringLiteral("Zenkaku"), 0xff2a},
-    };
-    if (name.size() == 1)
-        return name.at(0).toLower().unicode();
-    if (name.size() <= 3 && name.startsWith(QLatin1Char('F'))) {
-        bool ok = false;
-        const int n = name.mid(1).toInt(&ok);
-        if (ok && n >= 1 && n <= 12)
-            return 0xffbe + n - 1;
-    }
-    return names.value(name, 0);
-}
-
 // Empty with `error` set when a named key is unknown.
 QList<Chord> parse(const QString &keys, QString &error)
 {
-    QList<Chord> chords;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const qsizetype close = keys.at(i) == QLatin1Char('{') ? keys.indexOf(QLatin1Char('}'), i) : -1;
-        if (close < 0) {
-            chords.append(Chord{keys.at(i).unicode(), {}});
-            continue;
-        }
-        const QString name = keys.mid(i + 1, close - i - 1);
-        if (name.startsWith(kClick)) {
-            chords.append(Chord{0, {}, name.mid(kClick.size())});
-            i = close;
-            continue;
-        }
-        if (name == kWmStop || name == kWmGo) {
-            chords.append(Chord{0, {}, {}, name == kWmStop ? 1 : -1});
-            i = close;
-            continue;
-        }
-        if (name.startsWith(kWait)) {
-            bool ok = false;
-            chords.append(Chord{0, {}, {}, 0, name.mid(kWait.size()).toInt(&ok)});
-            if (!ok || chords.last().wait <= 0) {
-                error = QStringLiteral("keypace: unknown key in ") + keys.mid(i, close - i + 1);
-                return {};
-            }
-            i = close;
-            continue;
-        }
-        QStringList parts = name.split(QLatin1Char('+'));
-        Chord chord;
-        chord.keysym = namedKey(parts.takeLast());
-        for (const QString &modifier : parts)
-            chord.held << namedKey(modifier);
-        if (chord.keysym == 0 || chord.held.contains(0)) {
-            error = QStringLiteral("keypace: unknown key in ") + keys.mid(i, close - i + 1);
-            return {};
-        }
-        chords << chord;
-        i = close;
-    }
+    const QList<Chord> chords = keynotation::parse(keys, error);
+    if (!error.isEmpty())
+        error.prepend(QStringLiteral("keypace: "));
     return chords;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyNotation.h"
+
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -26,17 +28,14 @@ class XSession;
 // boxes of the window that had the keyboard at its end; QVX_KEYPACE_MS=80
 // types every row at that pace instead (a row that fails then has wrong keys).
 //
-// Keys: printable characters as typed (Shift where the character needs it),
-// and named keys in braces, with modifiers joined by "+": "{Enter}", "{Tab}",
-// "{Esc}", "{BackSpace}", "{Delete}", "{Space}", "{Menu}", "{F1}".."{F12}",
-// "{Up}", "{Down}", "{Left}", "{Right}", "{Home}", "{End}", "{PageUp}",
-// "{PageDown}", "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}", "{Zenkaku}" (the input
-// method's on/off key, Zenkaku_Hankaku); "{Click:name}", a
-// click on the control or toolbar button (its action) of that name in the
-// child's first window; "{Wait:ms}", a pause of the typist (at every pace);
-// and "{WmStop}" and "{WmGo}": the keys between them are typed while the
-// window manager is stopped, as a busy machine's that answers late (it goes
-// on at the latest after the last key).
+// Keys: in the tests' one notation (KeyNotation.h), the offscreen tests'
+// as well: printable characters as typed, named keys in braces ("{Enter}",
+// "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}", "{Zenkaku}", ...); and here also
+// "{Click:name}", a click on the control or toolbar button (its action) of
+// that name in the child's first window; "{Wait:ms}", a pause of the typist
+// (at every pace); and "{WmStop}" and "{WmGo}": the keys between them are
+// typed while the window manager is stopped, as a busy machine's that
+// answers late (it goes on at the latest after the last key).
 namespace keypace {
 
 // Every key is sent while the child is stopped (SIGSTOP), then it goes on.
@@ -46,16 +45,7 @@ constexpr int kBurst = -1;
 
 // One key of a flow, pressed with the modifier keys `held` down around it
 // (X key symbols), or a click on the control of the name `click`.
-struct Chord {
-    unsigned long keysym = 0;
-    QList<unsigned long> held;
-    // A click on the control of this name instead of a key.
-    QString click;
-    // Instead of a key, the window manager stopped (1) or let go on (-1).
-    int windowManager = 0;
-    // Instead of a key, a pause of the typist of this many milliseconds.
-    int wait = 0;
-};
+using Chord = keynotation::Chord;
 
 // Sends a flow's chords to the display the child runs on, one every
 // `msPerKey` (at once for kQueued or kBurst), and returns once they are sent;

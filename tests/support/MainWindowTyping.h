@@ -3,6 +3,7 @@
 #include "KeyPace.h"
 #include "MainWindowFixture.h"
 #include "PrivateCups.h"
+#include "SampleRecords.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -30,8 +31,7 @@
 
 // The main window's flows typed at through a window system (keypace): the
 // records they start from, the window as the program opens it, and what a
-// flow is checked by. A test using them defines QVX_SAMPLES, the folder of
-// the sample print forms, and links the private print system.
+// flow is checked by. A test using them links the private print system.
 
 namespace testsupport {
 
@@ -39,28 +39,31 @@ namespace testsupport {
 // form for each print dialog to offer.
 inline void fillTypingRecords()
 {
-    Customer c;
+    Customer c = samples::yamada();
     c.setCustomerID(QStringLiteral("C001"));
-    c.setNameKana(QStringLiteral("やまだ"));
-    c.setNameKnj(QStringLiteral("山田商店"));
     QVERIFY(c.Apply());
-    Shohin p;
+    Shohin p = samples::pencil();
     p.setShohinID(QStringLiteral("P001"));
-    p.setNumber(QStringLiteral("HB-1"));
-    p.setName(QStringLiteral("鉛筆"));
     p.setTanka(1200);
-    p.setTanni(QStringLiteral("本"));
     QVERIFY(p.Apply());
-    for (const char *sql : {
-             "UPDATE 基本情報テーブル SET 数値型データ = 1 WHERE 基本情報ID = 'CurrentDenpyoID'",
-             "INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 値引率, 値引金額, 合計, 消費税, "
-             "合計消費税込み, 見積もり, 受注, 納品, 請求, 入金) VALUES (1, '2026/12/01', 'C001', '山田商店', 1, 2400, 0, 0, "
-             "2400, 240, 2640, 0, 0, 0, 0, 0)",
-             "INSERT INTO 明細テーブル (伝票番号, 明細番号, 商品ID, 品番, 品名, 単価, 数量, 単位, 金額) VALUES (1, 1, "
-             "'P001', 'HB-1', '鉛筆', 1200, 2, '本', 2400)",
-         })
-        connection().prepare(QString::fromUtf8(sql)).exec();
-    const QDir samples(QStringLiteral(QVX_SAMPLES));
+    connection().exec(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = 1 WHERE 基本情報ID = 'CurrentDenpyoID'"));
+    connection()
+        .prepare(QStringLiteral("INSERT INTO 伝票テーブル (伝票番号, 納期, 顧客ID, 顧客名, 明細数, 明細計, 値引率, 値引金額, 合計, "
+                                "消費税, 合計消費税込み, 見積もり, 受注, 納品, 請求, 入金) VALUES (1, '2026/12/01', ?, ?, 1, "
+                                "2400, 0, 0, 2400, 240, 2640, 0, 0, 0, 0, 0)"))
+        .bindText(1, c.CustomerID())
+        .bindText(2, c.NameKnj())
+        .exec();
+    connection()
+        .prepare(QStringLiteral("INSERT INTO 明細テーブル (伝票番号, 明細番号, 商品ID, 品番, 品名, 単価, 数量, 単位, 金額) "
+                                "VALUES (1, 1, ?, ?, ?, ?, 2, ?, 2400)"))
+        .bindText(1, p.ShohinID())
+        .bindText(2, p.Number())
+        .bindText(3, p.Name())
+        .bindDouble(4, p.Tanka())
+        .bindText(5, p.Tanni())
+        .exec();
+    const QDir samples(samplesFolder());
     QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoPrintSampleForm/納品書.rpx")),
                         gstrDenpyoPrintFormFolder + QStringLiteral("納品書.rpx")));
     QVERIFY(QFile::copy(samples.filePath(QStringLiteral("DenpyoListPrintSampleForm/伝票一覧.rpx")),

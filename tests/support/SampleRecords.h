@@ -1,14 +1,49 @@
 #pragma once
 
 #include "core/DateValue.h"
+#include "model/Customer.h"
 #include "model/Denpyo.h"
 #include "model/Shohin.h"
 
 #include <QDateTime>
 
-// Records the exchange tests (clipboard text, CSV files) start from; each
-// test sets on them what it is about.
+// Records the tests start from (the customer and product the slips are made
+// out to and of, the slips the exchange tests copy); each test sets on them
+// what it is about.
 namespace samples {
+
+// Customer A1, 山田商店 (やまだ).
+inline Customer yamada()
+{
+    Customer c;
+    c.setCustomerID(QStringLiteral("A1"));
+    c.setNameKana(QStringLiteral("やまだ"));
+    c.setNameKnj(QStringLiteral("山田商店"));
+    return c;
+}
+
+// The same with the address the editors show: 〒1234567, 東京都,
+// 03-1111-2222.
+inline Customer yamadaWithAddress()
+{
+    Customer c = yamada();
+    c.setPostNumber(QStringLiteral("1234567"));
+    c.setAddress1(QStringLiteral("東京都"));
+    c.setPhone(QStringLiteral("03-1111-2222"));
+    return c;
+}
+
+// Product P1, 鉛筆 (HB-1), 100 a 本.
+inline Shohin pencil()
+{
+    Shohin p;
+    p.setShohinID(QStringLiteral("P1"));
+    p.setNumber(QStringLiteral("HB-1"));
+    p.setName(QStringLiteral("鉛筆"));
+    p.setTanka(100);
+    p.setTanni(QStringLiteral("本"));
+    return p;
+}
 
 // Midnight of a day, local time, as the program stores dates.
 inline QDateTime day(int y, int m, int d)
@@ -30,20 +65,22 @@ inline void fillSlip(Denpyo &d)
     d.setMitsumoriDate(day(2025, 3, 1));
 }
 
-// Slip 5 of 山田商店 (A1), due 2026/12/01, with one line: 2 本 of 鉛筆 (P1)
-// at 100.
+// Slip 5 of yamada(), due 2026/12/01, with one line: 2 of pencil() at its
+// price, without its number.
 inline void fillPencilSlip(Denpyo &slip)
 {
+    const Customer customer = yamada();
+    const Shohin product = pencil();
     slip.setDenpyoID(5);
     slip.setNouki(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
-    slip.setCustomerID(QStringLiteral("A1"));
-    slip.setCustomerName(QStringLiteral("山田商店"));
+    slip.setCustomerID(customer.CustomerID());
+    slip.setCustomerName(customer.NameKnj());
     Meisai &line = slip.Meisais().Add();
-    line.setItemID(QStringLiteral("P1"));
-    line.setItemName(QStringLiteral("鉛筆"));
-    line.setItemTanka(100);
+    line.setItemID(product.ShohinID());
+    line.setItemName(product.Name());
+    line.setItemTanka(product.Tanka());
     line.setItemSuryo(2);
-    line.setItemTanni(QStringLiteral("本"));
+    line.setItemTanni(product.Tanni());
 }
 
 // Product S01 with a quoted name, a fractional price and a memo of two lines.

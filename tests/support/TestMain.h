@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/process/ProcessSettings.h"
 #include "platform/ui/WindowServices.h"
 
 #include <QApplication>
@@ -53,9 +54,11 @@ inline void leaveOutChildOnly(const QMetaObject &test, int &argc, char **&argv)
 
 } // namespace testsupport
 
-// The main of a test with windows: Qt Test's own, with the window services
-// installed on the application as the program's main installs them, so that
-// a dialog under test behaves as it does in the program.
+// The main of a test with windows: Qt Test's own, with the process-wide
+// choices made and the window services installed on the application as the
+// program's main makes and installs them, so that a dialog under test
+// behaves as it does in the program.
 #define QVX_TEST_MAIN(TestObject) \
-    QTEST_MAIN_WRAPPER(TestObject, testsupport::leaveOutChildOnly(TestObject::staticMetaObject, argc, argv); \
+    QTEST_MAIN_WRAPPER(TestObject, process::prepare(); \
+                       testsupport::leaveOutChildOnly(TestObject::staticMetaObject, argc, argv); \
                        QTEST_MAIN_SETUP() ui::installWindowServices();)

@@ -36,11 +36,32 @@ QString storedSlip(int slip, const QString &lineColumns)
     return parts.join(QLatin1Char('\n'));
 }
 
+QList<CheckoutPath> checkoutPaths()
+{
+    return {{QStringLiteral("QVX_SCHEMA_SQL"), QStringLiteral(QVX_SCHEMA_SQL)},
+            {QStringLiteral("QVX_SAMPLES"), QStringLiteral(QVX_SAMPLES)}};
+}
+
+QString checkoutPath(const QString &variable)
+{
+    const QString copy = qEnvironmentVariable(variable.toLatin1().constData());
+    if (!copy.isEmpty())
+        return copy;
+    for (const CheckoutPath &path : checkoutPaths())
+        if (path.variable == variable)
+            return path.path;
+    qFatal("no such path of the checkout: %s", qPrintable(variable));
+    return QString();
+}
+
+QString samplesFolder()
+{
+    return checkoutPath(QStringLiteral("QVX_SAMPLES"));
+}
+
 QString schemaSql()
 {
-    // A test program run as another user reads a copy (InputMethodSession).
-    const QString copy = qEnvironmentVariable("QVX_SCHEMA_SQL");
-    QFile f(copy.isEmpty() ? QStringLiteral(QVX_SCHEMA_SQL) : copy);
+    QFile f(checkoutPath(QStringLiteral("QVX_SCHEMA_SQL")));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read the schema");
     return QString::fromUtf8(f.readAll());

@@ -1,13 +1,29 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
 
 namespace testsupport {
 
+// A file or folder of the checkout that tests read while they run, and the
+// environment variable that points a test program run as another user to a
+// copy of it: the checkout may be closed to that user (UserSession copies
+// them all for it).
+struct CheckoutPath {
+    QString variable;
+    QString path;
+};
+QList<CheckoutPath> checkoutPaths();
+// Where this process reads the checkout's path of `variable` (one of
+// checkoutPaths()): the copy the variable names, else the checkout's own.
+QString checkoutPath(const QString &variable);
+
 // The schema of a fresh database (tools/schema.sql).
 QString schemaSql();
+// The folder of the sample print forms (samples/).
+QString samplesFolder();
 
 // Creates a fresh database file at path from the schema, as qvx_dbinit
 // does for the program folder; returns path.

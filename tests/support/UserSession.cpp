@@ -1,5 +1,7 @@
 #include "UserSession.h"
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +18,8 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,6 +83,53 @@ QList<pid_t> marked(const QByteArray &entry)
             pids << pid;
     }
     return pids;
+}
+
+// Copies a file, or a folder with everything in it.
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QFileInfo(from).isDir())
+        return QFile::copy(from, to);
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString copy = to + path.mid(from.size());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(copy) : !QFile::copy(path, copy))
+            return false;
+    }
+    return true;
+}
+
+// The sanitizers' options name their suppression files by path.
+constexpr const char *kSanitizerOptions[] = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"};
+constexpr QLatin1String kSuppressions("suppressions=");
+
+// The folders the child must not read from: the checkout and the build
+// folder (not one that holds /tmp, where the session's folder is).
+std::vector<std::string> closedFolders()
+{
+    std::vector<std::string> closed;
+    for (const char *path : {QVX_BUILD_DIR, QVX_SOURCE_DIR}) {
+        const QString folder = QFileInfo(QString::fromUtf8(path)).canonicalFilePath();
+        if (!folder.isEmpty() && folder != QLatin1String("/") && !QStringLiteral("/tmp/").startsWith(folder + u'/'))
+            closed.push_back(QFile::encodeName(folder).toStdString());
+    }
+    return closed;
+}
+
+// In a child about to run the test program as the user: the checkout and
+// the build folder hidden behind empty folders, in a mount namespace of its
+// own, so that whatever it would read there fails as from a checkout closed
+// to the user (a home of mode 0700), wherever this one is. Where the test
+// cannot make a namespace, the child runs without.
+void closeFolders(const std::vector<std::string> &folders)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return;
+    for (const std::string &folder : folders)
+        ::mount("qvx-closed", folder.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k,mode=0555");
 }
 
 // Drops to the user in a child about to run a program; it ends with the test.
@@ -165,12 +216,29 @@ QString UserSession::copyProgram()
             QFile::copy(path, m_libraries + QLatin1Char('/') + QFileInfo(path).fileName());
         }
     }
-    // The schema the program folders of the tests are made from.
-#ifdef QVX_SCHEMA_SQL
-    m_schema = m_base->path() + QStringLiteral("/schema.sql");
-    if (!QFile::copy(QStringLiteral(QVX_SCHEMA_SQL), m_schema))
-        return QStringLiteral("cannot copy the schema");
-#endif
+    // What the test program reads from the checkout (the schema, the sample
+    // forms), named to it by variables.
+    const QString checkout = m_base->path() + QStringLiteral("/checkout");
+    QDir().mkpath(checkout);
+    for (const testsupport::CheckoutPath &path : testsupport::checkoutPaths()) {
+        const QString copy = checkout + QLatin1Char('/') + path.variable;
+        if (!copyTree(testsupport::checkoutPath(path.variable), copy))
+            return QStringLiteral("cannot copy %1 for the test's desktop").arg(path.path);
+        m_copies.insert(path.variable, copy);
+    }
+    // The sanitizers' suppression files, where the sanitizer build names any.
+    for (const char *variable : kSanitizerOptions) {
+        QStringList options = qEnvironmentVariable(variable).split(QLatin1Char(':'));
+        for (QString &option : options) {
+            if (!option.startsWith(kSuppressions))
+                continue;
+            const QString copy = checkout + QLatin1Char('/') + QLatin1String(variable) + QStringLiteral(".supp");
+            if (!QFile::copy(option.mid(kSuppressions.size()), copy))
+                return QStringLiteral("cannot copy %1 for the test's desktop").arg(option);
+            option = kSuppressions + copy;
+            m_copies.insert(QLatin1String(variable), options.join(QLatin1Char(':')));
+        }
+    }
     return QString();
 }
 
@@ -228,8 +296,8 @@ QStringList UserSession::environment() const
     env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("0"));
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     env.insert(QString::fromLatin1(kMarker), m_token);
-    if (!m_schema.isEmpty())
-        env.insert(QStringLiteral("QVX_SCHEMA_SQL"), m_schema);
+    for (const QString &name : m_copies.keys())
+        env.insert(name, m_copies.value(name));
     if (!m_libraries.isEmpty() && !QDir(m_libraries).isEmpty())
         env.insert(QStringLiteral("LD_LIBRARY_PATH"), m_libraries);
     for (const QString &name : m_unset)
@@ -313,6 +381,7 @@ keypace::Launcher UserSession::launcher() const
     const bool switchUser = m_switchUser;
     const uid_t uid = m_uid;
     const gid_t gid = m_gid;
+    const std::vector<std::string> closed = switchUser ? closedFolders() : std::vector<std::string>();
     return [=](QProcess &child, QString &path, QProcessEnvironment &environment) {
         for (const QString &name : unset)
             environment.remove(name);
@@ -330,7 +399,10 @@ keypace::Launcher UserSession::launcher() const
         environment.insert(QStringLiteral("TMPDIR"), QFile::decodeName(folder));
         path = program;
         child.setWorkingDirectory(temp);
-        child.setChildProcessModifier([switchUser, uid, gid] { becomeUser(switchUser, uid, gid); });
+        child.setChildProcessModifier([switchUser, uid, gid, closed] {
+            closeFolders(closed);
+            becomeUser(switchUser, uid, gid);
+        });
     };
 }
 
@@ -381,7 +453,7 @@ void UserSession::stop()
     m_busAddress.clear();
     m_program.clear();
     m_libraries.clear();
-    m_schema.clear();
+    m_copies = QProcessEnvironment();
     m_set = QProcessEnvironment();
     m_unset.clear();
     m_base.reset();

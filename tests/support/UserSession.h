@@ -32,8 +32,11 @@ public:
     // Makes the user where needed and the session's folder
     // (/tmp/qvx-<name>-XXXXXX). Empty when done; else why not.
     QString start(const QString &name);
-    // Copies the test program, the build's own libraries it has loaded and
-    // the schema into the session's folder, for launcher().
+    // Copies the test program, the build's own libraries it has loaded, what
+    // it reads from the checkout (testsupport::checkoutPaths()) and the
+    // sanitizers' suppression files into the session's folder, for
+    // launcher(): nothing run as the user reads the checkout or the build
+    // folder, which may be closed to it.
     QString copyProgram();
     // Gives the session's folder to the user, once its files are written.
     QString handOver();
@@ -54,7 +57,9 @@ public:
     // end within `ms`) and output.
     int run(const QStringList &args, QString *output, int ms = 5000);
     // For keypace::type(): the child runs the copy of the test program as
-    // the user, in the session's environment.
+    // the user, in the session's environment. Run so by root, it sees neither
+    // the checkout nor the build folder: a read of either fails there as it
+    // would from a checkout in root's home, wherever this one is.
     keypace::Launcher launcher() const;
 
     // What the programs wrote: the last lines of each log, or all of them.
@@ -68,7 +73,9 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_base;
-    QString m_home, m_runtime, m_temp, m_program, m_libraries, m_schema, m_busAddress, m_token;
+    QString m_home, m_runtime, m_temp, m_program, m_libraries, m_busAddress, m_token;
+    // The variables that name the copies copyProgram() made.
+    QProcessEnvironment m_copies;
     QProcessEnvironment m_set;
     QStringList m_unset;
     uid_t m_uid = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/process/ProcessSettings.h"
 #include "platform/ui/WindowServices.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ private:
 template <class Test>
 int runOnPrivateDisplay(int argc, char *argv[], XSession *&session, QString &notRunning)
 {
+    process::prepare();
     XSession x;
     session = &x;
     notRunning = x.start();

@@ -94,7 +94,7 @@ void TestFrmNameInput::confirmingChecksName()
     frmNameInput d;
     d.setTitle("フォーム");
     QVERIFY(showActive(&d));
-    typeText(d.txtString->TextBox(), typed);
+    keynotation::type(typed, d.txtString->TextBox());
     QTest::keyClick(d.txtString->TextBox(), Qt::Key_Return); // to the OK button
     QCOMPARE(QApplication::focusWidget(), d.cmdOK);
     QTest::keyClick(d.cmdOK, Qt::Key_Return);
@@ -194,7 +194,7 @@ void TestFrmNameInput::execReturnsTypedName()
     frmNameInput d;
     d.setTitle("フィルター");
     QTimer::singleShot(0, &d, [&d] {
-        typeText(d.txtString->TextBox(), "得意先 A");
+        keynotation::type(QStringLiteral("得意先 A"), d.txtString->TextBox());
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     });
     QCOMPARE(d.exec(), int(QDialog::Accepted));

@@ -62,7 +62,7 @@ void removeRow(const QString &key)
 void retype(ucTextInput *field, const QString &text)
 {
     field->TextBox()->clear();
-    typeText(field->TextBox(), text);
+    keynotation::type(text, field->TextBox());
 }
 } // namespace
 
@@ -168,7 +168,7 @@ void TestFrmSystemInfo::fullWidthNumbersAreStored()
     const auto enter = [commits](ucTextInput *field, const QString &text) {
         field->TextBox()->clear();
         if (!commits) {
-            typeText(field->TextBox(), text);
+            keynotation::type(text, field->TextBox());
             return;
         }
         QInputMethodEvent commit;

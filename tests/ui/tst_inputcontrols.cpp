@@ -221,7 +221,7 @@ void TestInputControls::typedCharactersAreFiltered()
     if (forSearch)
         static_cast<ucIDInput *>(c.get())->setForSearch(true);
     EventLog log(c.get());
-    typeText(c->TextBox(), typed);
+    keynotation::type(typed, c->TextBox());
     QCOMPARE(c->TextBox()->text(), expected);
     // A refused character raises no change: one change per kept character.
     QCOMPARE(log.events.count("Change"), expected.size());
@@ -234,11 +234,11 @@ void TestInputControls::fullFieldRefusesTypingUntilBackspace()
     c.setText(QString(50, 'x'));
     c.setSelStart(0);
     c.setSelLength(50);
-    typeText(c.TextBox(), "y");
+    keynotation::type(QStringLiteral("y"), c.TextBox());
     QCOMPARE(c.TextBox()->text(), QString(50, 'x'));
     QTest::keyClick(c.TextBox(), Qt::Key_Backspace);
     QCOMPARE(c.TextBox()->text(), QString());
-    typeText(c.TextBox(), "y");
+    keynotation::type(QStringLiteral("y"), c.TextBox());
     QCOMPARE(c.TextBox()->text(), QString("y"));
 }
 
@@ -404,7 +404,7 @@ void TestInputControls::enteredTextTakesTheFieldsForm()
     QWidget window;
     auto c = makeControl(kind, &window);
     if (route == "typed") {
-        typeText(c->TextBox(), entered);
+        keynotation::type(entered, c->TextBox());
     } else if (route == "pasted") {
         QGuiApplication::clipboard()->setText(entered);
         pasteByRoute(c->TextBox(), "Ctrl+V");
@@ -443,7 +443,7 @@ void TestInputControls::keyDownHandlerCanKeepKeyFromBox()
             key = 0;
     });
     EventLog log(&c);
-    typeText(c.TextBox(), "abc");
+    keynotation::type(QStringLiteral("abc"), c.TextBox());
     QCOMPARE(c.TextBox()->text(), QString("ac"));
     // The key-down comes before the change it causes.
     QCOMPARE(log.events, (QStringList{"KeyDown", "Change", "KeyDown", "KeyDown", "Change"}));
@@ -607,7 +607,7 @@ void TestInputControls::amountLeavingCleansText()
     FocusWindow w(kind);
     QVERIFY(w.activate());
     w.enter();
-    typeText(w.field->TextBox(), typed);
+    keynotation::type(typed, w.field->TextBox());
     QCOMPARE(w.field->TextBox()->text(), typed);
     w.leave();
     QCOMPARE(w.field->TextBox()->text(), shown);
@@ -664,7 +664,7 @@ void TestInputControls::storedNumberSurvivesEntering()
     if (!typed.isEmpty()) {
         // Nine characters refuse typing until some are taken away.
         QTest::keyClick(tanka->TextBox(), Qt::Key_Backspace);
-        typeText(tanka->TextBox(), typed);
+        keynotation::type(typed, tanka->TextBox());
     }
     w.leave();
     QTEST(tanka->TextBox()->text(), "left");
@@ -793,7 +793,7 @@ void TestInputControls::dateBoxKeepsTheInputMethodOut()
     QCOMPARE(box->inputMethodQuery(Qt::ImEnabled).toBool(), false);
     QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));
     // Digits typed with the input method kept out still make the date.
-    typeText(box, "20261206");
+    keynotation::type(QStringLiteral("20261206"), box);
     QCOMPARE(box->date(), QDate(2026, 12, 6));
 }
 

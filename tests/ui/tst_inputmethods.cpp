@@ -104,16 +104,9 @@ private:
 void fillDatabase()
 {
     connection().exec(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = 41 WHERE 基本情報ID = 'CurrentDenpyoID'"));
-    Customer c;
-    c.setCustomerID(QStringLiteral("A1"));
-    c.setNameKana(QStringLiteral("やまだ"));
-    c.setNameKnj(QStringLiteral("山田商店"));
+    Customer c = samples::yamada();
     QVERIFY(c.Apply());
-    Shohin p;
-    p.setShohinID(QStringLiteral("P1"));
-    p.setName(QStringLiteral("鉛筆"));
-    p.setTanka(100);
-    p.setTanni(QStringLiteral("本"));
+    Shohin p = samples::pencil();
     QVERIFY(p.Apply());
     Denpyo slip;
     samples::fillPencilSlip(slip);

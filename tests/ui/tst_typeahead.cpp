@@ -69,22 +69,20 @@ QString box(QWidget *window, const char *name)
 void fillDatabase()
 {
     connection().exec(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = 41 WHERE 基本情報ID = 'CurrentDenpyoID'"));
-    for (const auto &[id, kana, name] : {std::tuple{"A1", "やまだ", "山田商店"}, std::tuple{"A2", "かわい", "川井商会"}}) {
-        Customer c;
-        c.setCustomerID(QString::fromUtf8(id));
-        c.setNameKana(QString::fromUtf8(kana));
-        c.setNameKnj(QString::fromUtf8(name));
-        QVERIFY(c.Apply());
-    }
-    for (const auto &[id, number, name] : {std::tuple{"P1", "HB-1", "鉛筆"}, std::tuple{"P2", "B-2", "消しゴム"}}) {
-        Shohin p;
-        p.setShohinID(QString::fromUtf8(id));
-        p.setNumber(QString::fromUtf8(number));
-        p.setName(QString::fromUtf8(name));
-        p.setTanka(100);
-        p.setTanni(QStringLiteral("本"));
-        QVERIFY(p.Apply());
-    }
+    Customer yamada = samples::yamada();
+    QVERIFY(yamada.Apply());
+    Customer kawai;
+    kawai.setCustomerID(QStringLiteral("A2"));
+    kawai.setNameKana(QStringLiteral("かわい"));
+    kawai.setNameKnj(QStringLiteral("川井商会"));
+    QVERIFY(kawai.Apply());
+    Shohin pencil = samples::pencil();
+    QVERIFY(pencil.Apply());
+    Shohin eraser = samples::pencil();
+    eraser.setShohinID(QStringLiteral("P2"));
+    eraser.setNumber(QStringLiteral("B-2"));
+    eraser.setName(QStringLiteral("消しゴム"));
+    QVERIFY(eraser.Apply());
     Denpyo slip;
     samples::fillPencilSlip(slip);
     QVERIFY(slip.Apply());

@@ -6,6 +6,7 @@
 #include "platform/text/Cp932.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,20 @@ std::optional<qint64> wholeNumber(const QString &text, qint64 min, qint64 max)
     return value;
 }
 
+// The decimal digits of a value, written at the end of `buffer`.
+QStringView decimal(qint64 value, char16_t (&buffer)[24])
+{
+    char16_t *end = buffer + 24, *p = end;
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *--p = u'-';
+    return QStringView(p, end - p);
+}
+
 } // namespace
 
 RecordLines::RecordLines(qint32 number, QString &out)
@@ -43,27 +58,42 @@ RecordLines::RecordLines(qint32 number, QString &out)
 
 void RecordLines::item(qint32 position)
 {
-    m_itemPrefix = position > 0 ? QStringLiteral("明細/") + QString::number(position) + QLatin1Char('/') : QString();
+    // The one text kept for all of a record's items, rewritten in place.
+    m_itemPrefix.resize(0);
+    if (position <= 0)
+        return;
+    m_itemPrefix.append(QStringView(u"明細/"));
+    char16_t digits[24];
+    m_itemPrefix.append(decimal(position, digits));
+    m_itemPrefix.append(QLatin1Char('/'));
 }
 
 void RecordLines::line(const QString &key, QStringView value)
 {
-    // Appended piece by piece: a copy of many slips writes millions of
-    // lines, and a temporary text per line costs more than the line.
+    // Written in place, the text grown once a line: a copy of many slips
+    // writes millions of lines, and a temporary text or an append of its own
+    // for each piece costs more than the line.
     QString &out = *m_out;
-    out.append(m_number);
-    out.append(m_itemPrefix);
-    out.append(key);
-    out.append(QStringView(u"//"));
-    out.append(value);
-    out.append(QStringView(u"\r\n"));
+    const qsizetype at = out.size();
+    out.resize(at + m_number.size() + m_itemPrefix.size() + key.size() + 2 + value.size() + 2);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data()) + at;
+    const auto put = [&p](QStringView piece) { p = std::copy_n(piece.utf16(), piece.size(), p); };
+    put(m_number);
+    put(m_itemPrefix);
+    put(key);
+    put(u"//");
+    put(value);
+    put(u"\r\n");
 }
 
 void RecordLines::text(const QString &key, const QString &value)
 {
     // Ordinary texts hold no line breaks; one that came into the database
     // by another road must not start a line of its own here.
-    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'))) {
+    const bool breaks = std::any_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    });
+    if (!breaks) {
         line(key, value);
         return;
     }
@@ -85,15 +115,7 @@ void RecordLines::memo(const QString &key, const QString &value)
 void RecordLines::whole(const QString &key, qint64 value)
 {
     char16_t digits[24];
-    char16_t *end = digits + 24, *p = end;
-    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    do {
-        *--p = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0)
-        *--p = u'-';
-    line(key, QStringView(p, end - p));
+    line(key, decimal(value, digits));
 }
 
 void RecordLines::number(const QString &key, double value)

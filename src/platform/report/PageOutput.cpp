@@ -23,10 +23,6 @@
 #include <algorithm>
 #include <numeric>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace report {
 
 namespace {
@@ -100,25 +96,6 @@ void restoreCode(QByteArray &pdf, qsizetype at)
         return;
     const QByteArray hex = QByteArray::number(ideograph, 16).toUpper().rightJustified(4, '0');
     pdf.replace(at + 1, 4, hex);
-}
-
-// The PDF writer takes buffers of several megabytes for every page it
-// finishes and frees them again. By default the C library maps blocks that
-// large from the system, or, once it has adapted, hands the top of its heap
-// back after each page and takes it again, touching fresh zeroed pages each
-// time (three system calls a page on a long list). Serving blocks up to
-// 32 MB from the heap and keeping up to 64 MB of free heap avoids that; the
-// price is that much memory kept for the program's next use.
-void keepLargeBuffersInTheHeap()
-{
-#ifdef __GLIBC__
-    static const bool once = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    static_cast<void>(once);
-#endif
 }
 
 } // namespace
@@ -232,7 +209,6 @@ public:
     PdfMaker(const QVector<Page> &pages, const QVector<int> &order, const QString &title)
         : m_pages(pages), m_order(order)
     {
-        keepLargeBuffersInTheHeap();
         m_buffer.open(QIODevice::WriteOnly);
         m_writer.setResolution(1440); // painter units are twips
         m_writer.setTitle(title);
