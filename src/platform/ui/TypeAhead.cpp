@@ -93,8 +93,10 @@ protected:
         if (!watched->isWindowType())
             return false;
         const bool shown = static_cast<QWindow *>(watched)->isVisible();
-        if (type == QEvent::KeyPress && !shown && m_begun.valid && m_begun.timestamp == key->timestamp()
-            && m_begun.scanCode == key->nativeScanCode()) {
+        // The accessibility bridge hands a key back as a copy of its own,
+        // without the key's time (see Gate::handedBack): the same key.
+        if (type == QEvent::KeyPress && !shown && m_begun.valid && m_begun.scanCode == key->nativeScanCode()
+            && (m_begun.timestamp == key->timestamp() || !event->spontaneous())) {
             m_begun.valid = false;
             return false;
         }
@@ -122,6 +124,9 @@ protected:
     }
 
 public:
+    // Whether `event` is a held key on its way to the window now.
+    bool delivering(const QEvent *event) const { return event == m_delivering; }
+
     void postTurn()
     {
         if (m_turnPosted || m_held.empty() || m_openers > 0 || g_keysWaiting > 0)
@@ -309,7 +314,7 @@ protected:
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            if (m_flying && event->spontaneous() && watched->isWindowType()) {
+            if (m_flying && watched->isWindowType() && (event->spontaneous() || handedBack(event))) {
                 const auto *key = static_cast<QKeyEvent *>(event);
                 const uint8_t kind = event->type() == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
                 if ((m_flight.response_type & 0x7f) == kind && m_flight.detail == key->nativeScanCode())
@@ -401,6 +406,19 @@ private:
         quint64 flight;
         int turns;
     };
+
+    // Qt's accessibility bridge, while an assistive program listens (a
+    // screen reader, an on-screen keyboard, any client of the accessibility
+    // registry), takes each key from the window system ahead of every other
+    // filter of the application, asks the registry whether the assistive
+    // program wants it, and, when the answer comes, posts a copy of it to the
+    // window it was taken from. The key in flight reaches its window as that
+    // copy, which comes from the program and not from the window system: a
+    // key posted to a window that is not a held key on its way (StrayKeys).
+    static bool handedBack(const QEvent *event)
+    {
+        return !event->spontaneous() && !(strays() && strays()->delivering(event));
+    }
 
     bool isKeyFlight() const
     {

@@ -27,6 +27,14 @@
 // the popup its focus window: no key passes the input method by, or is
 // answered for a window that no longer has the keyboard.
 //
+// While an assistive program listens (a screen reader, an on-screen
+// keyboard: any client of the accessibility registry), Qt's accessibility
+// bridge takes each key before any window sees it, asks the registry whether
+// the assistive program wants it, and hands a copy of it to its window once
+// the answer comes: the key reaches its window as that copy, and the next
+// key goes then. A copy handed to a popup that closed at the key's first
+// sight of it is still that popup's.
+//
 // A window or popup Qt shows by itself (a drop-down's list, a completer's
 // list, a calendar, a menu, a tool tip) is not one the gate waits for: Qt
 // hands it the keys of its opener's window, which has the keyboard all along.
