@@ -33,6 +33,15 @@ QString notRunning;
 // Later than this after its key, a key's showing is late at a typist's pace.
 constexpr int kShownWithinMs = 100;
 
+// The sanitizer build runs every program several times slower, the
+// accessibility bridge's answer on each key with it: a key may take as many
+// times longer to show.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSlower = 3;
+#else
+constexpr int kSlower = 1;
+#endif
+
 } // namespace
 
 class tst_TypeAheadA11y : public QObject {
@@ -195,6 +204,7 @@ void tst_TypeAheadA11y::keysShowAsTyped()
     if (prints)
         typed.report += QStringLiteral("\nprinted: ") + testsupport::printedListPages(*m_cups);
     QFETCH(int, within);
+    within *= kSlower;
     const QList<keylag::Lag> lags = keylag::lags(typed, shows);
     const QString lagLine = keylag::describe(typed, lags, within);
     qInfo().noquote() << lagLine;
