@@ -183,8 +183,10 @@ void tst_TypeAheadA11y::keysShowAsTyped()
     QFETCH(QString, keys);
     QFETCH(QStringList, shows);
     QFETCH(int, pace);
-    const bool prints = flow == QLatin1String("copies") && !bare;
-    if (prints) {
+    // The print dialog offers the printer of the test's own print system,
+    // in the program and in the bare program alike; the program prints.
+    const bool printDialog = flow == QLatin1String("copies");
+    if (printDialog) {
         testsupport::readyToPrint(m_cups);
         if (QTest::currentTestFailed())
             return;
@@ -201,7 +203,7 @@ void tst_TypeAheadA11y::keysShowAsTyped()
     }
     keylag::Typed typed = keylag::type(*session, keys, pace, launcher);
     QCOMPARE(shows.size(), typed.sentAt.size());
-    if (prints)
+    if (printDialog && !bare)
         typed.report += QStringLiteral("\nprinted: ") + testsupport::printedListPages(*m_cups);
     QFETCH(int, within);
     within *= kSlower;

@@ -21,11 +21,11 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -56,18 +56,18 @@ public:
                 if (!file.open(QIODevice::WriteOnly))
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             });
-            window.reset(box);
+            m_window.reset(box);
             return;
         }
         if (flow == QLatin1String("copies")) {
             auto *dialog = new QPrintDialog(&m_printer);
             connect(dialog, &QDialog::accepted, this, [this] { m_copies = QString::number(m_printer.copyCount()); });
-            window.reset(dialog);
+            m_window.reset(dialog);
             return;
         }
-        window = std::make_unique<QWidget>();
-        window->setObjectName(QStringLiteral("bare"));
-        auto *layout = new QVBoxLayout(window.get());
+        m_window = std::make_unique<QWidget>();
+        m_window->setObjectName(QStringLiteral("bare"));
+        auto *layout = new QVBoxLayout(m_window.get());
         m_combo = new QComboBox;
         m_date = new QDateEdit;
         layout->addWidget(m_combo);
@@ -116,7 +116,7 @@ public:
         return m_date->date().toString(QStringLiteral("yyyy/MM/dd"));
     }
 
-    std::unique_ptr<QWidget> window;
+    QWidget *window() const { return m_window.get(); }
 
 private:
     QString m_flow;
@@ -124,6 +124,8 @@ private:
     QString m_copies;
     QComboBox *m_combo = nullptr;
     QDateEdit *m_date = nullptr;
+    // Goes first, before the printer its dialog prints on.
+    std::unique_ptr<QWidget> m_window;
 };
 
 } // namespace
@@ -137,17 +139,17 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     const QString flow = qEnvironmentVariable("QVX_BARE_FLOW");
-    // The child's own temporary folder, which goes with it.
+    // The child's own temporary folder: nothing of an earlier row is there.
     if (flow == QLatin1String("file") && (!QDir::setCurrent(QDir::tempPath()) || !qtflows::makeTypedFolders())) {
         std::fprintf(stdout, "keypace: cannot make the typed folders\n");
         return 1;
     }
     BareFlow bare(flow);
-    bare.window->show();
-    bare.window->activateWindow();
+    bare.window()->show();
+    bare.window()->activateWindow();
     const bool bridge = AccessibilitySession::bridgeOn();
     keylag::watch(bare.reading());
-    keypace::serve(session, bare.window.get(), [&bare, bridge] {
+    keypace::serve(session, bare.window(), [&bare, bridge] {
         return bridge ? bare.report() + QLatin1Char('\n') + keylag::report() : QStringLiteral("accessibility off");
     });
 }
