@@ -3,9 +3,9 @@
 # listens to every object, window and focus event of the accessibility
 # registry and to every key (told of each key before the program handles
 # it, synchronously, as a screen reader is, so that it could take it), and
-# reads what each event is about back from the program that sent it: the
-# object's name and role, and the text of a box whose text changed. It takes
-# no key.
+# reads back from the program what a screen reader speaks as keys are typed:
+# the name and role of the object that takes the focus, and the text of a
+# box whose text changed. It takes no key.
 #
 # It prints "listening" once the registry knows of it, and counts what it
 # heard on SIGTERM; it runs until it is stopped.
@@ -20,11 +20,16 @@ heard = {"events": 0, "keys": 0, "unread": 0}
 
 def on_event(event):
     heard["events"] += 1
+    # What a screen reader speaks as keys are typed: the object that takes
+    # the focus, and the text of a box as it changes.
+    if not (event.type.startswith("focus") or event.type.startswith("object:state-changed:focused")
+            or event.type.startswith("object:text-changed")):
+        return
     try:
         source = event.source
         source.name
         source.getRoleName()
-        if event.type.startswith("object:text-"):
+        if event.type.startswith("object:text-changed"):
             text = source.queryText()
             text.getText(0, text.characterCount)
     except Exception:

@@ -150,6 +150,6 @@ int main(int argc, char *argv[])
     const bool bridge = AccessibilitySession::bridgeOn();
     keylag::watch(bare.reading());
     keypace::serve(session, bare.window(), [&bare, bridge] {
-        return bridge ? bare.report() + QLatin1Char('\n') + keylag::report() : QStringLiteral("accessibility off");
+        return bridge ? bare.report() + keylag::report() : QStringLiteral("accessibility off");
     });
 }

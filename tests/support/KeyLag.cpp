@@ -123,11 +123,11 @@ void watch(const std::function<QString()> &read)
 
 QString report()
 {
-    QStringList lines;
+    QString lines;
     if (watcher())
         for (const auto &[at, shown] : watcher()->readings)
-            lines << kReading + QString::number(at) + QLatin1Char(' ') + shown;
-    return lines.join(QLatin1Char('\n'));
+            lines += QLatin1Char('\n') + kReading + QString::number(at) + QLatin1Char(' ') + shown;
+    return lines;
 }
 
 QList<Lag> lags(const Typed &typed, const QStringList &shows)
@@ -155,31 +155,41 @@ QList<Lag> lags(const Typed &typed, const QStringList &shows)
     return result;
 }
 
+Summary summarize(const Typed &typed, const QList<Lag> &lags)
+{
+    Summary summary;
+    summary.keys = int(lags.size());
+    const qint64 last = typed.sentAt.isEmpty() ? 0 : typed.sentAt.last();
+    qint64 sum = 0;
+    for (const Lag &lag : lags) {
+        if (lag.shown < 0)
+            continue;
+        ++summary.shown;
+        if (lag.shown <= last)
+            ++summary.shownByLast;
+        sum += lag.ms;
+        summary.longest = qMax(summary.longest, lag.ms);
+    }
+    summary.mean = summary.shown ? sum / summary.shown : 0;
+    return summary;
+}
+
 QString describe(const Typed &typed, const QList<Lag> &lags, int lateMs)
 {
-    qint64 longest = 0, sum = 0;
-    int shown = 0, byLast = 0;
-    const qint64 last = typed.sentAt.isEmpty() ? 0 : typed.sentAt.last();
+    const Summary summary = summarize(typed, lags);
     QStringList bad;
     for (const Lag &lag : lags) {
-        if (lag.shown < 0) {
+        if (lag.shown < 0)
             bad << QStringLiteral("key %1 (\"%2\") never shown").arg(lag.chord).arg(lag.expected);
-            continue;
-        }
-        ++shown;
-        if (lag.shown <= last)
-            ++byLast;
-        sum += lag.ms;
-        longest = qMax(longest, lag.ms);
-        if (lateMs > 0 && lag.ms > lateMs)
+        else if (lateMs > 0 && lag.ms > lateMs)
             bad << QStringLiteral("key %1 (\"%2\") %3 ms").arg(lag.chord).arg(lag.expected).arg(lag.ms);
     }
     QString line = QStringLiteral("%1 of %2 keys shown (%3 as the last was typed), longest %4 ms, mean %5 ms")
-                       .arg(shown)
-                       .arg(lags.size())
-                       .arg(byLast)
-                       .arg(longest)
-                       .arg(shown ? sum / shown : 0);
+                       .arg(summary.shown)
+                       .arg(summary.keys)
+                       .arg(summary.shownByLast)
+                       .arg(summary.longest)
+                       .arg(summary.mean);
     if (!bad.isEmpty())
         line += QStringLiteral("; ") + bad.join(QStringLiteral(", "));
     return line;

@@ -34,8 +34,8 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
 // handles; report() gives it to the parent. `read` returns the box's text,
 // or the empty text while the box is not shown.
 void watch(const std::function<QString()> &read);
-// Child: the lines the parent takes the readings from, added to the
-// flow's own report.
+// Child: the lines the parent takes the readings from, each after a line
+// break, to add to the end of the flow's own report.
 QString report();
 
 // One key's showing: `shown` is -1 when the key never showed.
@@ -51,9 +51,19 @@ struct Lag {
 // order: each is looked for after the one before it showed.
 QList<Lag> lags(const Typed &typed, const QStringList &shows);
 
-// The lags in a line: how many keys showed, and how many of them by the
-// time the last key was typed; the longest and the mean; and each key lost,
-// or later than `lateMs` (when above 0).
+// How many keys showed, and how many of them by the time the last key was
+// typed; of those, the longest and the mean time they took.
+struct Summary {
+    int keys = 0;
+    int shown = 0;
+    int shownByLast = 0;
+    qint64 longest = 0;
+    qint64 mean = 0;
+};
+Summary summarize(const Typed &typed, const QList<Lag> &lags);
+
+// The summary in a line, with each key lost, or later than `lateMs` (when
+// above 0).
 QString describe(const Typed &typed, const QList<Lag> &lags, int lateMs);
 
 } // namespace keylag
