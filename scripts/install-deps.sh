@@ -14,6 +14,8 @@
 # fcitx5, each with mozc, on a session bus of their own); a Wayland
 # compositor with XWayland (sway) with Qt's Wayland plugin, and the Wayland
 # client and keyboard layout libraries a test's keyboard on it is made of;
+# the accessibility registry and the Python client an assistive program is
+# made of, which a test has listen while it types (at-spi2-core, pyatspi);
 # and the print system (scheduler, PDF printer driver, command-line tools)
 # that the printing tests start a private scheduler of, with the printers an
 # office has: an IPP Everywhere printer (ippeveprinter, which needs an mDNS
@@ -38,6 +40,7 @@ case "${1:-}" in
   --test) packages+=(libreoffice-calc-nogui openbox mutter libxtst6 x11-utils
                      dbus-daemon dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
                      sway xwayland qt6-wayland libwayland-client0 libxkbcommon0 xkb-data
+                     at-spi2-core python3-pyatspi
                      cups cups-filters cups-client cups-ipp-utils avahi-daemon
                      printer-driver-postscript-hp printer-driver-gutenprint ghostscript) ;;
 esac

@@ -211,6 +211,19 @@ inline void readyToPrint(std::optional<PrivateCups> &cups)
     QFile::remove(cups->outputPath(kFlowPrinter));
 }
 
+// Parent: why the desktop's user that `session` runs the program as
+// (UserSession) cannot reach that print system, started as root (its
+// socket, CUPS_SERVER); empty when it can.
+template <class Session>
+QString unreachablePrinter(Session &session)
+{
+    QString answer;
+    if (session.run({QStringLiteral("lpstat"), QStringLiteral("-d")}, &answer) != 0
+        || !answer.contains(kFlowPrinter))
+        return QStringLiteral("the desktop's user cannot reach the private print system: ") + answer;
+    return QString();
+}
+
 // Parent: what the flow printed, each page by the number of its text in the
 // order the texts first come ("1 1": one page, twice); the slip list's own
 // page, not some other.

@@ -2,6 +2,7 @@
 #include "KeyPace.h"
 #include "MainWindowTyping.h"
 #include "PrivateCups.h"
+#include "QtWindowFlows.h"
 #include "SampleRecords.h"
 #include "TestSupport.h"
 #include "XSession.h"
@@ -19,12 +20,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QtTest>
 
 #include <memory>
@@ -59,25 +57,11 @@ QString typedFolder()
     return filesRoot() + QStringLiteral("/bars-po/list");
 }
 
-// The files under the typed folder's root, a relative path a line, and what
-// a file box or message box still open shows.
+// The files under the typed folder's root, and what a file box or message
+// box still open shows.
 QString savedFiles()
 {
-    QStringList lines;
-    QDirIterator it(filesRoot(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        lines << QDir(filesRoot()).relativeFilePath(it.next());
-    lines.sort();
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible())
-            continue;
-        if (auto *box = qobject_cast<QFileDialog *>(w))
-            if (auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                lines << QStringLiteral("file box open: ") + name->text();
-        if (auto *message = qobject_cast<QMessageBox *>(w))
-            lines << QStringLiteral("message: ") + message->text();
-    }
-    return lines.join(QLatin1Char('\n'));
+    return qtflows::savedFiles(filesRoot());
 }
 
 // Whether the input method composed or committed anything in a box, for a
@@ -295,12 +279,8 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 QVX_NEED_CUPS(*m_cups);
-                // The program runs as the desktop's user, who must reach the
-                // scheduler started as root (CUPS_SERVER, its socket).
-                QString answer;
-                if (im.run({QStringLiteral("lpstat"), QStringLiteral("-d")}, &answer) != 0
-                    || !answer.contains(testsupport::kFlowPrinter))
-                    QSKIP(qPrintable(QStringLiteral("the desktop's user cannot reach the private print system: ") + answer));
+                if (const QString why = testsupport::unreachablePrinter(im); !why.isEmpty())
+                    QSKIP(qPrintable(why));
             }
             QDir(filesRoot()).removeRecursively();
             QString got = keypace::type(*session, keys, pace, im.launcher());

@@ -19,6 +19,15 @@ bool blockedByModal(const QWindow *window);
 QWindow *keysWindow();
 // The key the gate hands on itself now, which no filter holds again.
 const QEvent *&handingOn();
+// Whether a key that reached a window without coming from the window system
+// is a key of the user's handed back: Qt's accessibility bridge, while an
+// assistive program listens (a screen reader, an on-screen keyboard, any
+// client of the accessibility registry), takes each key from the window
+// system ahead of every filter of the application, asks the registry whether
+// the assistive program wants it and, when the answer comes, posts a copy of
+// it (without the key's time) to the window it was taken from. Keys the gate
+// hands on itself are not such copies.
+bool handedBack(const QEvent *event);
 // A modal window has closed and its opener is not yet back in its own loop
 // (its choice not yet taken, the focus not yet placed).
 bool openerResuming();
@@ -46,9 +55,5 @@ bool x11Strayed(const QKeyEvent &key);
 
 // A wait began or ended: held keys may go.
 void x11Wake();
-// The key let go last was taken on its way by someone else than its window
-// (a listener that hands it on later): it reaches the window later, and the
-// keys after it wait as for a key the input method asked about.
-void x11KeyTaken();
 
 } // namespace ui::gate

@@ -67,8 +67,10 @@ protected:
         if (!watched->isWindowType())
             return false;
         const bool shown = static_cast<QWindow *>(watched)->isVisible();
-        if (type == QEvent::KeyPress && !shown && m_begun.valid && m_begun.timestamp == key->timestamp()
-            && m_begun.scanCode == key->nativeScanCode()) {
+        // The accessibility bridge hands a key back as a copy of its own,
+        // without the key's time (see gate::handedBack): the same key.
+        if (type == QEvent::KeyPress && !shown && m_begun.valid && m_begun.scanCode == key->nativeScanCode()
+            && (m_begun.timestamp == key->timestamp() || !event->spontaneous())) {
             m_begun.valid = false;
             return false;
         }
@@ -103,6 +105,8 @@ protected:
 public:
     bool holds() const { return !m_held.empty(); }
     bool resuming() const { return m_openers > 0; }
+    // Whether `event` is a held key on its way to its window now.
+    bool delivering(const QEvent *event) const { return event == m_delivering; }
 
     void postTurn()
     {
@@ -267,6 +271,11 @@ const QEvent *&handingOn()
 {
     static const QEvent *event = nullptr;
     return event;
+}
+
+bool handedBack(const QEvent *event)
+{
+    return !event->spontaneous() && event != handingOn() && !(strays() && strays()->delivering(event));
 }
 
 bool openerResuming()

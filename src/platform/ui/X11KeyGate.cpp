@@ -109,12 +109,6 @@ public:
         return true;
     }
 
-    void taken()
-    {
-        m_rule.taken(now());
-        armDeadline();
-    }
-
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t")
@@ -182,7 +176,9 @@ protected:
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            if (event->spontaneous() && watched->isWindowType()
+            // From the window system, or as the copy the accessibility
+            // bridge hands back once the registry has answered on it.
+            if ((event->spontaneous() || gate::handedBack(event)) && watched->isWindowType()
                 && m_flight == (event->type() == QEvent::KeyPress ? Flight::Press : Flight::Release)
                 && m_flightKey == static_cast<QKeyEvent *>(event)->nativeScanCode())
                 reached();
@@ -666,12 +662,6 @@ bool x11Strayed(const QKeyEvent &key)
     return gate() && gate()->strayed(key);
 }
 
-void x11KeyTaken()
-{
-    if (gate())
-        gate()->taken();
-}
-
 } // namespace ui::gate
 
 #else
@@ -681,7 +671,6 @@ bool openX11() { return false; }
 bool x11Runs() { return false; }
 bool x11Busy() { return false; }
 void x11Wake() {}
-void x11KeyTaken() {}
 bool x11Strayed(const QKeyEvent &) { return false; }
 } // namespace ui::gate
 

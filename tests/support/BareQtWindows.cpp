@@ -1,0 +1,155 @@
+// Qt's own windows and popups in a bare Qt program: none of the program's
+// window services (no key gate, no keyboard return, no frame fitting), only
+// Qt. A test types the same flow into it as into the program's windows,
+// under the same conditions (an accessibility client listening), to show
+// what Qt alone makes of the keys. Started by keypace::type() as its child;
+// QVX_BARE_FLOW names the flow:
+// - "file": a save box as the program's, in a folder of its own; the file
+//   chosen is made, and the report lists the files of the typed folder;
+// - "copies": the print dialog; the copies chosen;
+// - "combo": a drop-down of three customers, focused; its choice;
+// - "calendar": a date box with a calendar, 2026/12/10, focused; its day.
+
+#include "AccessibilitySession.h"
+#include "KeyLag.h"
+#include "KeyPace.h"
+#include "QtWindowFlows.h"
+#include "XSession.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The flow's window: the save box or the print dialog itself, shown first
+// (a bare Qt program keeps no key typed while a window opens), or a window
+// with a drop-down and a date box.
+class BareFlow : public QObject {
+public:
+    explicit BareFlow(const QString &flow) : m_flow(flow)
+    {
+        if (flow == QLatin1String("file")) {
+            // As the program's save box: a new name, a CSV file by default.
+            auto *box = new QFileDialog;
+            box->setAcceptMode(QFileDialog::AcceptSave);
+            box->setFileMode(QFileDialog::AnyFile);
+            box->setNameFilters({QStringLiteral("CSV (*.csv)")});
+            box->setDefaultSuffix(QStringLiteral("csv"));
+            box->setDirectory(QDir::current());
+            box->selectFile(QStringLiteral("一覧.csv"));
+            connect(box, &QFileDialog::fileSelected, this, [](const QString &path) {
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly))
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            });
+            m_window.reset(box);
+            return;
+        }
+        if (flow == QLatin1String("copies")) {
+            auto *dialog = new QPrintDialog(&m_printer);
+            connect(dialog, &QDialog::accepted, this, [this] { m_copies = QString::number(m_printer.copyCount()); });
+            m_window.reset(dialog);
+            return;
+        }
+        m_window = std::make_unique<QWidget>();
+        m_window->setObjectName(QStringLiteral("bare"));
+        auto *layout = new QVBoxLayout(m_window.get());
+        m_combo = new QComboBox;
+        m_date = new QDateEdit;
+        layout->addWidget(m_combo);
+        layout->addWidget(m_date);
+        m_combo->addItems({QString(), QStringLiteral("C001/山田商店"), QStringLiteral("C002/川井商会"),
+                           QStringLiteral("C003/佐藤商事")});
+        m_date->setCalendarPopup(true);
+        m_date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        m_date->setDate(QDate(2026, 12, 10));
+        // Qt's date box opens its calendar by a click on its button only:
+        // Alt+Down clicks it, as the program's date box opens it.
+        auto *open = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), m_date);
+        open->setContext(Qt::WidgetShortcut);
+        connect(open, &QShortcut::activated, this, [this] {
+            QStyleOptionComboBox option;
+            option.initFrom(m_date);
+            option.editable = true;
+            option.subControls = QStyle::SC_All;
+            QTest::mousePress(m_date, Qt::LeftButton, {},
+                              m_date->style()
+                                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, m_date)
+                                  .center());
+        });
+        (flow == QLatin1String("combo") ? static_cast<QWidget *>(m_combo) : m_date)->setFocus();
+    }
+
+    std::function<QString()> reading() const
+    {
+        if (m_flow == QLatin1String("file"))
+            return qtflows::fileName;
+        if (m_flow == QLatin1String("copies"))
+            return qtflows::copies;
+        if (m_flow == QLatin1String("combo"))
+            return [combo = m_combo] { return qtflows::listItem(combo); };
+        return [date = m_date] { return qtflows::day(date); };
+    }
+
+    QString report() const
+    {
+        if (m_flow == QLatin1String("file"))
+            return qtflows::savedTypedFiles();
+        if (m_flow == QLatin1String("copies"))
+            return QStringLiteral("copies=") + m_copies;
+        if (m_flow == QLatin1String("combo"))
+            return m_combo->currentText();
+        return m_date->date().toString(QStringLiteral("yyyy/MM/dd"));
+    }
+
+    QWidget *window() const { return m_window.get(); }
+
+private:
+    QString m_flow;
+    QPrinter m_printer;
+    QString m_copies;
+    QComboBox *m_combo = nullptr;
+    QDateEdit *m_date = nullptr;
+    // Goes first, before the printer its dialog prints on.
+    std::unique_ptr<QWidget> m_window;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    XSession session;
+    if (const QString failure = session.join(); !failure.isEmpty()) {
+        std::fprintf(stderr, "keypace: %s\n", qPrintable(failure));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    const QString flow = qEnvironmentVariable("QVX_BARE_FLOW");
+    // The child's own temporary folder: nothing of an earlier row is there.
+    if (flow == QLatin1String("file") && (!QDir::setCurrent(QDir::tempPath()) || !qtflows::makeTypedFolders())) {
+        std::fprintf(stdout, "keypace: cannot make the typed folders\n");
+        return 1;
+    }
+    BareFlow bare(flow);
+    bare.window()->show();
+    bare.window()->activateWindow();
+    const bool bridge = AccessibilitySession::bridgeOn();
+    keylag::watch(bare.reading());
+    keypace::serve(session, bare.window(), [&bare, bridge] {
+        return bridge ? bare.report() + keylag::report() : QStringLiteral("accessibility off");
+    });
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "KeyPace.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class XSession;
+
+// How long each key of a flow typed through keypace takes to show in its
+// box: the parent notes when it sent each key, the child notes what the box
+// shows after every key the program handles, and the parent lines the two
+// up. A key that never shows (lost, or shown out of order) is told apart
+// from one that shows late.
+namespace keylag {
+
+// A flow typed, and when each of its keys (keypace's chords, in order) went
+// to the X server, on the clock of QElapsedTimer::msecsSinceReference().
+struct Typed {
+    // The child's report, without the readings.
+    QString report;
+    QList<qint64> sentAt;
+    // What the box showed, each with when it began to show it.
+    QList<std::pair<qint64, QString>> readings;
+};
+
+// Parent: keypace::type() with a typist that notes when each key went;
+// `keys` may hold only keys (no clicks, waits or window manager stops).
+Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::Launcher &launcher = {});
+
+// Child: watches what `read` shows after each key event the program
+// handles; report() gives it to the parent. `read` returns the box's text,
+// or the empty text while the box is not shown.
+void watch(const std::function<QString()> &read);
+// Child: the lines the parent takes the readings from, each after a line
+// break, to add to the end of the flow's own report.
+QString report();
+
+// One key's showing: `shown` is -1 when the key never showed.
+struct Lag {
+    int chord = 0;
+    QString expected;
+    qint64 shown = -1;
+    qint64 ms = 0;
+};
+
+// Parent: for each chord whose `shows` entry is not empty (what the box
+// should show once that key is handled), when the box first showed it, in
+// order: each is looked for after the one before it showed.
+QList<Lag> lags(const Typed &typed, const QStringList &shows);
+
+// How many keys showed, and how many of them by the time the last key was
+// typed; of those, the longest and the mean time they took.
+struct Summary {
+    int keys = 0;
+    int shown = 0;
+    int shownByLast = 0;
+    qint64 longest = 0;
+    qint64 mean = 0;
+};
+Summary summarize(const Typed &typed, const QList<Lag> &lags);
+
+// The summary in a line, with each key lost, or later than `lateMs` (when
+// above 0).
+QString describe(const Typed &typed, const QList<Lag> &lags, int lateMs);
+
+} // namespace keylag
