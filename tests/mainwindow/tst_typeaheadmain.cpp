@@ -150,11 +150,12 @@ void tst_TypeAheadMain::flows_data()
     flow("基本設定's question answered No by Tab, Enter, then Yes", slips,
          QStringLiteral("{Alt+s}b50{F12}{Tab}{Enter}{BackSpace}{BackSpace}51{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|51\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
-    // The question's buttons by their letters: はい closes it and the
-    // dialog, いいえ leaves the dialog open to the keys after it.
+    // The question's buttons by their letters, with Alt and alone: はい
+    // closes it and the dialog, いいえ leaves the dialog open to the keys
+    // after it.
     const struct {
         const char *name, *keys;
-    } yes[] = {{"Alt+Y", "{Alt+y}"}}, no[] = {{"Alt+N", "{Alt+n}"}};
+    } yes[] = {{"Alt+Y", "{Alt+y}"}, {"Y", "y"}}, no[] = {{"Alt+N", "{Alt+n}"}, {"N", "n"}};
     for (const auto &answer : yes)
         flow(qPrintable(QStringLiteral("基本設定's question by %1, then 自社印刷情報 by Alt+S, J").arg(QLatin1String(answer.name))),
              slips, QStringLiteral("{Alt+s}b60{F12}%1{Alt+s}jbeta{F12}{Enter}").arg(QLatin1String(answer.keys)),
@@ -208,8 +209,9 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("Field99=P_顧客ID"));
     // Its 閉じる shares Alt+E with the 編集 menu: Alt+E gives it the focus,
     // Space presses it. On a changed form (a text box added) it asks whether
-    // to save; the question's はい is taken by Enter and by Alt+Y, the
-    // designer closes and the main window takes the keys after.
+    // to save; the question's はい is taken by Enter, by Alt+Y and by Y alone
+    // (a message box takes its buttons' letters without Alt), the designer
+    // closes and the main window takes the keys after.
     const QString changed = QStringLiteral("{Down}{Enter}{Ctrl+2}{Enter}");
     const QString settingsOf50 = QStringLiteral("CurrentDenpyoID|50\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10");
     flow("印刷フォーム 閉じる by Alt+E, Space, its question by Enter, then 基本設定", forms,

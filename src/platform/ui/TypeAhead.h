@@ -22,7 +22,9 @@
 // (ibus and fcitx5 answer each key over D-Bus; a key it keeps, its on/off key
 // or a key it composes with, reaches no window and its turn ends with the
 // answer), and one whose shortcut presses a button, which Qt clicks a moment
-// later (the key has landed once the click has come).
+// later (the key has landed once the click has come). So does a key whose
+// handler leaves a button pressed for Qt to click a moment later, as a
+// message box does with its buttons' letters typed without Alt.
 //
 // "Should have the keyboard": Qt's focus window, shown, not blocked by a
 // modal window, given the keyboard by the X server, no window shown since
