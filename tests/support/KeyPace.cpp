@@ -51,7 +51,8 @@ constexpr char kBegin[] = "keypace:report-begin";
 constexpr char kEnd[] = "keypace:report-end";
 // How often the child looks whether the keys have been handled.
 constexpr int kLookMs = 20;
-// However busy the flow stays, it reports after this long.
+// However busy the flow stays, it reports this long after the last key was
+// sent, saying that the keys were not all handled.
 constexpr int kLongestMs = 20000;
 
 constexpr char kKeys[] = "QVX_KEYPACE_KEYS";
@@ -423,10 +424,12 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     bool typed = false;
     QSocketNotifier parent(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray said;
+    QElapsedTimer clock;
     QObject::connect(&parent, &QSocketNotifier::activated, [&] {
         char c = 0;
         if (::read(STDIN_FILENO, &c, 1) <= 0 || c == '\n') {
             typed = true;
+            clock.start();
             parent.setEnabled(false);
             const QList<QByteArray> words = said.split(' ');
             if (words.value(0) == "typed")
@@ -437,8 +440,6 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         }
         said += c;
     });
-    QElapsedTimer clock;
-    clock.start();
     // How many looks in a row found every key handled.
     int settled = 0;
     // Runs inside whatever loop the flow has open then (a dialog's, a
@@ -450,10 +451,15 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
             return;
         // Every key has come, none is held by the key gate and the last has
         // reached its window, at two looks in a row (what its handler left
-        // for the next turns of the loop is done too).
-        settled = keysSent.arrived() && !ui::keysTypedAhead() ? settled + 1 : 0;
+        // for the next turns of the loop is done too); or no window is left
+        // to take the keys the gate holds (the flow closed its only window).
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool windowLeft =
+            std::any_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); });
+        settled = keysSent.arrived() && (!ui::keysTypedAhead() || !windowLeft) ? settled + 1 : 0;
         if (settled < 2 && clock.elapsed() < kLongestMs)
             return;
+        const QByteArray unsettled = settled < 2 ? "keypace: the keys were not all handled in time\n" : "";
         poll.stop();
         if (qEnvironmentVariableIsSet(kShow)) {
             QWidget *window = ui::windowWithKeyboard();
@@ -462,7 +468,7 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
                                   + boxes(window).toUtf8() + '\n'
                             : QByteArray("keypace: no window has the keyboard\n"));
         }
-        writeOut(QByteArray(kBegin) + '\n' + report().toUtf8() + '\n' + kEnd + '\n');
+        writeOut(QByteArray(kBegin) + '\n' + unsettled + report().toUtf8() + '\n' + kEnd + '\n');
         std::_Exit(0);
     });
     poll.start();
