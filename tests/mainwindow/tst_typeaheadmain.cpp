@@ -221,6 +221,13 @@ void tst_TypeAheadMain::flows_data()
              forms, changed + QStringLiteral("{Esc}%1{Alt+s}b50{F12}{Enter}").arg(QLatin1String(answer.keys)), settings,
              settingsOf50);
 
+    // 上書き保存 from its menu (Alt+F, S) on a new form without a name: the
+    // message asking for one closes by Enter and leaves the name box to the
+    // keys after it; 登録 then asks, Enter answers and the designer closes.
+    flow("印刷フォーム 上書き保存 by Alt+F, S on a new form, its message by Enter, the name typed, then 登録", forms,
+         QStringLiteral("{Enter}{Ctrl+2}{Enter}{Alt+f}s{Enter}new1{Alt+s}{Enter}{Alt+s}b50{F12}{Enter}"), settings,
+         settingsOf50);
+
     // The monthly invoice window, opened by Enter on the customer of
     // 月締め請求 and on its 月締め請求書の作成: 再表示 (Alt+F) builds the list
     // again and puts the focus on it, Tab leaves it for the invoice form,
