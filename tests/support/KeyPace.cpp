@@ -409,10 +409,12 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     if (std::any_of(chords.begin(), chords.end(), [](const Chord &c) { return !c.click.isEmpty(); })) {
         // What the loop still has for the windows (a tool bar laid out
         // again as its buttons change) is done before the places of the
-        // controls to click are read: until it goes idle.
+        // controls to click are read: until it goes idle, or at the latest
+        // as long as the window had to get the keyboard.
         QEventLoop idle;
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
                          &QEventLoop::quit);
+        QTimer::singleShot(10000, &idle, &QEventLoop::quit);
         idle.exec();
     }
     // A window of the child's own, never shown, whose property the parent's
