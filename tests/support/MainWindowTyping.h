@@ -125,15 +125,15 @@ inline void fillCustomersOfTheDay()
     }
 }
 
-// The customer C001 invoiced monthly, on the 20th, and the sample invoice
-// form 請求書 to print with: the monthly invoice view lists C001, whose
-// 月締め請求書の作成 opens the invoice window.
+// The customer C001 invoiced monthly, on the 20th, and an invoice form
+// 請求書 to choose: the monthly invoice view lists C001, whose
+// 月締め請求書の作成 opens the invoice window, which lists the forms of its
+// folder by their names.
 inline void fillMonthlyInvoice()
 {
     connection().exec(QStringLiteral("UPDATE 顧客テーブル SET 月締め請求 = 1, 締め日 = '20日締め' WHERE 顧客ID = 'C001'"));
-    const QDir samples(QStringLiteral(QVX_SAMPLES));
-    QVERIFY(QFile::copy(samples.filePath(QStringLiteral("TsukiSeikyushoPrintSampleForm/請求書.rpx")),
-                        gstrTsukiSeikyushoPrintFormFolder + QStringLiteral("請求書.rpx")));
+    QFile form(gstrTsukiSeikyushoPrintFormFolder + QStringLiteral("請求書.rpx"));
+    QVERIFY(form.open(QIODevice::WriteOnly));
 }
 
 // The monthly invoice window with the keyboard: the invoice form chosen and
