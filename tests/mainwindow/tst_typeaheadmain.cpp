@@ -150,6 +150,20 @@ void tst_TypeAheadMain::flows_data()
     flow("基本設定's question answered No by Tab, Enter, then Yes", slips,
          QStringLiteral("{Alt+s}b50{F12}{Tab}{Enter}{BackSpace}{BackSpace}51{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|51\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+    // The question's buttons by their letters, with Alt and alone: はい
+    // closes it and the dialog, いいえ leaves the dialog open to the keys
+    // after it.
+    const struct {
+        const char *name, *keys;
+    } yes[] = {{"Alt+Y", "{Alt+y}"}, {"Y", "y"}}, no[] = {{"Alt+N", "{Alt+n}"}, {"N", "n"}};
+    for (const auto &answer : yes)
+        flow(qPrintable(QStringLiteral("基本設定's question by %1, then 自社印刷情報 by Alt+S, J").arg(QLatin1String(answer.name))),
+             slips, QStringLiteral("{Alt+s}b60{F12}%1{Alt+s}jbeta{F12}{Enter}").arg(QLatin1String(answer.keys)),
+             numberAndName, QStringLiteral("CurrentDenpyoID|60\nMyName|beta"));
+    for (const auto &answer : no)
+        flow(qPrintable(QStringLiteral("基本設定's question answered No by %1, then Yes").arg(QLatin1String(answer.name))),
+             slips, QStringLiteral("{Alt+s}b50{F12}%1{BackSpace}{BackSpace}51{F12}{Enter}").arg(QLatin1String(answer.keys)),
+             settings, QStringLiteral("CurrentDenpyoID|51\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
     // A message box on its own, with the next dialog's keys right behind.
     flow("画面サイズ等を初期値に戻す by Alt+S, R, its message closed by Enter", slips,
          QStringLiteral("{Alt+s}r{Enter}{Alt+s}b70{F12}{Enter}"), settings,
@@ -160,9 +174,25 @@ void tst_TypeAheadMain::flows_data()
     // The filter editor by Ctrl+F, a condition's dialog opened by Enter on
     // its field: the dialog starts on its first box, and the range typed is
     // the condition's; the editor has the keyboard again.
-    flow("伝票検索 by Ctrl+F, 合計金額（税込） by Enter", slips,
-         QStringLiteral("{Ctrl+f}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}1001{Enter}2001{Enter}{Enter}"),
-         QStringLiteral("conditions"), QStringLiteral("frmFind: 合計金額（税込）: 1,001～2,001"));
+    const QString findRange =
+        QStringLiteral("{Ctrl+f}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}1001{Enter}2001{Enter}{Enter}");
+    flow("伝票検索 by Ctrl+F, 合計金額（税込） by Enter", slips, findRange, QStringLiteral("conditions"),
+         QStringLiteral("frmFind: 合計金額（税込）: 1,001～2,001"));
+    // Its buttons by their shortcuts, from the condition tree ({Right}): 編集
+    // (Alt+E) on the condition opens its dialog, which takes the new range;
+    // クリア (Alt+C) and 削除 (Alt+D) put the focus on the field list, whose
+    // Enter opens the field's dialog again (an upper end left empty takes
+    // the lower).
+    const QString newRange = QStringLiteral("frmFind: 合計金額（税込）: 3,001～4,001");
+    flow("伝票検索 編集 by Alt+E on a condition, the range typed into its dialog", slips,
+         findRange + QStringLiteral("{Right}{Down}{Down}{Alt+e}3001{Enter}4001{Enter}{Enter}"),
+         QStringLiteral("conditions"), newRange);
+    flow("伝票検索 クリア by Alt+C, a field's dialog by Enter", slips,
+         findRange + QStringLiteral("{Right}{Alt+c}{Enter}3001{Enter}4001{Enter}{Enter}"), QStringLiteral("conditions"),
+         newRange);
+    flow("伝票検索 削除 by Alt+D on a condition, a field's dialog by Enter", slips,
+         findRange + QStringLiteral("{Right}{Down}{Down}{Alt+d}{Enter}3001{Enter}{Enter}{Enter}"),
+         QStringLiteral("conditions"), QStringLiteral("frmFind: 合計金額（税込）: 3,001～3,001"));
 
     // A button's shortcut: Qt presses the button and clicks it a moment
     // later; the keys typed after it are the window's the click opens. The
@@ -177,6 +207,34 @@ void tst_TypeAheadMain::flows_data()
     flow("印刷フォーム 項目名選択 by Alt+D on a new text box, an item chosen by Down, Enter", forms,
          QStringLiteral("{Down}{Enter}{Ctrl+2}{Enter}{Alt+d}{Down}{Down}{Down}{Down}{Enter}"), QStringLiteral("designer"),
          QStringLiteral("Field99=P_顧客ID"));
+    // Its 閉じる shares Alt+E with the 編集 menu: Alt+E gives it the focus,
+    // Space presses it. On a changed form (a text box added) it asks whether
+    // to save; the question's はい is taken by Enter, by Alt+Y and by Y alone
+    // (a message box takes its buttons' letters without Alt), the designer
+    // closes and the main window takes the keys after.
+    const QString changed = QStringLiteral("{Down}{Enter}{Ctrl+2}{Enter}");
+    const QString settingsOf50 = QStringLiteral("CurrentDenpyoID|50\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10");
+    flow("印刷フォーム 閉じる by Alt+E, Space, its question by Enter, then 基本設定", forms,
+         changed + QStringLiteral("{Alt+e}{Space}{Enter}{Alt+s}b50{F12}{Enter}"), settings, settingsOf50);
+    for (const auto &answer : yes)
+        flow(qPrintable(QStringLiteral("印刷フォーム 閉じる by Esc, its question by %1, then 基本設定").arg(QLatin1String(answer.name))),
+             forms, changed + QStringLiteral("{Esc}%1{Alt+s}b50{F12}{Enter}").arg(QLatin1String(answer.keys)), settings,
+             settingsOf50);
+
+    // 上書き保存 from its menu (Alt+F, S) on a new form without a name: the
+    // message asking for one closes by Enter and leaves the name box to the
+    // keys after it; 登録 then asks, Enter answers and the designer closes.
+    flow("印刷フォーム 上書き保存 by Alt+F, S on a new form, its message by Enter, the name typed, then 登録", forms,
+         QStringLiteral("{Enter}{Ctrl+2}{Enter}{Alt+f}s{Enter}new1{Alt+s}{Enter}{Alt+s}b50{F12}{Enter}"), settings,
+         settingsOf50);
+
+    // The monthly invoice window, opened by Enter on the customer of
+    // 月締め請求 and on its 月締め請求書の作成: 再表示 (Alt+F) builds the list
+    // again and puts the focus on it, Tab leaves it for the invoice form,
+    // which Down chooses.
+    flow("月締め請求書 再表示 by Alt+F, then the form by Tab, Down", QStringLiteral("ts"),
+         QStringLiteral("{Enter}{Down}{Enter}{Alt+f}{Tab}{Down}"), QStringLiteral("invoice"),
+         QStringLiteral("請求書フォーム=請求書, focus on cmbSeikyushoForm"));
 
     // The print dialogs, typed through and left open: a slip's form from
     // its pane, the list print from the menu.

@@ -6,6 +6,7 @@
 #include "platform/ui/TypeAhead.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
@@ -48,13 +49,10 @@ constexpr char kPace[] = "QVX_KEYPACE_MS";
 constexpr char kReady[] = "keypace:ready";
 constexpr char kBegin[] = "keypace:report-begin";
 constexpr char kEnd[] = "keypace:report-end";
-// Where the keys come through another window system than the child's X
-// server (a Wayland compositor's): nothing typed, shown or focused for this
-// long, and they have been handled.
-constexpr int kQuietMs = 2500;
 // How often the child looks whether the keys have been handled.
 constexpr int kLookMs = 20;
-// However busy the flow stays, it reports after this long.
+// However busy the flow stays, it reports this long after the last key was
+// sent, saying that the keys were not all handled.
 constexpr int kLongestMs = 20000;
 
 constexpr char kKeys[] = "QVX_KEYPACE_KEYS";
@@ -99,7 +97,7 @@ bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &seen, int 
     }
 }
 
-QString sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)
+QString sendAll(XSession &session, const QList<Chord> &chords, const QHash<QString, Place> &places, int msPerKey)
 {
     bool held = false;
     for (const Chord &chord : chords) {
@@ -115,10 +113,17 @@ QString sendAll(XSession &session, const QList<Chord> &chords, const QHash<QStri
             ::usleep(useconds_t(chord.wait) * 1000);
             continue;
         }
-        if (chord.click.isEmpty())
+        if (chord.click.isEmpty()) {
             session.tap(chord.keysym, chord.held);
-        else
-            session.click(places.value(chord.click).x(), places.value(chord.click).y());
+        } else {
+            // Where the window is now: the window manager may have placed
+            // it after giving it the keyboard.
+            const Place place = places.value(chord.click);
+            const QRect window = session.geometry(place.window);
+            if (window.isEmpty())
+                return QStringLiteral("the window to click in has gone");
+            session.click(window.x() + place.offset.x(), window.y() + place.offset.y());
+        }
         if (msPerKey > 0) {
             session.sync();
             ::usleep(useconds_t(msPerKey) * 1000);
@@ -142,56 +147,32 @@ void writeOut(const QByteArray &text)
     }
 }
 
-// The time of the last sign of life of the flow: a key reaching a widget,
-// a window shown, a window or a box given the keyboard.
-class Activity : public QObject {
-public:
-    Activity() { qApp->installEventFilter(this); m_clock.start(); }
-    qint64 quietFor() const { return m_clock.elapsed(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::WindowActivate:
-        case QEvent::FocusIn:
-            m_clock.restart();
-            break;
-        case QEvent::Show:
-            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
-                m_clock.restart();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer m_clock;
-};
-
-// Hears of the change of the marker window's property the parent's keys are
-// marked with.
+// Hears that every key the parent sent has come: the change of the marker
+// window's property the parent's keys are marked with, or the last key of a
+// typist of another window system (kLastKeyCode), which the program never
+// sees. Installed after the key gate, it sees the events before it.
 class KeysSent : public QAbstractNativeEventFilter {
 public:
     explicit KeysSent(WId marker) : m_marker(marker) { qApp->installNativeEventFilter(this); }
     ~KeysSent() override { qApp->removeNativeEventFilter(this); }
     void expect(unsigned long property) { m_property = property; }
-    bool expected() const { return m_property != 0; }
     bool arrived() const { return m_arrived; }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (type != "xcb_generic_event_t" || m_property == 0)
+        if (type != "xcb_generic_event_t")
             return false;
-        // A PropertyNotify: the window, then the property, after the type,
-        // the detail and the sequence number.
+        // The type, the detail (a key's code) and the sequence number, then
+        // a PropertyNotify's window and property.
         const auto *bytes = static_cast<const unsigned char *>(message);
-        constexpr unsigned char kPropertyNotify = 28;
-        if ((bytes[0] & 0x7f) != kPropertyNotify)
+        constexpr unsigned char kKeyPress = 2, kKeyRelease = 3, kPropertyNotify = 28;
+        const unsigned char kind = bytes[0] & 0x7f;
+        if ((kind == kKeyPress || kind == kKeyRelease) && bytes[1] == kLastKeyCode) {
+            if (kind == kKeyRelease)
+                m_arrived = true;
+            return true;
+        }
+        if (kind != kPropertyNotify || m_property == 0)
             return false;
         quint32 window = 0, atom = 0;
         std::memcpy(&window, bytes + 4, 4);
@@ -245,7 +226,7 @@ QString typeThrough(const Typist &typist, bool throughX, const QString &keys, in
 
 QString type(XSession &session, const QString &keys, int msPerKey, const Launcher &launcher)
 {
-    return typeThrough([&session](const QList<Chord> &chords, const QHash<QString, QPoint> &places,
+    return typeThrough([&session](const QList<Chord> &chords, const QHash<QString, Place> &places,
                                   int pace) { return sendAll(session, chords, places, pace); },
                        true, keys, msPerKey, launcher);
 }
@@ -293,14 +274,15 @@ QString typeThrough(const Typist &typist, bool throughX, const QString &keys, in
     };
     if (!waitForLine(child, kReady, seen, 30000))
         return fail("the flow did not get ready");
-    // The child says where the controls to click are on the screen.
-    QHash<QString, QPoint> places;
+    // The child says where the controls to click are in their window.
+    QHash<QString, Place> places;
     for (const QByteArray &line : seen.split('\n')) {
         if (!line.startsWith(kPlace))
             continue;
         const QList<QByteArray> parts = line.mid(qsizetype(sizeof kPlace) - 1).split(' ');
-        if (parts.size() == 3)
-            places.insert(QString::fromUtf8(parts[0]), QPoint(parts[1].toInt(), parts[2].toInt()));
+        if (parts.size() == 4)
+            places.insert(QString::fromUtf8(parts[0]),
+                          Place{parts[1].toULong(), QPoint(parts[2].toInt(), parts[3].toInt())});
     }
     for (const Chord &chord : chords)
         if (!chord.click.isEmpty() && !places.contains(chord.click))
@@ -355,26 +337,24 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     // window system's activation as Qt sees it.
     const bool x = QGuiApplication::platformName() == QLatin1String("xcb");
     const auto hasKeyboard = [&] { return x ? session.focus() == first->winId() : first->isActiveWindow(); };
-    QElapsedTimer clock;
-    clock.start();
-    while (!hasKeyboard() && clock.elapsed() < 10000)
-        QTest::qWait(10);
-    if (!hasKeyboard()) {
+    if (!QTest::qWaitFor(hasKeyboard, 10000)) {
         writeOut("keypace: the flow's first window did not get the keyboard\n");
         std::_Exit(1);
     }
 
-    // The window manager may still be placing the window when it gives it
-    // the keyboard; the places of the controls to click are read after.
     QString error;
     const QList<Chord> chords = parse(qEnvironmentVariable(kKeys), error);
-    const bool clicks = std::any_of(chords.begin(), chords.end(), [](const Chord &c) { return !c.click.isEmpty(); });
-    for (QPoint last; clicks && last != first->mapToGlobal(QPoint()) && clock.elapsed() < 10000;) {
-        last = first->mapToGlobal(QPoint());
-        QTest::qWait(100);
+    if (std::any_of(chords.begin(), chords.end(), [](const Chord &c) { return !c.click.isEmpty(); })) {
+        // What the loop still has for the windows (a tool bar laid out
+        // again as its buttons change) is done before the places of the
+        // controls to click are read: until it goes idle, or at the latest
+        // as long as the window had to get the keyboard.
+        QEventLoop idle;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
+                         &QEventLoop::quit);
+        QTimer::singleShot(10000, &idle, &QEventLoop::quit);
+        idle.exec();
     }
-
-    Activity activity;
     // A window of the child's own, never shown, whose property the parent's
     // keys are marked with: once its change comes, every key sent before it
     // has come to the program.
@@ -384,10 +364,12 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     bool typed = false;
     QSocketNotifier parent(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray said;
+    QElapsedTimer clock;
     QObject::connect(&parent, &QSocketNotifier::activated, [&] {
         char c = 0;
         if (::read(STDIN_FILENO, &c, 1) <= 0 || c == '\n') {
             typed = true;
+            clock.start();
             parent.setEnabled(false);
             const QList<QByteArray> words = said.split(' ');
             if (words.value(0) == "typed")
@@ -398,9 +380,6 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         }
         said += c;
     });
-    clock.restart();
-    // The quiet is counted from the last key sent, too.
-    QElapsedTimer sinceTyped;
     // How many looks in a row found every key handled.
     int settled = 0;
     // Runs inside whatever loop the flow has open then (a dialog's, a
@@ -410,20 +389,17 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!typed)
             return;
-        if (!sinceTyped.isValid())
-            sinceTyped.start();
-        bool done = false;
-        if (keysSent.expected()) {
-            // Every key has come, none is held by the key gate and the last
-            // has reached its window, at two looks in a row (what its
-            // handler left for the next turns of the loop is done too).
-            settled = keysSent.arrived() && !ui::keysTypedAhead() ? settled + 1 : 0;
-            done = settled >= 2;
-        } else {
-            done = activity.quietFor() >= kQuietMs && sinceTyped.elapsed() >= kQuietMs;
-        }
-        if (!done && clock.elapsed() < kLongestMs)
+        // Every key has come, none is held by the key gate and the last has
+        // reached its window, at two looks in a row (what its handler left
+        // for the next turns of the loop is done too); or no window is left
+        // to take the keys the gate holds (the flow closed its only window).
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool windowLeft =
+            std::any_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); });
+        settled = keysSent.arrived() && (!ui::keysTypedAhead() || !windowLeft) ? settled + 1 : 0;
+        if (settled < 2 && clock.elapsed() < kLongestMs)
             return;
+        const QByteArray unsettled = settled < 2 ? "keypace: the keys were not all handled in time\n" : "";
         poll.stop();
         if (qEnvironmentVariableIsSet(kShow)) {
             QWidget *window = ui::windowWithKeyboard();
@@ -432,7 +408,7 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
                                   + boxes(window).toUtf8() + '\n'
                             : QByteArray("keypace: no window has the keyboard\n"));
         }
-        writeOut(QByteArray(kBegin) + '\n' + report().toUtf8() + '\n' + kEnd + '\n');
+        writeOut(QByteArray(kBegin) + '\n' + unsettled + report().toUtf8() + '\n' + kEnd + '\n');
         std::_Exit(0);
     });
     poll.start();
@@ -448,9 +424,11 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         }
         if (!control)
             continue;
-        const QPoint centre = control->mapToGlobal(control->rect().center());
-        writeOut(kPlace + chord.click.toUtf8() + ' ' + QByteArray::number(centre.x()) + ' '
-                 + QByteArray::number(centre.y()) + '\n');
+        // The window manager may still move the window after giving it the
+        // keyboard: the parent reads where it is as it clicks.
+        const QPoint centre = control->mapTo(first, control->rect().center());
+        writeOut(kPlace + chord.click.toUtf8() + ' ' + QByteArray::number(first->winId()) + ' '
+                 + QByteArray::number(centre.x()) + ' ' + QByteArray::number(centre.y()) + '\n');
     }
     writeOut(QByteArray(kReady) + '\n');
     QEventLoop loop;

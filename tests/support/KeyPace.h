@@ -47,11 +47,25 @@ constexpr int kBurst = -1;
 // (X key symbols), or a click on the control of the name `click`.
 using Chord = keynotation::Chord;
 
+// A control to click: its centre's place in the window (an X window) that
+// holds it.
+struct Place {
+    unsigned long window = 0;
+    QPoint offset;
+};
+
+// Where the keys come through another window system than the child's X
+// server (a Wayland compositor's), its typist sends the key of this X key
+// code last, through the same keyboard, so that it comes behind every key of
+// the flow: the child takes it as the sign that they have all come, and
+// keeps it from the program. F18 on a PC keyboard, which no flow types.
+constexpr unsigned kLastKeyCode = 196;
+
 // Sends a flow's chords to the display the child runs on, one every
 // `msPerKey` (at once for kQueued or kBurst), and returns once they are sent;
-// `places` are the screen places of the controls to click. Empty when sent,
-// else why not.
-using Typist = std::function<QString(const QList<Chord> &chords, const QHash<QString, QPoint> &places, int msPerKey)>;
+// `places` are where the controls to click are. Empty when sent, else why
+// not.
+using Typist = std::function<QString(const QList<Chord> &chords, const QHash<QString, Place> &places, int msPerKey)>;
 
 // How type() starts its child: given the process, the program (this test
 // program) and its environment, it may change them, e.g. to run the child as
@@ -76,10 +90,10 @@ bool inChild();
 
 // Child: waits until `first` has the keyboard (the X server's focus; Qt's
 // active window on a platform other than xcb), lets the parent type, waits
-// until the keys have been handled (every key sent has come and the key gate
-// holds none and the last has reached its window; for keys sent through
-// another window system, nothing typed, shown or focused for a while), writes
-// report() to the parent and ends the process.
+// until the keys have been handled (every key sent has come, as the parent's
+// mark on the X server behind them or the last key of another window
+// system's typist tells, and the key gate holds none and the last has
+// reached its window), writes report() to the parent and ends the process.
 [[noreturn]] void serve(XSession &session, QWidget *first, const std::function<QString()> &report);
 
 // Child: when the parent had sent the last key, on the monotonic clock of

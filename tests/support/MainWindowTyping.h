@@ -15,12 +15,17 @@
 #include "model/Customer.h"
 #include "platform/report/LayoutDesigner.h"
 #include "printing/frmPrintForm.h"
+#include "printing/frmTsukiSeikyushoPrint.h"
 #include "model/Shohin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTreeView>
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
@@ -123,6 +128,40 @@ inline void fillCustomersOfTheDay()
     }
 }
 
+// The customer C001 invoiced monthly, on the 20th, and an invoice form
+// 請求書 to choose: the monthly invoice view lists C001, whose
+// 月締め請求書の作成 opens the invoice window, which lists the forms of its
+// folder by their names.
+inline void fillMonthlyInvoice()
+{
+    connection().exec(QStringLiteral("UPDATE 顧客テーブル SET 月締め請求 = 1, 締め日 = '20日締め' WHERE 顧客ID = 'C001'"));
+    QFile form(gstrTsukiSeikyushoPrintFormFolder + QStringLiteral("請求書.rpx"));
+    QVERIFY(form.open(QIODevice::WriteOnly));
+}
+
+// The monthly invoice window with the keyboard: the invoice form chosen and
+// the control that has the focus.
+inline QString invoice(QWidget *window)
+{
+    auto *invoice = qobject_cast<frmTsukiSeikyushoPrint *>(window);
+    if (!invoice)
+        return QStringLiteral("<no invoice window>");
+    const QWidget *focus = QApplication::focusWidget();
+    const std::pair<QWidget *, const char *> controls[] = {
+        {invoice->cmbDateItem, "cmbDateItem"},     {invoice->dtpFrom, "dtpFrom"},
+        {invoice->dtpTo, "dtpTo"},                 {invoice->chkMiSeikyu, "chkMiSeikyu"},
+        {invoice->cmdCreateList, "cmdCreateList"}, {invoice->lvwMeisaiList, "lvwMeisaiList"},
+        {invoice->cmbSeikyushoForm, "cmbSeikyushoForm"}, {invoice->dtpSeikyuDate, "dtpSeikyuDate"},
+        {invoice->dtpPrintDate, "dtpPrintDate"},   {invoice->cmdOK, "cmdOK"},
+        {invoice->cmdExit, "cmdExit"},
+    };
+    QString focused = QStringLiteral("?");
+    for (const auto &[control, name] : controls)
+        if (focus && (focus == control || control->isAncestorOf(focus)))
+            focused = QString::fromLatin1(name);
+    return QStringLiteral("請求書フォーム=%1, focus on %2").arg(invoice->cmbSeikyushoForm->currentText(), focused);
+}
+
 // The window with the keyboard and the conditions of its condition tree (the
 // filter editor's), "field: condition, ..." a field each.
 inline QString conditions(QWidget *window)
@@ -145,22 +184,26 @@ inline QString conditions(QWidget *window)
 // How a flow is checked once its keys are handled, its "check":
 // - "conditions": the window with the keyboard and its conditions (above);
 // - "datebar": the date bar's customer chosen and the slips the list shows;
+// - "invoice": the monthly invoice window's form and focus (above);
 // - "printer": the window with the keyboard once the print is done (what
 //   was printed the parent reads, printedListPages());
 // - empty: the boxes of the window with the keyboard;
 // - else a query, its rows.
 // The flow starts on the list of `view`, in the box `focus` of the window
 // when given; the rows that print show Qt's dialogs in Japanese, as the
-// program does.
+// program does. The monthly invoice view ("ts") lists C001
+// (fillMonthlyInvoice()).
 
 // Child: opens the main window for a flow as above.
 inline void openForFlow(MainWindowFixture &main, const QString &view, const QString &focus, const QString &check)
 {
     if (check == QLatin1String("printer"))
         installQtTranslation();
-    openForTyping(main, view, [&check] {
+    openForTyping(main, view, [&check, &view] {
         if (check == QLatin1String("datebar"))
             fillCustomersOfTheDay();
+        if (view.startsWith(QLatin1String("ts")))
+            fillMonthlyInvoice();
     });
     if (focus.isEmpty())
         return;
@@ -175,6 +218,8 @@ inline QString flowReport(MainWindowFixture &main, const QString &check)
 {
     if (check == QLatin1String("conditions"))
         return conditions(ui::windowWithKeyboard());
+    if (check == QLatin1String("invoice"))
+        return invoice(ui::windowWithKeyboard());
     if (check == QLatin1String("datebar"))
         return main.form->dateBar->cmbKokyaku->currentText() + QStringLiteral(": ") + main.column().join(QLatin1Char(' '));
     if (check == QLatin1String("printer") || check == QLatin1String("window"))

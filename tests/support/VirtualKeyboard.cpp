@@ -275,6 +275,16 @@ QString VirtualKeyboard::tap(unsigned long keysym, const QList<unsigned long> &h
     return QString();
 }
 
+QString VirtualKeyboard::tapCode(unsigned keycode)
+{
+    if (!m_keyboard)
+        return QStringLiteral("no keyboard attached");
+    key(keycode, true);
+    key(keycode, false);
+    lib().flush(m_display);
+    return QString();
+}
+
 void VirtualKeyboard::sync()
 {
     if (m_display)

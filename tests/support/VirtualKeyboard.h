@@ -24,6 +24,9 @@ public:
     // `held` down around it; Shift too where the symbol needs it ("A", ":").
     // Empty when sent; else why not.
     QString tap(unsigned long keysym, const QList<unsigned long> &held = {});
+    // Presses and releases the key of an X key code (xkbcommon's, which
+    // XWayland's are), whatever symbol the layout gives it.
+    QString tapCode(unsigned keycode);
     // Returns once the compositor has handled every key sent so far.
     void sync();
     void detach();

@@ -90,7 +90,7 @@ void WaylandSession::stop()
 
 keypace::Typist WaylandSession::typist()
 {
-    return [this](const QList<keypace::Chord> &chords, const QHash<QString, QPoint> &, int msPerKey) {
+    return [this](const QList<keypace::Chord> &chords, const QHash<QString, keypace::Place> &, int msPerKey) {
         for (const keypace::Chord &chord : chords) {
             if (!chord.click.isEmpty() || chord.windowManager != 0)
                 return QStringLiteral("only keys and pauses on the Wayland desktop");
@@ -106,6 +106,9 @@ keypace::Typist WaylandSession::typist()
                 ::usleep(useconds_t(msPerKey) * 1000);
             }
         }
+        // Through the same keyboard, behind every key of the flow.
+        if (const QString failure = m_keyboard.tapCode(keypace::kLastKeyCode); !failure.isEmpty())
+            return failure;
         m_keyboard.sync();
         return QString();
     };

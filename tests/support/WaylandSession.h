@@ -32,8 +32,8 @@ public:
     // started. Also done when it goes.
     void stop();
 
-    // For keypace::type(): the keys typed on the desktop's keyboard; no
-    // clicks.
+    // For keypace::type(): the keys typed on the desktop's keyboard, and
+    // keypace's last key after them; no clicks.
     keypace::Typist typist();
     // For keypace::type(): the child runs on the desktop, as its user.
     keypace::Launcher launcher() const;

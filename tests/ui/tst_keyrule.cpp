@@ -20,8 +20,9 @@
 //                     and comes back to be held
 //   "take", "reach", "land"
 //                     the key let go was taken on its way (the input method
-//                     asked, a button's shortcut pressed it), reached its
-//                     window, was handled (or kept by the input method)
+//                     asked, a button's shortcut pressed it) or its handler
+//                     pressed a button, reached its window, was handled (or
+//                     kept by the input method)
 //   "wait", "wait focused", "wait focused cancel", "end wait"
 //                     a progress window: its work begins (the window has
 //                     the keyboard, its キャンセル the focus), ends
@@ -157,6 +158,13 @@ private slots:
         QTest::newRow("the keys after a button's shortcut wait for its click and the window it opens")
             << "ready; at 0; key AltS; key Enter; take; at 100; next; reach; show Q; unready; land; next; focus Q; ready; next"
             << "AltS (Enter) - - Enter";
+        // A key whose handler pressed a button Qt clicks a moment later (a
+        // message box's letter without Alt): the keys after it wait for the
+        // click, and no longer than a key's time.
+        QTest::newRow("the keys after a key whose handler pressed a button wait for its click, for a key's time")
+            << "ready; at 0; key y; key AltS; reach; at 50; take; at 100; next; at "
+                   + QString::number(50 + ui::timings::kUnhandledKeyMs) + "; next"
+            << "y (AltS) - AltS";
         // A key that reached a window that had gone, or that a modal window
         // blocks, goes again before the keys typed after it, in the order
         // the keys came back.

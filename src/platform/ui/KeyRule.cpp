@@ -43,7 +43,7 @@ void KeyRule::strayed(const Key &key)
 
 void KeyRule::taken(Ms now)
 {
-    if (m_flight == Flight::Flying || m_flight == Flight::Taken) {
+    if (m_flight != Flight::None) {
         m_flight = Flight::Taken;
         m_flightEnds = now + kUnhandledKeyMs;
     }

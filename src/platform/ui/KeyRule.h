@@ -62,8 +62,9 @@ public:
     void strayed(const Key &key);
 
     // Someone else took the key on its way (the input method asked about it,
-    // a button its shortcut pressed clicks a moment later): it reaches its
-    // window later. Each call gives it kUnhandledKeyMs from now.
+    // a button its shortcut pressed clicks a moment later), or its window's
+    // handler pressed a button that is clicked a moment later: its turn ends
+    // later. Each call gives it kUnhandledKeyMs from now.
     void taken(Ms now);
     // The key reached its window, whose handler runs now; the next key may go
     // once the handler has returned to an event loop (landed()).

@@ -22,13 +22,15 @@
 // (ibus and fcitx5 answer each key over D-Bus; a key it keeps, its on/off key
 // or a key it composes with, reaches no window and its turn ends with the
 // answer), and one whose shortcut presses a button, which Qt clicks a moment
-// later (the key has landed once the click has come), and one Qt's
-// accessibility bridge takes while an assistive program listens (a screen
-// reader, an on-screen keyboard: any client of the accessibility registry):
-// the bridge asks the registry whether the assistive program wants the key
-// and hands a copy of it to its window once the answer comes; the key
-// reaches its window as that copy. A copy handed to a popup that closed at
-// the key's first sight of it is still that popup's.
+// later (the key has landed once the click has come). So does a key whose
+// handler leaves a button pressed for Qt to click a moment later, as a
+// message box does with its buttons' letters typed without Alt. And so does
+// one Qt's accessibility bridge takes while an assistive program listens (a
+// screen reader, an on-screen keyboard: any client of the accessibility
+// registry): the bridge asks the registry whether the assistive program
+// wants the key and hands a copy of it to its window once the answer comes;
+// the key reaches its window as that copy. A copy handed to a popup that
+// closed at the key's first sight of it is still that popup's.
 //
 // "Should have the keyboard": Qt's focus window, shown, not blocked by a
 // modal window, given the keyboard by the X server, no window shown since

@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -180,8 +181,10 @@ protected:
             // bridge hands back once the registry has answered on it.
             if ((event->spontaneous() || gate::handedBack(event)) && watched->isWindowType()
                 && m_flight == (event->type() == QEvent::KeyPress ? Flight::Press : Flight::Release)
-                && m_flightKey == static_cast<QKeyEvent *>(event)->nativeScanCode())
+                && m_flightKey == static_cast<QKeyEvent *>(event)->nativeScanCode()) {
+                handedTo(QApplication::focusWidget());
                 reached();
+            }
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -231,6 +234,10 @@ protected:
             return;
         }
         m_turnPosted = false;
+        if (QAbstractButton *button = pressedByHandler()) {
+            clickComing(button);
+            return;
+        }
         m_rule.landed();
         landed();
         look();
@@ -300,6 +307,7 @@ private:
         }
         // Its turn ends in the next turn of whichever loop runs then, the
         // loop of a window its handler opens included.
+        handedTo(QApplication::focusWidget());
         reached();
         handingOn() = key.get();
         QCoreApplication::sendEvent(target, key.get());
@@ -317,6 +325,7 @@ private:
         m_flightKey = key;
         m_turnPosted = false;
         m_clicking.clear();
+        m_keyWidget.clear();
         m_inputMethod.keyGoes();
         armDeadline();
     }
@@ -338,6 +347,7 @@ private:
     void landed()
     {
         m_flight = Flight::None;
+        m_keyWidget.clear();
         m_sentAway = false;
         m_clickAhead = false;
         m_clicking.clear();
@@ -353,6 +363,13 @@ private:
             reached();
             return;
         }
+        clickComing(button);
+    }
+
+    // The key in flight pressed `button`, which Qt clicks a moment later:
+    // its turn ends with the click.
+    void clickComing(QAbstractButton *button)
+    {
         m_clicking = button;
         m_rule.taken(now());
         connect(button, &QAbstractButton::released, this, [this, button] {
@@ -360,6 +377,44 @@ private:
                 reached();
         }, Qt::SingleShotConnection);
         armDeadline();
+    }
+
+    // The buttons of `window` shown pressed (some windows show a mode so,
+    // as the file box does its view's).
+    static std::vector<QAbstractButton *> pressedButtons(const QWidget *window)
+    {
+        std::vector<QAbstractButton *> down;
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+            if (b->isDown() && b->isVisible())
+                down.push_back(b);
+        return down;
+    }
+
+    // Qt hands the key in flight to `widget`, whose handler runs next.
+    // Space keeps the button it presses down until its release, which is the
+    // next key, and Enter clicks at once: after neither is a button waited
+    // for.
+    void handedTo(QWidget *widget)
+    {
+        m_keyWidget = widget;
+        m_pressedBefore.clear();
+        if (widget && m_flight == Flight::Press && kindOfCode(m_flightKey) != KeyRule::Kind::Press)
+            m_pressedBefore = pressedButtons(widget->window());
+        else
+            m_keyWidget.clear();
+    }
+
+    // A button of the window the key in flight reached that its handler left
+    // pressed, for Qt to click a moment later: a message box takes its
+    // buttons' letters without Alt so.
+    QAbstractButton *pressedByHandler() const
+    {
+        if (m_flight != Flight::Press || m_clicking || !m_keyWidget)
+            return nullptr;
+        for (QAbstractButton *b : pressedButtons(m_keyWidget->window()))
+            if (std::find(m_pressedBefore.begin(), m_pressedBefore.end(), b) == m_pressedBefore.end())
+                return b;
+        return nullptr;
     }
 
     // The input method's answer on the key in flight.
@@ -616,8 +671,12 @@ private:
     // came in meanwhile.
     bool m_sentAway = false;
     bool m_clickAhead = false;
-    // The button the key in flight pressed by its shortcut.
+    // The button the key in flight pressed, by its shortcut or its handler.
     QPointer<QAbstractButton> m_clicking;
+    // The widget Qt handed the key in flight, while a button its handler
+    // presses is waited for, and the buttons shown pressed before.
+    QPointer<QWidget> m_keyWidget;
+    std::vector<QAbstractButton *> m_pressedBefore;
     uint8_t m_firstCode = 8;
     // The keys Qt had made that wait in the queue, by their number there.
     std::map<quint64, std::unique_ptr<QKeyEvent>> m_strays;
