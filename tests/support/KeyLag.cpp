@@ -86,7 +86,7 @@ QPointer<Watcher> &watcher()
 Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::Launcher &launcher)
 {
     Typed typed;
-    const auto typist = [&session, &typed](const QList<keypace::Chord> &chords, const QHash<QString, QPoint> &,
+    const auto typist = [&session, &typed](const QList<keypace::Chord> &chords, const QHash<QString, keypace::Place> &,
                                           int pace) {
         for (const keypace::Chord &chord : chords) {
             if (chord.keysym == 0)
@@ -102,7 +102,7 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
         return QString();
     };
     QStringList report;
-    for (const QString &line : keypace::type(typist, keys, msPerKey, launcher).split(QLatin1Char('\n'))) {
+    for (const QString &line : keypace::typeOnX(typist, keys, msPerKey, launcher).split(QLatin1Char('\n'))) {
         if (!line.startsWith(kReading)) {
             report << line;
             continue;

@@ -172,6 +172,7 @@ public:
                 m_arrived = true;
             return true;
         }
+
         if (kind != kPropertyNotify || m_property == 0)
             return false;
         quint32 window = 0, atom = 0;
@@ -186,6 +187,54 @@ private:
     WId m_marker;
     unsigned long m_property = 0;
     bool m_arrived = false;
+};
+
+// Whether a key the window system sent a window has yet to reach it. Qt's
+// accessibility bridge, while an assistive program listens, takes each key
+// on its way to its window ahead of the application's other filters and
+// posts a copy of it to the window once the registry has answered: the
+// window sees a key the application saw come only as that copy. Watched
+// first as the application's (this filter comes after the bridge's, so it
+// sees the key before it) and then as each window's own.
+class KeysReached : public QObject {
+public:
+    KeysReached()
+    {
+        for (QWindow *window : QGuiApplication::allWindows())
+            window->installEventFilter(this);
+        qApp->installEventFilter(&m_coming);
+    }
+
+    bool held() const { return m_coming.keys > m_reached; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            ++m_reached;
+        return false;
+    }
+
+private:
+    struct Coming : QObject {
+        explicit Coming(KeysReached *reached) : reached(reached) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (!watched->isWindowType())
+                return false;
+            if (event->type() == QEvent::Show)
+                watched->installEventFilter(reached);
+            else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+                     && event->spontaneous())
+                ++keys;
+            return false;
+        }
+        KeysReached *reached;
+        int keys = 0;
+    };
+
+    int m_reached = 0;
+    Coming m_coming{this};
 };
 
 // The name a box reports under: its own, or the nearest named one holding it
@@ -234,6 +283,11 @@ QString type(XSession &session, const QString &keys, int msPerKey, const Launche
 QString type(const Typist &typist, const QString &keys, int msPerKey, const Launcher &launcher)
 {
     return typeThrough(typist, false, keys, msPerKey, launcher);
+}
+
+QString typeOnX(const Typist &typist, const QString &keys, int msPerKey, const Launcher &launcher)
+{
+    return typeThrough(typist, true, keys, msPerKey, launcher);
 }
 
 namespace {
@@ -361,6 +415,10 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     QWindow marker;
     marker.create();
     KeysSent keysSent(marker.winId());
+    // Where no key gate runs (a bare Qt program), nothing tells of a key that
+    // has come but not yet reached its window but these counts.
+    const bool gate = ui::typeAheadGateRuns();
+    KeysReached keysReached;
     bool typed = false;
     QSocketNotifier parent(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray said;
@@ -396,7 +454,8 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         const QWidgetList windows = QApplication::topLevelWidgets();
         const bool windowLeft =
             std::any_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); });
-        settled = keysSent.arrived() && (!ui::keysTypedAhead() || !windowLeft) ? settled + 1 : 0;
+        const bool held = gate ? ui::keysTypedAhead() && windowLeft : keysReached.held();
+        settled = keysSent.arrived() && !held ? settled + 1 : 0;
         if (settled < 2 && clock.elapsed() < kLongestMs)
             return;
         const QByteArray unsettled = settled < 2 ? "keypace: the keys were not all handled in time\n" : "";

@@ -79,6 +79,9 @@ using Launcher = std::function<void(QProcess &child, QString &program, QProcessE
 QString type(XSession &session, const QString &keys, int msPerKey, const Launcher &launcher = {});
 // The same with the keys sent by `typist` (another window system's keyboard).
 QString type(const Typist &typist, const QString &keys, int msPerKey, const Launcher &launcher = {});
+// The same with the keys sent by `typist` through the child's own X server,
+// each handled by the server (synced) before the typist returns.
+QString typeOnX(const Typist &typist, const QString &keys, int msPerKey, const Launcher &launcher = {});
 
 // Parent, in a data-driven test: types the current row's "keys" (QString)
 // at its "pace" (int: ms a key, or kQueued) with type() and compares the
