@@ -42,7 +42,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -100,8 +99,7 @@ QVector<report::Page> listPages()
 void drain(benchmark::State &state)
 {
     state.PauseTiming();
-    while (!gShared->cups->pendingJobs().isEmpty())
-        QThread::msleep(20);
+    gShared->cups->waitForNoPendingJobs(60000);
     QFile::remove(gShared->cups->outputPath(kPrinter));
     state.ResumeTiming();
 }

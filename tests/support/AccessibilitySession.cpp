@@ -1,14 +1,15 @@
 #include "AccessibilitySession.h"
+#include "Poll.h"
+
+#include <algorithm>
 
 #include <QAccessible>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
 #include <signal.h>
 
@@ -67,15 +68,12 @@ QString AccessibilitySession::start(const QStringList &programs)
     if (const QString failure = m_user.startBus(); !failure.isEmpty())
         return failure;
     m_user.spawn({QLatin1String(kBusLauncher), QStringLiteral("--launch-immediately")}, QStringLiteral("at-spi"));
-    QElapsedTimer clock;
-    clock.start();
     QString answer;
     const QStringList hasBus{QStringLiteral("dbus-send"), QStringLiteral("--session"), QStringLiteral("--print-reply"),
                              QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                              QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.a11y.Bus")};
-    while (m_user.run(hasBus, &answer) == 0 && !answer.contains(QLatin1String("boolean true"))
-           && clock.elapsed() < kDaemonMs)
-        QThread::msleep(20);
+    testsupport::pollUntil(
+        [&] { return m_user.run(hasBus, &answer) != 0 || answer.contains(QLatin1String("boolean true")); }, kDaemonMs);
     if (!answer.contains(QLatin1String("boolean true")))
         return QStringLiteral("the accessibility bus did not start: ") + answer + log();
     // Accessibility on, as the desktop's setting (or a screen reader as it
@@ -94,20 +92,18 @@ QString AccessibilitySession::start(const QStringList &programs)
 
 QString AccessibilitySession::waitForLog(const QString &name, const QString &line, int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
     QFile file(m_folder + QStringLiteral("/log/") + name);
-    for (;;) {
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &written : file.readAll().split('\n'))
-                if (written.startsWith(line.toUtf8()))
-                    return QString();
+    const bool said = testsupport::pollUntil(
+        [&] {
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const QList<QByteArray> written = file.readAll().split('\n');
             file.close();
-        }
-        if (clock.elapsed() > ms)
-            return QStringLiteral("the %1 did not say \"%2\": ").arg(name, line) + log();
-        QThread::msleep(20);
-    }
+            return std::any_of(written.begin(), written.end(),
+                               [&](const QByteArray &one) { return one.startsWith(line.toUtf8()); });
+        },
+        ms);
+    return said ? QString() : QStringLiteral("the %1 did not say \"%2\": ").arg(name, line) + log();
 }
 
 keypace::Launcher AccessibilitySession::launcher(const QString &program) const

@@ -1,14 +1,13 @@
 #include "InputMethodSession.h"
+#include "Poll.h"
 
 #include "XSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
@@ -125,38 +124,37 @@ QString InputMethodSession::writeSettings(Kind kind, Mozc mozc)
 QString InputMethodSession::waitForIBus()
 {
     // The daemon comes up, then takes mozc as the engine of every box.
-    QElapsedTimer clock;
-    clock.start();
     QString engine;
-    while (clock.elapsed() < kDaemonMs) {
-        m_user.run({QStringLiteral("ibus"), QStringLiteral("engine"), QStringLiteral("mozc-jp")}, nullptr);
-        m_user.run({QStringLiteral("ibus"), QStringLiteral("engine")}, &engine);
-        if (engine.trimmed() == QLatin1String("mozc-jp"))
-            return QString();
-        QThread::msleep(100);
-    }
+    const bool taken = testsupport::pollUntil(
+        [&] {
+            m_user.run({QStringLiteral("ibus"), QStringLiteral("engine"), QStringLiteral("mozc-jp")}, nullptr);
+            m_user.run({QStringLiteral("ibus"), QStringLiteral("engine")}, &engine);
+            return engine.trimmed() == QLatin1String("mozc-jp");
+        },
+        kDaemonMs, 100);
+    if (taken)
+        return QString();
     return QStringLiteral("ibus did not take mozc as its engine (ibus-mozc installed?): ") + engine + log();
 }
 
 QString InputMethodSession::waitForFcitx()
 {
-    QElapsedTimer clock;
-    clock.start();
     QString answer;
-    while (clock.elapsed() < kDaemonMs) {
-        m_user.run({QStringLiteral("dbus-send"), QStringLiteral("--session"), QStringLiteral("--print-reply"),
-             QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-             QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.fcitx.Fcitx5")},
-            &answer);
-        if (answer.contains(QLatin1String("boolean true"))) {
+    const bool up = testsupport::pollUntil(
+        [&] {
+            m_user.run({QStringLiteral("dbus-send"), QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                        QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                        QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.fcitx.Fcitx5")},
+                       &answer);
             // Answered by fcitx5 itself once its add-ons, mozc among them,
             // are loaded.
-            if (m_user.run({QStringLiteral("fcitx5-remote")}, &answer, kDaemonMs) != -1
-                && log().contains(QLatin1String("Loaded addon mozc")))
-                return QString();
-        }
-        QThread::msleep(100);
-    }
+            return answer.contains(QLatin1String("boolean true"))
+                   && m_user.run({QStringLiteral("fcitx5-remote")}, &answer, kDaemonMs) != -1
+                   && log().contains(QLatin1String("Loaded addon mozc"));
+        },
+        kDaemonMs, 100);
+    if (up)
+        return QString();
     return QStringLiteral("fcitx5 did not start with mozc (fcitx5-mozc installed?): ") + log();
 }
 

@@ -1,4 +1,5 @@
 #include "IppPrinters.h"
+#include "Poll.h"
 
 #include "SystemTools.h"
 
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -206,8 +206,8 @@ bool IppPrinters::startResponder()
                                            QStringLiteral("--nofork")},
                   m_env, mdns + QStringLiteral("/bus.log"));
     QDeadlineTimer deadline(10000);
-    while (m_bus && !QFileInfo::exists(socket) && !deadline.hasExpired() && m_bus->state() == QProcess::Running)
-        QThread::msleep(20);
+    pollUntil([&] { return !m_bus || m_bus->state() != QProcess::Running || QFileInfo::exists(socket); },
+              int(deadline.remainingTime()));
     if (!m_bus || !QFileInfo::exists(socket)) {
         m_skipReason = QStringLiteral("the private system bus did not start: ") + logOf(mdns + QStringLiteral("/bus.log"));
         return false;
@@ -218,11 +218,17 @@ bool IppPrinters::startResponder()
                          QStringLiteral("--no-chroot"), QStringLiteral("--no-rlimits"), QStringLiteral("--no-proc-title")},
                         m_env, mdns + QStringLiteral("/avahi.log"));
     // Ready once it owns its name on the bus.
-    while (m_responder && m_responder->state() == QProcess::Running && !deadline.hasExpired()) {
-        if (answersOnBus(m_env))
-            return true;
-        QThread::msleep(20);
-    }
+    bool answers = false;
+    pollUntil(
+        [&] {
+            if (!m_responder || m_responder->state() != QProcess::Running)
+                return true;
+            answers = answersOnBus(m_env);
+            return answers;
+        },
+        int(deadline.remainingTime()));
+    if (answers)
+        return true;
     m_skipReason = QStringLiteral("the private mDNS responder did not start: ") + logOf(mdns + QStringLiteral("/avahi.log"));
     return false;
 }
@@ -247,9 +253,7 @@ QString IppPrinters::start(const QString &name, const QStringList &papers, const
                           folder + QStringLiteral("/printer.conf"), QStringLiteral("-d"), folder + QStringLiteral("/spool"),
                           QStringLiteral("-c"), script, name},
                          m_env, folder + QStringLiteral("/log"));
-    QDeadlineTimer deadline(10000);
-    while (process && process->state() == QProcess::Running && !listens(port) && !deadline.hasExpired())
-        QThread::msleep(20);
+    pollUntil([&] { return !process || process->state() != QProcess::Running || listens(port); }, 10000);
     if (!process || process->state() != QProcess::Running || !listens(port)) {
         end(process);
         qWarning("ippeveprinter did not start: %s", qPrintable(logOf(folder + QStringLiteral("/log"))));

@@ -1,16 +1,15 @@
 #include "PrivateCups.h"
+#include "Poll.h"
 
 #include "IppPrinters.h"
 #include "SystemTools.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QThread>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -136,22 +135,25 @@ bool PrivateCups::start()
     }
     m_pid = pid;
     qputenv("CUPS_SERVER", QFile::encodeName(socket()));
-    QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired()) {
-        if (QFileInfo::exists(socket())
-            && run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).startsWith(QStringLiteral("scheduler is running")))
-            return true;
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            m_pid = 0;
-            QFile log(root + QStringLiteral("/log/error_log"));
-            log.open(QIODevice::ReadOnly);
-            m_skipReason = QStringLiteral("the private CUPS scheduler ended: ") + QString::fromUtf8(log.readAll());
-            return false;
-        }
-        QThread::msleep(50);
+    bool ended = false;
+    const bool running = pollUntil(
+        [&] {
+            if (QFileInfo::exists(socket())
+                && run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).startsWith(QStringLiteral("scheduler is running")))
+                return true;
+            int status = 0;
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            return ended;
+        },
+        15000, 50);
+    if (ended) {
+        m_pid = 0;
+        QFile log(root + QStringLiteral("/log/error_log"));
+        log.open(QIODevice::ReadOnly);
+        m_skipReason = QStringLiteral("the private CUPS scheduler ended: ") + QString::fromUtf8(log.readAll());
+        return false;
     }
-    return false;
+    return running;
 }
 
 QString PrivateCups::run(const QString &tool, const QStringList &arguments) const
@@ -228,16 +230,16 @@ bool PrivateCups::addPrinter(const QString &name, Kind kind, const QStringList &
             return false;
         const QString queue = QStringLiteral("ipp://%1/printers/%2")
                                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(socket())), name);
-        QDeadlineTimer deadline(15000);
-        for (;;) {
-            QProcess ipptool;
-            ipptool.start(findTool(QStringLiteral("ipptool")), {queue, test});
-            if (ipptool.waitForFinished(10000) && ipptool.exitStatus() == QProcess::NormalExit && ipptool.exitCode() == 0)
-                break;
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(20);
-        }
+        const bool answered = pollUntil(
+            [&] {
+                QProcess ipptool;
+                ipptool.start(findTool(QStringLiteral("ipptool")), {queue, test});
+                return ipptool.waitForFinished(10000) && ipptool.exitStatus() == QProcess::NormalExit
+                       && ipptool.exitCode() == 0;
+            },
+            15000);
+        if (!answered)
+            return false;
         if (queuePapers.isEmpty())
             return true;
         m_ipp->stop(uri);
@@ -281,24 +283,13 @@ int PrivateCups::jobsTaken() const
 
 bool PrivateCups::waitForOutput(const QString &printer, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (pendingJobs().isEmpty() && QFileInfo(outputPath(printer)).size() > 0)
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return pollUntil([&] { return pendingJobs().isEmpty() && QFileInfo(outputPath(printer)).size() > 0; }, timeoutMs,
+                     50);
 }
 
 bool PrivateCups::waitForNoPendingJobs(int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!pendingJobs().isEmpty()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return pollUntil([&] { return pendingJobs().isEmpty(); }, timeoutMs, 50);
 }
 
 void PrivateCups::stop()
@@ -307,9 +298,7 @@ void PrivateCups::stop()
         return;
     kill(pid_t(m_pid), SIGTERM);
     int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid_t(m_pid), &status, WNOHANG) == 0; ++i)
-        QThread::msleep(50);
-    if (waitpid(pid_t(m_pid), &status, WNOHANG) == 0) {
+    if (!pollUntil([&] { return waitpid(pid_t(m_pid), &status, WNOHANG) != 0; }, 5000, 50)) {
         kill(pid_t(m_pid), SIGKILL);
         waitpid(pid_t(m_pid), &status, 0);
     }

@@ -1,4 +1,5 @@
 #include "UserSession.h"
+#include "Poll.h"
 
 #include "TestSupport.h"
 
@@ -256,11 +257,7 @@ QString UserSession::startBus()
     spawn({QStringLiteral("dbus-daemon"), QStringLiteral("--session"), QStringLiteral("--nofork"),
            QStringLiteral("--nopidfile"), QStringLiteral("--address=") + m_busAddress},
           QStringLiteral("dbus"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(socket) && clock.elapsed() < kBusMs)
-        QThread::msleep(20);
-    if (!QFileInfo::exists(socket))
+    if (!testsupport::pollUntil([&] { return QFileInfo::exists(socket); }, kBusMs))
         return QStringLiteral("the session bus did not start: ") + log();
     return QString();
 }

@@ -1,9 +1,8 @@
 #include "WaylandSession.h"
+#include "Poll.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -59,11 +58,8 @@ QString WaylandSession::start()
     if (!m_user.spawn({QStringLiteral("sway"), QStringLiteral("--config"), config}, QStringLiteral("sway")))
         return QStringLiteral("sway did not start");
 
-    QElapsedTimer clock;
-    clock.start();
     QFile said(ready);
-    while (!said.exists() && clock.elapsed() < kStartMs)
-        QThread::msleep(20);
+    testsupport::pollUntil([&] { return said.exists(); }, kStartMs);
     if (!said.open(QIODevice::ReadOnly))
         return QStringLiteral("sway did not start with XWayland on this machine: ") + log();
     const QStringList displays = QString::fromLocal8Bit(said.readAll()).simplified().split(QLatin1Char(' '));
