@@ -216,13 +216,27 @@ void tst_TypeAheadA11y::keysShowAsTyped()
     const QString lagLine = keylag::describe(typed, lags, typist ? kShownWithinMs * kSlower : 0);
     qInfo().noquote() << lagLine;
     QFETCH(QString, report);
+    const bool inTime = summary.shownByLast >= summary.keys - 1 && summary.longest <= longest;
+    // A bare Qt program's row is the yardstick the program's row is read
+    // against: what Qt alone keeps on this desktop at this moment. How soon
+    // Qt's bridge hands a key on hangs on the registry and the listener (it
+    // gives them 100 ms, then lets the key and every one queued behind it
+    // through) and on the machine's load; where Qt alone misses, that is
+    // Qt's and the desktop's, not the program's, and the row says what it
+    // saw instead of failing.
+    if (bare) {
+        if (typed.report != report || summary.shown != summary.keys || (typist && !inTime))
+            QSKIP(qPrintable(QStringLiteral("the bare Qt program itself missed this time: %1; it reported \"%2\"")
+                                 .arg(lagLine, typed.report)));
+        return;
+    }
     if (typed.report != report)
         qWarning().noquote() << "the desktop's programs:" << m_a11y.log();
     QCOMPARE(typed.report, report);
     // Every key shows, in order, in time.
     QVERIFY2(summary.shown == summary.keys, qPrintable(lagLine));
     if (typist)
-        QVERIFY2(summary.shownByLast >= summary.keys - 1 && summary.longest <= longest, qPrintable(lagLine));
+        QVERIFY2(inTime, qPrintable(lagLine));
 }
 
 void tst_TypeAheadA11y::serveProgram(const QString &flow)
