@@ -34,6 +34,11 @@ QString notRunning;
 // line each row prints names those later.
 constexpr int kShownWithinMs = 100;
 
+// The longest the program's key gate may hold a key once it is typed and
+// the key before it has been handled: the key's way back through the X
+// server and the program's turn.
+constexpr int kHeldAtMostMs = 100;
+
 // The sanitizer build runs every program several times slower, the
 // accessibility bridge's answer on each key with it: a key may take as many
 // times longer to show.
@@ -216,6 +221,29 @@ void tst_TypeAheadA11y::keysShowAsTyped()
     const QString lagLine = keylag::describe(typed, lags, typist ? kShownWithinMs * kSlower : 0);
     qInfo().noquote() << lagLine;
     QFETCH(QString, report);
+    // The drop-down's ID is one word for Qt's search by typing only where
+    // each key of it is handled within Qt's keyboard search interval of
+    // the one before. The program sends each on as soon as the one before
+    // has been handled; how long Qt's bridge then holds it is the
+    // registry's and the listener's (in a bare Qt program too, and at
+    // 300 ms a key that leaves 100 ms). Where the bridge made the word two,
+    // the row says so instead of judging Qt's search.
+    if (flow == QLatin1String("combo")) {
+        const keylag::Word word = keylag::word(typed, 1, {Qt::Key_C, Qt::Key_0, Qt::Key_0, Qt::Key_2});
+        const QString wordLine = QStringLiteral("the ID's keys: longest between two handled %1 ms (chord %2), "
+                                                "longest held on its way in %3 ms (chord %4)")
+                                     .arg(word.gap)
+                                     .arg(word.gapKey)
+                                     .arg(word.held)
+                                     .arg(word.heldKey);
+        qInfo().noquote() << wordLine;
+        QVERIFY2(word.complete, qPrintable(wordLine));
+        if (!bare)
+            QVERIFY2(word.held <= kHeldAtMostMs * kSlower, qPrintable(wordLine));
+        if (word.gap > QApplication::keyboardInputInterval())
+            QSKIP(qPrintable(QStringLiteral("Qt's bridge made the ID two words (%1); it reported \"%2\"")
+                                 .arg(wordLine, typed.report)));
+    }
     const bool inTime = summary.shownByLast >= summary.keys - 1 && summary.longest <= longest;
     // A bare Qt program's row is the yardstick the program's row is read
     // against: what Qt alone keeps on this desktop at this moment. How soon

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@ namespace keylag {
 namespace {
 
 constexpr QLatin1String kReading("keylag:reading ");
+constexpr QLatin1String kKey("keylag:key ");
 
 qint64 now()
 {
@@ -34,13 +36,16 @@ public:
     }
 
     QList<std::pair<qint64, QString>> readings;
+    QList<KeyEvent> events;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
+        if (receiver->isWindowType())
+            note(type == QEvent::KeyPress, static_cast<QKeyEvent *>(event)->key(), event->spontaneous());
         look();
         if (!m_lookPosted) {
             m_lookPosted = true;
@@ -62,6 +67,25 @@ private:
     {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
+    }
+
+    // A key event from the window system comes to its window spontaneous;
+    // where Qt's bridge takes it, the bridge's copy comes to the same
+    // window later, not spontaneous: the first such of its kind and key
+    // not yet handled is that copy.
+    void note(bool press, int key, bool spontaneous)
+    {
+        const qint64 at = now();
+        if (spontaneous) {
+            events.append({press, key, at, -1});
+            return;
+        }
+        for (KeyEvent &e : events) {
+            if (e.handled < 0 && e.press == press && e.key == key) {
+                e.handled = at;
+                return;
+            }
+        }
     }
 
     void look()
@@ -103,8 +127,15 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
     };
     QStringList report;
     for (const QString &line : keypace::typeOnX(typist, keys, msPerKey, launcher).split(QLatin1Char('\n'))) {
-        if (!line.startsWith(kReading)) {
+        if (!line.startsWith(kReading) && !line.startsWith(kKey)) {
             report << line;
+            continue;
+        }
+        if (line.startsWith(kKey)) {
+            const QStringList f = line.mid(kKey.size()).split(QLatin1Char(' '));
+            if (f.size() == 4)
+                typed.events.append({f.at(0) == QLatin1String("p"), f.at(1).toInt(), f.at(2).toLongLong(),
+                                     f.at(3).toLongLong()});
             continue;
         }
         const QString rest = line.mid(kReading.size());
@@ -127,6 +158,13 @@ QString report()
     if (watcher())
         for (const auto &[at, shown] : watcher()->readings)
             lines += QLatin1Char('\n') + kReading + QString::number(at) + QLatin1Char(' ') + shown;
+    if (watcher())
+        for (const KeyEvent &e : watcher()->events)
+            lines += QStringLiteral("\n%1%2 %3 %4 %5")
+                         .arg(kKey, e.press ? QStringLiteral("p") : QStringLiteral("r"))
+                         .arg(e.key)
+                         .arg(e.came)
+                         .arg(e.handled < 0 ? e.came : e.handled);
     return lines;
 }
 
@@ -172,6 +210,45 @@ Summary summarize(const Typed &typed, const QList<Lag> &lags)
     }
     summary.mean = summary.shown ? sum / summary.shown : 0;
     return summary;
+}
+
+Word word(const Typed &typed, int firstChord, const QList<int> &keys)
+{
+    Word word;
+    qsizetype from = 0;
+    qint64 handledBefore = -1;
+    qint64 releasedBefore = -1;
+    for (int k = 0; k < keys.size(); ++k) {
+        const auto at = [&typed, &from, key = keys.at(k)](bool press) -> const KeyEvent * {
+            for (qsizetype i = from; i < typed.events.size(); ++i)
+                if (typed.events.at(i).press == press && typed.events.at(i).key == key)
+                    return &typed.events.at(i);
+            return nullptr;
+        };
+        const KeyEvent *press = at(true);
+        if (!press)
+            return word;
+        from = press - typed.events.constData() + 1;
+        const KeyEvent *release = at(false);
+        if (k > 0) {
+            const qint64 gap = press->handled - handledBefore;
+            if (gap > word.gap) {
+                word.gap = gap;
+                word.gapKey = firstChord + k;
+            }
+            const int chord = firstChord + k;
+            const qint64 typedAt = chord < typed.sentAt.size() ? typed.sentAt.at(chord) : press->came;
+            const qint64 held = press->came - qMax(typedAt, releasedBefore);
+            if (held > word.held) {
+                word.held = held;
+                word.heldKey = chord;
+            }
+        }
+        handledBefore = press->handled;
+        releasedBefore = release ? release->handled : press->handled;
+    }
+    word.complete = true;
+    return word;
 }
 
 QString describe(const Typed &typed, const QList<Lag> &lags, int lateMs)

@@ -18,12 +18,26 @@ namespace keylag {
 
 // A flow typed, and when each of its keys (keypace's chords, in order) went
 // to the X server, on the clock of QElapsedTimer::msecsSinceReference().
+// One key event as the child had it: when it came from the window system
+// (past the program's key gate, which sends a key on once the key before
+// it has been handled) and when it came to its window to be handled (past
+// Qt's accessibility bridge, which holds each key until the registry has
+// answered on it, or 100 ms); the same time where no bridge holds it.
+struct KeyEvent {
+    bool press = true;
+    int key = 0;
+    qint64 came = 0;
+    qint64 handled = 0;
+};
+
 struct Typed {
     // The child's report, without the readings.
     QString report;
     QList<qint64> sentAt;
     // What the box showed, each with when it began to show it.
     QList<std::pair<qint64, QString>> readings;
+    // The key events the child had, in the order they came.
+    QList<KeyEvent> events;
 };
 
 // Parent: keypace::type() with a typist that notes when each key went;
@@ -61,6 +75,22 @@ struct Summary {
     qint64 mean = 0;
 };
 Summary summarize(const Typed &typed, const QList<Lag> &lags);
+
+// Keys typed as one word into a list's search by typing: the chords from
+// `firstChord` on, one for each of `keys` (Qt's key codes). `gap` is the
+// longest time between two of them being handled, at `gapKey` (Qt's search
+// takes a key handled later than its interval after the one before for a
+// new word); `held` the longest any of them waited to come from the window
+// system once it was typed and the key before it (its release too) had been
+// handled, at `heldKey`: what the program's own key gate held it.
+struct Word {
+    bool complete = false;
+    qint64 gap = 0;
+    int gapKey = -1;
+    qint64 held = 0;
+    int heldKey = -1;
+};
+Word word(const Typed &typed, int firstChord, const QList<int> &keys);
 
 // The summary in a line, with each key lost, or later than `lateMs` (when
 // above 0).
