@@ -244,7 +244,9 @@ void tst_TypeAheadA11y::keysShowAsTyped()
             QSKIP(qPrintable(QStringLiteral("Qt's bridge made the ID two words (%1); it reported \"%2\"")
                                  .arg(wordLine, typed.report)));
     }
-    const bool inTime = summary.shownByLast >= summary.keys - 1 && summary.longest <= longest;
+    // Where Qt's bridge held keys (the registry slow to answer on them, as
+    // on a loaded machine), the program is held to the rest.
+    const bool inTime = summary.ownByLast >= summary.keys - 1 && summary.ownLongest <= longest;
     // A bare Qt program's row is the yardstick the program's row is read
     // against: what Qt alone keeps on this desktop at this moment. How soon
     // Qt's bridge hands a key on hangs on the registry and the listener (it

@@ -185,6 +185,11 @@ QList<Lag> lags(const Typed &typed, const QStringList &shows)
             // A key handled before the typist had noted it sent shows at
             // once.
             lag.ms = chord < typed.sentAt.size() ? qMax<qint64>(0, lag.shown - typed.sentAt.at(chord)) : 0;
+            const qint64 since = lag.shown - lag.ms;
+            for (const KeyEvent &e : typed.events)
+                if (e.handled > since && e.handled <= lag.shown)
+                    lag.bridged += e.handled - qMax(e.came, since);
+            lag.bridged = qMin(lag.bridged, lag.ms);
             from = r + 1;
             break;
         }
@@ -205,8 +210,11 @@ Summary summarize(const Typed &typed, const QList<Lag> &lags)
         ++summary.shown;
         if (lag.shown <= last)
             ++summary.shownByLast;
+        if (lag.shown - lag.bridged <= last)
+            ++summary.ownByLast;
         sum += lag.ms;
         summary.longest = qMax(summary.longest, lag.ms);
+        summary.ownLongest = qMax(summary.ownLongest, lag.ms - lag.bridged);
     }
     summary.mean = summary.shown ? sum / summary.shown : 0;
     return summary;
@@ -259,7 +267,11 @@ QString describe(const Typed &typed, const QList<Lag> &lags, int lateMs)
         if (lag.shown < 0)
             bad << QStringLiteral("key %1 (\"%2\") never shown").arg(lag.chord).arg(lag.expected);
         else if (lateMs > 0 && lag.ms > lateMs)
-            bad << QStringLiteral("key %1 (\"%2\") %3 ms").arg(lag.chord).arg(lag.expected).arg(lag.ms);
+            bad << QStringLiteral("key %1 (\"%2\") %3 ms (Qt's bridge %4)")
+                       .arg(lag.chord)
+                       .arg(lag.expected)
+                       .arg(lag.ms)
+                       .arg(lag.bridged);
     }
     QString line = QStringLiteral("%1 of %2 keys shown (%3 as the last was typed), longest %4 ms, mean %5 ms")
                        .arg(summary.shown)

@@ -53,11 +53,16 @@ void watch(const std::function<QString()> &read);
 QString report();
 
 // One key's showing: `shown` is -1 when the key never showed.
+// `bridged` is the part of `ms` Qt's accessibility bridge held the key
+// events handled meanwhile (the program's key gate sends each key on once
+// the one before it has been handled, so those of the keys before it count
+// too).
 struct Lag {
     int chord = 0;
     QString expected;
     qint64 shown = -1;
     qint64 ms = 0;
+    qint64 bridged = 0;
 };
 
 // Parent: for each chord whose `shows` entry is not empty (what the box
@@ -67,12 +72,15 @@ QList<Lag> lags(const Typed &typed, const QStringList &shows);
 
 // How many keys showed, and how many of them by the time the last key was
 // typed; of those, the longest and the mean time they took.
+// `ownByLast` and `ownLongest` are the same less what the bridge held.
 struct Summary {
     int keys = 0;
     int shown = 0;
     int shownByLast = 0;
     qint64 longest = 0;
     qint64 mean = 0;
+    int ownByLast = 0;
+    qint64 ownLongest = 0;
 };
 Summary summarize(const Typed &typed, const QList<Lag> &lags);
 
