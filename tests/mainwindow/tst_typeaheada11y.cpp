@@ -39,6 +39,11 @@ constexpr int kShownWithinMs = 100;
 // server and the program's turn.
 constexpr int kHeldAtMostMs = 100;
 
+// Between a key's coming to its window and Qt's search by typing taking it,
+// Qt's own turn: two keys handed on within this long of Qt's keyboard
+// search interval apart may be taken for two words.
+constexpr int kSearchSlackMs = 50;
+
 // The sanitizer build runs every program several times slower, the
 // accessibility bridge's answer on each key with it: a key may take as many
 // times longer to show.
@@ -226,8 +231,9 @@ void tst_TypeAheadA11y::keysShowAsTyped()
     // the one before. The program sends each on as soon as the one before
     // has been handled; how long Qt's bridge then holds it is the
     // registry's and the listener's (in a bare Qt program too, and at
-    // 300 ms a key that leaves 100 ms). Where the bridge made the word two,
-    // the row says so instead of judging Qt's search.
+    // 300 ms a key that leaves 100 ms). Where the bridge handed two of its
+    // keys on that far apart, or nearly, the row says so instead of judging
+    // Qt's search.
     if (flow == QLatin1String("combo")) {
         const keylag::Word word = keylag::word(typed, 1, {Qt::Key_C, Qt::Key_0, Qt::Key_0, Qt::Key_2});
         const QString wordLine = QStringLiteral("the ID's keys: longest between two handled %1 ms (chord %2), "
@@ -240,8 +246,9 @@ void tst_TypeAheadA11y::keysShowAsTyped()
         QVERIFY2(word.complete, qPrintable(wordLine));
         if (!bare)
             QVERIFY2(word.held <= kHeldAtMostMs * kSlower, qPrintable(wordLine));
-        if (word.gap > QApplication::keyboardInputInterval())
-            QSKIP(qPrintable(QStringLiteral("Qt's bridge made the ID two words (%1); it reported \"%2\"")
+        if (word.gap > QApplication::keyboardInputInterval() - kSearchSlackMs)
+            QSKIP(qPrintable(QStringLiteral("Qt's bridge handed the ID's keys on about Qt's keyboard search interval "
+                                            "apart or more (%1); it reported \"%2\"")
                                  .arg(wordLine, typed.report)));
     }
     // Where Qt's bridge held keys (the registry slow to answer on them, as
