@@ -231,9 +231,9 @@ void tst_TypeAheadA11y::keysShowAsTyped()
     // the one before. The program sends each on as soon as the one before
     // has been handled; how long Qt's bridge then holds it is the
     // registry's and the listener's (in a bare Qt program too, and at
-    // 300 ms a key that leaves 100 ms). Where the bridge handed two of its
-    // keys on that far apart, or nearly, the row says so instead of judging
-    // Qt's search.
+    // 300 ms a key that leaves 100 ms). Where Qt's search took it for two
+    // words after the bridge had handed two of its keys on that far apart,
+    // or nearly, the row says so instead of judging Qt's search.
     if (flow == QLatin1String("combo")) {
         const keylag::Word word = keylag::word(typed, 1, {Qt::Key_C, Qt::Key_0, Qt::Key_0, Qt::Key_2});
         const QString wordLine = QStringLiteral("the ID's keys: longest between two handled %1 ms (chord %2), "
@@ -246,9 +246,10 @@ void tst_TypeAheadA11y::keysShowAsTyped()
         QVERIFY2(word.complete, qPrintable(wordLine));
         if (!bare)
             QVERIFY2(word.held <= kHeldAtMostMs * kSlower, qPrintable(wordLine));
-        if (word.gap > QApplication::keyboardInputInterval() - kSearchSlackMs)
-            QSKIP(qPrintable(QStringLiteral("Qt's bridge handed the ID's keys on about Qt's keyboard search interval "
-                                            "apart or more (%1); it reported \"%2\"")
+        if (typed.report != report && word.gap > QApplication::keyboardInputInterval() - kSearchSlackMs)
+            QSKIP(qPrintable(QStringLiteral("Qt's search took the ID for two words, its keys handed on by Qt's "
+                                            "bridge about Qt's keyboard search interval apart or more (%1); "
+                                            "it reported \"%2\"")
                                  .arg(wordLine, typed.report)));
     }
     // Where Qt's bridge held keys (the registry slow to answer on them, as
