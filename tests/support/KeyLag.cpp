@@ -127,15 +127,15 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
     };
     QStringList report;
     for (const QString &line : keypace::typeOnX(typist, keys, msPerKey, launcher).split(QLatin1Char('\n'))) {
-        if (!line.startsWith(kReading) && !line.startsWith(kKey)) {
-            report << line;
-            continue;
-        }
         if (line.startsWith(kKey)) {
             const QStringList f = line.mid(kKey.size()).split(QLatin1Char(' '));
             if (f.size() == 4)
                 typed.events.append({f.at(0) == QLatin1String("p"), f.at(1).toInt(), f.at(2).toLongLong(),
                                      f.at(3).toLongLong()});
+            continue;
+        }
+        if (!line.startsWith(kReading)) {
+            report << line;
             continue;
         }
         const QString rest = line.mid(kReading.size());
@@ -155,16 +155,16 @@ void watch(const std::function<QString()> &read)
 QString report()
 {
     QString lines;
-    if (watcher())
-        for (const auto &[at, shown] : watcher()->readings)
-            lines += QLatin1Char('\n') + kReading + QString::number(at) + QLatin1Char(' ') + shown;
-    if (watcher())
-        for (const KeyEvent &e : watcher()->events)
-            lines += QStringLiteral("\n%1%2 %3 %4 %5")
-                         .arg(kKey, e.press ? QStringLiteral("p") : QStringLiteral("r"))
-                         .arg(e.key)
-                         .arg(e.came)
-                         .arg(e.handled < 0 ? e.came : e.handled);
+    if (!watcher())
+        return lines;
+    for (const auto &[at, shown] : watcher()->readings)
+        lines += QLatin1Char('\n') + kReading + QString::number(at) + QLatin1Char(' ') + shown;
+    for (const KeyEvent &e : watcher()->events)
+        lines += QStringLiteral("\n%1%2 %3 %4 %5")
+                     .arg(kKey, e.press ? QStringLiteral("p") : QStringLiteral("r"))
+                     .arg(e.key)
+                     .arg(e.came)
+                     .arg(e.handled < 0 ? e.came : e.handled);
     return lines;
 }
 
@@ -239,12 +239,12 @@ Word word(const Typed &typed, int firstChord, const QList<int> &keys)
         from = press - typed.events.constData() + 1;
         const KeyEvent *release = at(false);
         if (k > 0) {
+            const int chord = firstChord + k;
             const qint64 gap = press->handled - handledBefore;
             if (gap > word.gap) {
                 word.gap = gap;
-                word.gapKey = firstChord + k;
+                word.gapKey = chord;
             }
-            const int chord = firstChord + k;
             const qint64 typedAt = chord < typed.sentAt.size() ? typed.sentAt.at(chord) : press->came;
             const qint64 held = press->came - qMax(typedAt, releasedBefore);
             if (held > word.held) {

@@ -16,8 +16,6 @@ class XSession;
 // from one that shows late.
 namespace keylag {
 
-// A flow typed, and when each of its keys (keypace's chords, in order) went
-// to the X server, on the clock of QElapsedTimer::msecsSinceReference().
 // One key event as the child had it: when it came from the window system
 // (past the program's key gate, which sends a key on once the key before
 // it has been handled) and when it came to its window to be handled (past
@@ -30,6 +28,8 @@ struct KeyEvent {
     qint64 handled = 0;
 };
 
+// A flow typed, and when each of its keys (keypace's chords, in order) went
+// to the X server, on the clock of QElapsedTimer::msecsSinceReference().
 struct Typed {
     // The child's report, without the readings.
     QString report;
