@@ -71,6 +71,8 @@ int main(int argc, char *argv[])
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
     QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     installQtTranslation();
+    if (!enterProgramFolder(QStringLiteral(QVX_TEMPLATE_FROM_EXECUTABLE)))
+        return 1;
     frmMainForm window;
     // A refused start-up has said why; the program ends saving nothing.
     if (!window.Form_Load())

@@ -3,6 +3,7 @@
 #include "core/DatabaseFailure.h"
 #include "core/BasicInfo.h"
 #include "core/Globals.h"
+#include "core/ProgramFolderChoice.h"
 #include "core/Routines.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Settings.h"
@@ -134,6 +135,24 @@ QString programFolder()
 void setProgramFolder(const QString &folder)
 {
     folderOverride() = folder;
+}
+
+bool enterProgramFolder(const QString &templateFromExecutable)
+{
+    const ProgramFolderPlaces places = currentProgramFolderPlaces(templateFromExecutable);
+    const ProgramFolderChoice choice = chooseProgramFolder(places);
+    if (const QString problem = prepareProgramFolder(choice, places.templateFolder); !problem.isEmpty()) {
+        ui::showMessage(problem, ui::Icon::Critical);
+        return false;
+    }
+    setProgramFolder(choice.folder);
+    if (choice.kind == ProgramFolderChoice::Kind::UserFolder && !QDir::setCurrent(choice.folder)) {
+        ui::showMessage(QStringLiteral("プログラムフォルダー(%1)を開けません。").arg(choice.folder)
+                            + text::reachFailureReason(errno, choice.folder),
+                        ui::Icon::Critical);
+        return false;
+    }
+    return true;
 }
 
 void SetFolderGlobals(const QString &folder)

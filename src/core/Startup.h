@@ -26,6 +26,15 @@ void SetFolderGlobals(const QString &programFolder);
 // Closes and releases gConnection; the first step of the main window's unload.
 void CloseDatabase();
 
-// The folder that holds the executable (no trailing "/"). Tests set it.
+// Chooses the program folder of this start and makes the user's own on the
+// first start of an installed program (see ProgramFolderChoice.h); the user's
+// folder is also made the current folder, where the settings are kept.
+// `templateFromExecutable` is where the installed template lies, relative to
+// the executable's folder. False: a message has been shown and the program
+// must end. Needs the application object.
+bool enterProgramFolder(const QString &templateFromExecutable);
+
+// The program folder (no trailing "/"): the one enterProgramFolder chose,
+// else the folder that holds the executable. Tests set it.
 QString programFolder();
 void setProgramFolder(const QString &folder);
