@@ -21,7 +21,9 @@
 # office has: an IPP Everywhere printer (ippeveprinter, which needs an mDNS
 # responder, avahi-daemon, that the tests run privately), an HP LaserJet
 # PostScript driver and a Gutenprint inkjet driver, and Ghostscript, which
-# reads the PostScript printed back.
+# reads the PostScript printed back; and what the package test builds and
+# checks the Debian package with (dpkg-dev's dpkg-shlibdeps and file for its
+# dependencies, lintian, desktop-file-validate, appstreamcli).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -42,7 +44,8 @@ case "${1:-}" in
                      sway xwayland qt6-wayland libwayland-client0 libxkbcommon0 xkb-data
                      at-spi2-core python3-pyatspi
                      cups cups-filters cups-client cups-ipp-utils avahi-daemon
-                     printer-driver-postscript-hp printer-driver-gutenprint ghostscript) ;;
+                     printer-driver-postscript-hp printer-driver-gutenprint ghostscript
+                     dpkg-dev file lintian desktop-file-utils appstream) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

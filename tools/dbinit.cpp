@@ -13,7 +13,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const QString schemaPath = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QVX_SCHEMA_SQL);
+    const QString schemaPath = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(":/schema.sql");
     QFile schema(schemaPath);
     if (!schema.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(schemaPath));
