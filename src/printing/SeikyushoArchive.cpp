@@ -4,6 +4,7 @@
 #include "core/Routines.h"
 #include "platform/report/PageFile.h"
 #include "platform/text/FileFailure.h"
+#include "platform/text/FolderEntries.h"
 #include "platform/text/LineFile.h"
 
 #include <QDir>
@@ -291,9 +292,20 @@ QVector<QDate> invoiceDates(const QString &customerID)
     const QDir folder(customerFolder(customerID));
     // A staging folder's creation that was killed before it took its name.
     text::removeStaleTemporaries(folder.path());
-    const QStringList names = listFolder(folder.path(), {}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    // Files and links that lead nowhere too: an invoice's name that holds no
+    // folder is told, as the folder it should be.
+    const QStringList entries = listFolder(
+        folder.path(), {}, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names;
+    for (const QString &name : entries) {
+        const QString path = folder.filePath(name);
+        if (QFileInfo(path).isDir())
+            names << name;
+        else if (!name.startsWith(QLatin1Char('.')) && dateOfName(customerID, name).isValid())
+            listFolder(path, {}, QDir::NoFilter);
+    }
     QSet<QDate> leftovers;
-    for (const QString &name : names) {
+    for (const QString &name : std::as_const(names)) {
         for (const auto *suffix : {".old", ".new", ".del"}) {
             if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(suffix))) {
                 const QDate date = dateOfName(customerID, QStringView(name).sliced(1, name.size() - 5));
@@ -304,7 +316,7 @@ QVector<QDate> invoiceDates(const QString &customerID)
     }
     for (const QDate &date : leftovers)
         settle(foldersOf(customerID, date));
-    for (const QString &name : names) {
+    for (const QString &name : std::as_const(names)) {
         const QDate date = name.startsWith(QLatin1Char('.')) ? QDate() : dateOfName(customerID, name);
         if (date.isValid())
             dates << date;
@@ -349,8 +361,14 @@ QVector<report::Page> loadPages(const QString &customerID, const QDate &date)
         if (folder.isEmpty())
             return {};
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // Gone in a swap, it is looked for again; one that stays where
+            // it is unread will not be read by waiting.
+            const int error = errno;
+            if (error != ENOENT && currentFolder(f) == folder)
+                throw ArchiveError(text::FolderUnreadable(folder, error).message());
             continue;
+        }
         QVector<report::Page> pages;
         bool read = true;
         try {

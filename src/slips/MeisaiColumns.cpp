@@ -43,6 +43,18 @@ bool isHalfWidth(int col)
     return col == ShohinID || isNumber(col);
 }
 
+QChar typedCharacter(int col, QChar c)
+{
+    if (col == ShohinID) {
+        if (c == QLatin1Char(' '))
+            return QChar();
+        return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? c.toUpper() : c;
+    }
+    if (isNumber(col))
+        return QStringLiteral("0123456789-.,").contains(c) ? c : QChar();
+    return c;
+}
+
 QString cleanedText(int col, const QString &text)
 {
     if (isNumber(col))

@@ -31,6 +31,13 @@ bool isNumber(int col);
 // Columns of half-width text: the product ID and the two numbers.
 bool isHalfWidth(int col);
 
+// A character typed, pasted or committed into a cell of the column (in its
+// half-width form where the column is half-width), as the cell takes it; a
+// null QChar refuses it. A product ID takes no blank and lower-case letters
+// as capitals; a number takes digits, a sign, a point and the thousands
+// separators it shows, as the number fields do.
+QChar typedCharacter(int col, QChar c);
+
 // The text a cell keeps after an edit: cut to the column's limit, the
 // product ID without blanks at its ends; a number
 // column keeps its number text ("12a3" -> "123") or nothing when it is no

@@ -143,6 +143,7 @@ void frmDenpyo::buildControls()
         VSFlexGrid1->setColumnAlignment(col, s.alignment);
         VSFlexGrid1->setColumnEditable(col, MeisaiColumns::isEditable(col));
         VSFlexGrid1->setColumnHalfWidth(col, MeisaiColumns::isHalfWidth(col));
+        VSFlexGrid1->setColumnMaxLength(col, s.limit > 0 ? s.limit : -1);
         VSFlexGrid1->setColWidth(col, ui::twipsToPixelsX(s.widthTwips, this));
     }
     placeTwips(VSFlexGrid1, 120, 240, 10610, 1635);
@@ -625,16 +626,10 @@ void frmDenpyo::buildKeys()
                 if (GridKeyProcess(row, col, key, mods))
                     key = 0;
             });
-    // A product ID takes no blank, and lower-case letters as capitals (the
-    // grid refuses kana there, as a half-width column).
-    connect(VSFlexGrid1, &grid::FlexGrid::editorKeyPress, this, [](int, int col, QChar &c) {
-        if (col != MeisaiColumns::ShohinID)
-            return;
-        if (c == QLatin1Char(' '))
-            c = QChar();
-        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = c.toUpper();
-    });
+    // The grid refuses kana in the half-width columns; the columns' own
+    // rules do the rest, for keys and pastes alike.
+    connect(VSFlexGrid1, &grid::FlexGrid::editorKeyPress, this,
+            [](int, int col, QChar &c) { c = MeisaiColumns::typedCharacter(col, c); });
     connect(VSFlexGrid1, &grid::FlexGrid::columnResized, this,
             [this] { SaveGridColumnWidth(this, VSFlexGrid1->horizontalHeader()); });
     connect(VSFlexGrid1, &grid::FlexGrid::focusReceived, this, [this] { gridFocusArrived(); });

@@ -556,6 +556,71 @@ private slots:
         QCOMPARE(notices, QStringList{QStringLiteral("フォルダー(%1)を読み込めません。").arg(QDir::cleanPath(folder)) + reason});
     }
 
+    // An archived month whose folder the user may not read says so, with
+    // why, as soon as it is opened: waiting will not make it readable.
+    void unreadableMonthSaysWhyWhenOpened_data()
+    {
+        QTest::addColumn<bool>("othersFolder");
+        QTest::newRow("mode 000") << false;
+        QTest::newRow("another user's, 0700") << true;
+    }
+    void unreadableMonthSaysWhyWhenOpened()
+    {
+        QFETCH(bool, othersFolder);
+        if (othersFolder && ::geteuid() != 0)
+            QSKIP("Only root can make the folder another user's.");
+        D d;
+        const QString id = QStringLiteral("A01");
+        const QDate date(2024, 1, 20);
+        addCustomer(id, QStringLiteral("甲"), true);
+        addInvoice(id, date, 1);
+        m_main.form->ShowSeikyushoList(id, QStringLiteral("甲"));
+        m_main.selectRows({1});
+        const QString month = QDir::cleanPath(seikyusho::invoiceFolder(id, date));
+        const QByteArray path = QFile::encodeName(month);
+        // As root, the folder is root's and the reading runs as nobody.
+        QCOMPARE(::chmod(QFile::encodeName(m_main.folder->path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(path.constData(), othersFolder ? 0700 : 0), 0);
+        {
+            testsupport::Unprivileged nobody;
+            QVERIFY(nobody.acts());
+            OpenSelectedItem(*m_main.form);
+        }
+        ::chmod(path.constData(), 0755);
+        QVERIFY(m_previews.isEmpty());
+        QCOMPARE(d.texts(), QStringList{QStringLiteral("フォルダー(%1)を読み込めません。フォルダーを読む権限がありません。").arg(month)});
+    }
+
+    // A month's name in a customer's archive that holds no folder (a
+    // symbolic link in a loop, a file) is no invoice: it is not listed, and
+    // each is told with why, once however often the customer is shown.
+    void monthsThatAreNoFoldersAreToldOnce()
+    {
+        const QString id = QStringLiteral("A01");
+        addCustomer(id, QStringLiteral("甲"), true);
+        addInvoice(id, QDate(2024, 1, 20), 1);
+        const QString loop = QDir::cleanPath(seikyusho::invoiceFolder(id, QDate(2024, 2, 20)));
+        const QString file = QDir::cleanPath(seikyusho::invoiceFolder(id, QDate(2024, 3, 20)));
+        QCOMPARE(::symlink(QFile::encodeName(loop).constData(), QFile::encodeName(loop).constData()), 0);
+        QFile plain(file);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QStringList notices;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            notices << r.text;
+            return ui::Answer::Ok;
+        });
+        for (int visit = 0; visit < 2; ++visit) {
+            m_main.form->SelectTreeNode(QStringLiteral("ts"));
+            m_main.form->SelectTreeNode(QStringLiteral("tsA01/甲"));
+            QCOMPARE(m_main.column(1), (QStringList{" ", "2024/01/20"}));
+        }
+        const QString unreadable = QStringLiteral("フォルダー(%1)を読み込めません。");
+        QTRY_COMPARE(notices,
+                     (QStringList{unreadable.arg(loop) + QStringLiteral("シンボリックリンクが循環していて、たどり着けません。"),
+                                  unreadable.arg(file) + QStringLiteral("フォルダーではなくファイルです。")}));
+    }
+
     void deleteInvoices_data()
     {
         QTest::addColumn<bool>("oneStuck");

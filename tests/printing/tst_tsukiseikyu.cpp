@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 #include "printing/SeikyushoArchive.h"
 #include "printing/TsukiSeikyuState.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,8 +126,17 @@ void TestTsukiSeikyu::archiveListsOnlyInvoiceFolders()
     QFile stray(root.path() + QStringLiteral("/A01/A01_20240430"));
     QVERIFY(stray.open(QIODevice::WriteOnly));
     stray.close();
+    // A file under an invoice's name is no invoice, and is told as such.
+    QStringList notices;
+    ui::setMessageResponder([&notices](const ui::MessageRequest &r) {
+        notices << r.text;
+        return ui::Answer::Ok;
+    });
     QCOMPARE(seikyusho::invoiceDates(QStringLiteral("A01")),
              (QVector<QDate>{QDate(2024, 1, 31), QDate(2024, 2, 29)}));
+    ui::setMessageResponder({});
+    QCOMPARE(notices, QStringList{QStringLiteral("フォルダー(%1)を読み込めません。フォルダーではなくファイルです。")
+                                      .arg(root.path() + QStringLiteral("/A01/A01_20240430"))});
     QCOMPARE(seikyusho::pageBasePath(QStringLiteral("A01"), QDate(2024, 3, 20)),
              root.path() + QStringLiteral("/A01/A01_20240320/A01_20240320.cnv"));
     QVERIFY(seikyusho::deleteInvoice(QStringLiteral("A01"), QDate(2024, 1, 31)));

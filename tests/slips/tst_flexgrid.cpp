@@ -257,9 +257,11 @@ private slots:
     // A half-width column takes a paste whole, each character as if typed
     // (the owner's handler included), or not at all: then the cell keeps its
     // text and a note at the editor says why. Blanks and line breaks at the
-    // ends of a paste are a copied cell's. The column's length is the
-    // owner's to cut once the edit is stored, as for typed text. Every way
-    // of pasting behaves alike; other columns take any text.
+    // ends of a paste are a copied cell's; inside, they part two values. A
+    // column given a length refuses a paste that would pass it, counting
+    // the selection the paste replaces; without one, the owner cuts the text
+    // once the edit is stored. Every way of pasting behaves alike; other
+    // columns take any text.
     void pasteIntoHalfWidthColumnIsWholeOrNothing_data()
     {
         QTest::addColumn<QString>("route");
@@ -269,6 +271,7 @@ private slots:
         QTest::addColumn<QString>("note");
         const QString shop = QStringLiteral("山田商店ｱｲｳabc123");
         const QString refused = QStringLiteral("貼り付けできません：%1はこの欄に入力できません");
+        const QString tooLong = QStringLiteral("貼り付けできません：この欄は%1文字までです");
         const struct {
             const char *name;
             int col;
@@ -280,6 +283,10 @@ private slots:
             {"a blank inside, refused by the owner", 1, "A 1", "", refused.arg("空白")},
             {"blanks and a line break at the ends", 1, " a1\r\n", "A1", ""},
             {"longer than the column keeps", 1, "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", ""},
+            {"two copied cells", 1, "A1\r\nB2", "", refused.arg("改行")},
+            {"two cells side by side", 1, "A1\tB2", "", refused.arg("タブ")},
+            {"within the column's length", 3, "ab", "AB", ""},
+            {"past the column's length", 3, "ABCDE", "", tooLong.arg(4)},
             {"other column: anything", 2, shop, shop, ""},
         };
         for (const auto &r : rows) {
@@ -301,6 +308,9 @@ private slots:
         window.resize(400, 300);
         fill(*g, 1);
         g->setColumnHalfWidth(1, true);
+        g->setColumnEditable(3, true);
+        g->setColumnHalfWidth(3, true);
+        g->setColumnMaxLength(3, 4);
         // The slip editor's rule for a product ID: capitals, no blank.
         connect(g, &grid::FlexGrid::editorKeyPress, g, [](int, int, QChar &c) {
             if (c == QLatin1Char(' '))

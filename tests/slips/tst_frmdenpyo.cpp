@@ -1209,7 +1209,6 @@ private slots:
     {
         QTest::addColumn<int>("col");
         QTest::addColumn<int>("limit");
-        QTest::newRow("商品ID") << 1 << 15;
         QTest::newRow("品番") << 2 << 50;
         QTest::newRow("品名") << 3 << 50;
         QTest::newRow("単位") << 6 << 10;
@@ -1240,6 +1239,50 @@ private slots:
         const QStringList stored = storedRows(42);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().split(QLatin1Char('|')).value(col - 1), head + QStringLiteral("LINE2"));
+    }
+
+    // The product ID and the two numbers take a paste as the fields that
+    // take only some characters do: whole, or not at all, with a note at the
+    // cell saying why, and the cell left as it was when Tab moves on.
+    void restrictedCellsTakeAPasteWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("note"); // empty: none shown
+        const QString refused = QStringLiteral("貼り付けできません：%1はこの欄に入力できません");
+        QTest::newRow("単価: a letter") << 4 << "12a" << "" << refused.arg("「a」");
+        QTest::newRow("数量: a letter") << 5 << "12a" << "" << refused.arg("「a」");
+        QTest::newRow("数量: two copied cells") << 5 << "12\n34" << "" << refused.arg("改行");
+        QTest::newRow("数量: the separators it shows") << 5 << "1,234" << "1,234" << "";
+        QTest::newRow("商品ID: two lines") << 1 << "A1\r\nB2" << "" << refused.arg("改行");
+        QTest::newRow("商品ID: past its length") << 1 << "ABCDEFGHIJKLMNOPQRSTU" << ""
+                                               << QStringLiteral("貼り付けできません：この欄は15文字までです");
+    }
+
+    void restrictedCellsTakeAPasteWholeOrNotAtAll()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        QFETCH(QString, note);
+        D d;
+        frmDenpyo dlg;
+        dlg.strMode = QStringLiteral("New");
+        QVERIFY(D::open(&dlg));
+        dlg.findChild<QWidget *>(QStringLiteral("txtCustomerID"))->setFocus();
+        enterCell(QStringLiteral("a1"));
+        grid(&dlg)->setCurrentCell(1, col == 5 ? 4 : 5);
+        grid(&dlg)->setCurrentCell(1, col);
+        QVERIFY(grid(&dlg)->isEditing());
+        QGuiApplication::clipboard()->setText(pasted);
+        D::type(QStringLiteral("{Ctrl+v}"));
+        const auto *shown = dlg.findChild<QLabel *>(QStringLiteral("boxNote"));
+        QCOMPARE(shown && !shown->isHidden() ? shown->text() : QString(), note);
+        D::type(QStringLiteral("{Tab}"));
+        QVERIFY(!grid(&dlg)->isEditing());
+        QCOMPARE(cell(&dlg, 1, col), stored);
+        QCOMPARE(cell(&dlg, 1, 7), QString());
     }
 
     // 伝票参照 is a tab stop between the customer block and the lines; Enter

@@ -246,8 +246,9 @@ void TestInputControls::fullFieldRefusesTypingUntilBackspace()
 // character as it would go in typed, or not at all: then nothing changes
 // and a note at the box, which leaves the focus where it is, says why.
 // Blanks and line breaks at the ends of a paste are a copied cell's, not
-// the value's. Fields that take any text keep what of a paste they would
-// keep typed. Ctrl+V, Shift+Insert and the box's menu paste alike.
+// the value's; a line break or a tab inside parts two values. Fields that
+// take any text keep what of a paste they would keep typed. Ctrl+V,
+// Shift+Insert and the box's menu paste alike.
 void TestInputControls::pasteIsTakenWholeOrNotAtAll_data()
 {
     QTest::addColumn<QString>("kind");
@@ -284,7 +285,13 @@ void TestInputControls::pasteIsTakenWholeOrNotAtAll_data()
         {"伝票番号: digits", "ucDenpyoID", "", false, "42", "42", ""},
         {"金額: the separators it shows", "ucKingakuInput", "", false, "1,234,567", "1234567", ""},
         {"金額: full-width separators", "ucKingakuInput", "", false, "１，２３４", "1234", ""},
-        {"顧客ID: line breaks inside dropped", "ucIDInput", "", false, "12\r\n34", "1234", ""},
+        // Two copied lines or cells are two values, never one.
+        {"顧客ID: two lines", "ucIDInput", "", false, "12\r\n34", "", refused.arg("改行")},
+        {"伝票番号: two lines", "ucDenpyoID", "7", false, "12\n34", "7", refused.arg("改行")},
+        {"電話: two lines", "ucTelInput", "", false, "03\n1234", "", refused.arg("改行")},
+        {"郵便番号: two cells side by side", "ucNumLeftInput", "", false, "123\t4567", "", refused.arg("タブ")},
+        {"金額: two cells, each with its separators", "ucKingakuInput", "", false, "1,234\r\n5", "",
+         refused.arg("改行")},
         {"顧客ID: blanks and a line break at the ends", "ucIDInput", "", false, " \tA1　\r\n", "A1", ""},
         {"顧客ID: over the selection", "ucIDInput", "X9", true, "a1", "A1", ""},
         // The length: the typing limit, less what stays of the text.

@@ -98,6 +98,7 @@ public:
         m_alignments.resize(m_cols);
         m_editable.resize(m_cols);
         m_halfWidth.resize(m_cols);
+        m_maxLength.resize(m_cols, -1);
         endResetModel();
     }
 
@@ -159,6 +160,7 @@ public:
     QVector<Qt::Alignment> m_alignments;
     QVector<bool> m_editable;
     QVector<bool> m_halfWidth;
+    QVector<int> m_maxLength;
     QBrush m_foreground;
 
 private:
@@ -181,7 +183,8 @@ public:
         editor->setInputMethodKeptOut(halfWidth);
         if (halfWidth) {
             FlexGrid *grid = m_grid;
-            editor->setPasteRule([grid](const QString &pasted, int) { return grid->judgePasted(pasted); });
+            editor->setPasteRule(
+                [grid](const QString &pasted, int replaced) { return grid->judgePasted(pasted, replaced); });
         }
         // A cell holds one line of text, as a field keeps it.
         editor->setValidator(new ui::EntryRule(editor, m_grid->m_model->m_halfWidth.value(index.column())));
@@ -263,6 +266,12 @@ void FlexGrid::setColumnHalfWidth(int col, bool halfWidth)
 {
     if (col >= 0 && col < Cols())
         m_model->m_halfWidth[col] = halfWidth;
+}
+
+void FlexGrid::setColumnMaxLength(int col, int length)
+{
+    if (col >= 0 && col < Cols())
+        m_model->m_maxLength[col] = length;
 }
 
 int FlexGrid::Rows() const { return m_model->rowCount() + 1; }
@@ -574,13 +583,16 @@ QChar FlexGrid::typedCharacter(int row, int col, QChar c)
     return c;
 }
 
-ui::PasteVerdict FlexGrid::judgePasted(const QString &pasted)
+ui::PasteVerdict FlexGrid::judgePasted(const QString &pasted, int replaced)
 {
-    // Each character as if typed; the cell's limit cuts the text once the
-    // edit is stored, as it does typed text.
+    // Each character as if typed, within the room the text and the
+    // selection the paste replaces leave.
     const int row = editRow();
     const int col = editCol();
-    return ui::judgePaste(pasted, -1, -1, [this, row, col](QChar c) { return typedCharacter(row, col, c); });
+    const int limit = m_model->m_maxLength.value(col, -1);
+    const qsizetype room =
+        limit < 0 || !m_editor ? -1 : qMax<qsizetype>(0, limit - (m_editor->text().size() - replaced));
+    return ui::judgePaste(pasted, room, limit, [this, row, col](QChar c) { return typedCharacter(row, col, c); });
 }
 
 bool FlexGrid::editorCommit(QInputMethodEvent *event)

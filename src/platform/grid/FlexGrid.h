@@ -41,6 +41,10 @@ public:
     // editor keeps the input method out, and takes a paste whole, each
     // character as typed, or not at all (ui::judgePaste).
     void setColumnHalfWidth(int col, bool halfWidth);
+    // Characters a cell of a half-width column takes from a paste (-1: no
+    // limit): a paste that would make the text longer is refused whole,
+    // with the length in its note, as a field refuses it.
+    void setColumnMaxLength(int col, int length);
 
     // Rows including the heading row. Fewer drops rows from the end, more
     // appends blank rows.
@@ -116,7 +120,7 @@ private:
     void editorCreated(QLineEdit *editor, const QModelIndex &index);
     bool editorKey(QKeyEvent *event);
     bool editorCommit(QInputMethodEvent *event);
-    ui::PasteVerdict judgePasted(const QString &pasted);
+    ui::PasteVerdict judgePasted(const QString &pasted, int replaced);
     // The character as the editor of a column takes it from the keyboard.
     QChar typedCharacter(int row, int col, QChar c);
     void currentMoved(const QModelIndex &current, const QModelIndex &previous);

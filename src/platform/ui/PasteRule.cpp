@@ -14,16 +14,35 @@ namespace {
 // Long enough to read the note twice; a paste refused again shows it anew.
 constexpr int kNoteShownMs = 4000;
 
-bool isBlankOrControl(QChar c)
+// What parts the values of copied cells or lines.
+bool isSeparator(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QChar(0x3000) || !text::isEnterable(c);
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QChar(0x2028)
+           || c == QChar(0x2029);
 }
 
 QString named(const QString &character)
 {
-    if (character.size() == 1 && (character.at(0) == QLatin1Char(' ') || character.at(0) == QChar(0x3000)))
-        return QStringLiteral("空白");
+    if (character.size() == 1) {
+        const QChar c = character.at(0);
+        if (c == QLatin1Char(' ') || c == QChar(0x3000))
+            return QStringLiteral("空白");
+        if (c == QLatin1Char('\t'))
+            return QStringLiteral("タブ");
+        if (isSeparator(c))
+            return QStringLiteral("改行");
+    }
     return QStringLiteral("「") + character + QStringLiteral("」");
+}
+
+bool isBlankOrControl(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x3000) || isSeparator(c) || !text::isEnterable(c);
+}
+
+PasteVerdict refusedCharacter(const QString &character)
+{
+    return {QString(), QStringLiteral("貼り付けできません：%1はこの欄に入力できません").arg(named(character))};
 }
 
 QLabel *noteOf(QWidget *window)
@@ -62,9 +81,11 @@ PasteVerdict judgePaste(const QString &pasted, qsizetype room, int limit, const 
     QString taken;
     for (qsizetype i = begin; i < end; ++i) {
         const QChar c = pasted.at(i);
+        if (isSeparator(c))
+            return refusedCharacter(QString(c));
         const bool pair = c.isHighSurrogate() && i + 1 < end && pasted.at(i + 1).isLowSurrogate();
-        // What no field keeps (a line break, a tab, half a pair) goes as it
-        // does from typed text.
+        // What no field keeps (a control character, half a pair) goes as
+        // it does from typed text.
         if (!pair && (c.isSurrogate() || !text::isEnterable(c)))
             continue;
         const QString character = pasted.mid(i, pair ? 2 : 1);
@@ -72,7 +93,7 @@ PasteVerdict judgePaste(const QString &pasted, qsizetype room, int limit, const 
             ++i;
         const QString kept = text::enterableText(character, -1, accept);
         if (kept.isEmpty())
-            return {QString(), QStringLiteral("貼り付けできません：%1はこの欄に入力できません").arg(named(character))};
+            return refusedCharacter(character);
         taken += kept;
     }
     if (room >= 0 && taken.size() > room)

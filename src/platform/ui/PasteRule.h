@@ -26,10 +26,12 @@ struct PasteVerdict {
 // (the character as it goes in, or a null QChar when refused; it sees each
 // character in the form a CP932 file gives it back, as text::enterableText
 // hands it). Blanks and line breaks at either end, which a copied cell or
-// line brings along, are left out, and control characters inside (line
-// breaks, tabs) go as they do from every field. Any other character the box
-// refuses refuses the whole paste; so does a paste longer than `room`
-// characters (-1: no limit), the box taking at most `limit` in all.
+// line brings along, are left out. A line break or a tab inside parts two
+// copied cells or lines: two values are not one, and the paste is refused.
+// Other control characters inside go as they do from every field. Any
+// other character the box refuses refuses the whole paste; so does a paste
+// longer than `room` characters (-1: no limit), the box taking at most
+// `limit` in all.
 PasteVerdict judgePaste(const QString &pasted, qsizetype room, int limit, const std::function<QChar(QChar)> &accept);
 
 // Shows the reason of a refused paste in a small note just below `box`
