@@ -522,7 +522,14 @@ int main(int argc, char **argv)
     ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Yes; });
     if (child)
         return memoryChild(QString::fromLocal8Bit(argv[1] + std::strlen(childFlag)));
-    checkSameCsv();
+    // The export's bytes are compared before the timing when the export is
+    // timed: a run of the saved filters alone (as under callgrind) skips it.
+    bool csv = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0)
+            csv = std::strstr(argv[i], "Csv") != nullptr;
+    if (csv)
+        checkSameCsv();
     const int rc = benchsupport::run(argc, argv, {{"BM_CsvExport_AllSlips", "BM_CsvExport_AllSlips_Raw"},
                                                   {"BM_SavedFilter_LineCondition", "BM_SavedFilter_LineCondition_Raw"},
                                                   {"BM_SavedFilter_LineCondition", "BM_SavedFilter_LineCondition_RawTwoRuns"},
