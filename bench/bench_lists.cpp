@@ -42,6 +42,7 @@
 namespace {
 
 const QString kFilter = QStringLiteral("ボルト");
+const QString kFiveConditions = QStringLiteral("上半期納品済み");
 
 // A program folder around a scratch copy of a generated database, with a
 // saved slip filter on 品名 (a line condition): "ボルト" is in about 58% of
@@ -55,6 +56,24 @@ public:
                             QDateTime(QDate(2024, 6, 14), QTime(9, 0)));
         filter.write(QDir(path()).filePath(QStringLiteral("Define/DenpyoKensakuFilter/") + kFilter
                                            + QStringLiteral(".dkj")));
+        // Five conditions on the slip table, as an office keeps one: the
+        // first half of 2024 by 納期, companies by name, an amount range,
+        // delivered and invoiced (about 12,000 slips).
+        SearchFilterFile five;
+        const QDateTime moment(QDate(2024, 6, 14), QTime(9, 0));
+        five.addCondition(QStringLiteral("rtBD"), QStringLiteral("納期"), QStringLiteral("D00納期@24/01/0124/06/30"),
+                          QStringLiteral("24/01/01～24/06/30"), moment);
+        five.addCondition(QStringLiteral("rt2D"), QStringLiteral("顧客名"), QStringLiteral("S22顧客名@株式会社"),
+                          QStringLiteral("株式会社"), moment);
+        five.addCondition(QStringLiteral("rt7D"), QStringLiteral("合計金額（税込）"),
+                          QStringLiteral("K00合計消費税込み@000005000999999999"), QStringLiteral("5000～999999999"),
+                          moment);
+        five.addCondition(QStringLiteral("rtPD"), QStringLiteral("納品"), QStringLiteral("Y00納品@Y"),
+                          QStringLiteral("済み"), moment);
+        five.addCondition(QStringLiteral("rtQD"), QStringLiteral("請求"), QStringLiteral("Y00請求@Y"),
+                          QStringLiteral("済み"), moment);
+        five.write(QDir(path()).filePath(QStringLiteral("Define/DenpyoKensakuFilter/") + kFiveConditions
+                                         + QStringLiteral(".dkj")));
     }
 };
 
@@ -381,14 +400,14 @@ void BM_CsvExport_PeakMemory(benchmark::State &state)
     state.counters["peak_over_before"] = peak / before;
 }
 
-// --- a saved filter with a line condition ---------------------------------------
+// --- saved filters: one with a line condition, one of five slip conditions -----
 
 using benchsupport::PaintCounter;
 
 // The program's list of the saved filter on the shown main window, from the
-// command to the list painted: the filter compiled, the soft limit's count
-// (its question answered Yes), the load, the total and the list model.
-void BM_SavedFilter_LineCondition(benchmark::State &state)
+// command to the list painted: the filter compiled, the soft limit's
+// question (answered Yes), the load, the total and the list model.
+void listFilter(benchmark::State &state, const QString &name)
 {
     frmMainForm &form = mainWindow();
     PaintCounter painted;
@@ -396,7 +415,7 @@ void BM_SavedFilter_LineCondition(benchmark::State &state)
     int rows = 0;
     for (auto _ : state) {
         painted.paints = 0;
-        form.ShowDenpyoList(kFilter, kFilter, true);
+        form.ShowDenpyoList(name, name, true);
         painted.waitForPaint();
         rows = form.lvwList->rowCountShown();
         if (painted.paints == 0)
@@ -406,13 +425,23 @@ void BM_SavedFilter_LineCondition(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-QByteArray compiledStatement(QString *where = nullptr, QString *lines = nullptr)
+void BM_SavedFilter_LineCondition(benchmark::State &state)
+{
+    listFilter(state, kFilter);
+}
+
+void BM_SavedFilter_FiveConditions(benchmark::State &state)
+{
+    listFilter(state, kFiveConditions);
+}
+
+QByteArray compiledStatement(const QString &name, QString *where = nullptr, QString *lines = nullptr)
 {
     folder();
     mainWindow();
     QString w, l;
-    if (!fnMakeDenpyoSQLWHERE(kFilter, w, l) || l.isEmpty())
-        qFatal("the filter does not compile to a line condition");
+    if (!fnMakeDenpyoSQLWHERE(name, w, l) || l.isEmpty() != (name == kFiveConditions))
+        qFatal("the filter does not compile as expected");
     if (where)
         *where = w;
     if (lines)
@@ -422,9 +451,9 @@ QByteArray compiledStatement(QString *where = nullptr, QString *lines = nullptr)
 
 // The compiled statement run once, its rows read as the list keeps them and
 // counted: what the soft limit's count and the list need.
-void BM_SavedFilter_LineCondition_Raw(benchmark::State &state)
+void rawFilter(benchmark::State &state, const QString &name)
 {
-    const QByteArray sql = compiledStatement();
+    const QByteArray sql = compiledStatement(name);
     sqlite3 *db = rawslips::openReadOnly(folder().databasePath());
     size_t rows = 0;
     std::vector<rawslips::Row> listed;
@@ -437,12 +466,22 @@ void BM_SavedFilter_LineCondition_Raw(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
+void BM_SavedFilter_LineCondition_Raw(benchmark::State &state)
+{
+    rawFilter(state, kFilter);
+}
+
+void BM_SavedFilter_FiveConditions_Raw(benchmark::State &state)
+{
+    rawFilter(state, kFiveConditions);
+}
+
 // For comparison: the compiled statement beside its own count statement,
 // two runs of the join.
 void BM_SavedFilter_LineCondition_RawTwoRuns(benchmark::State &state)
 {
     QString where, lines;
-    const QByteArray sql = compiledStatement(&where, &lines);
+    const QByteArray sql = compiledStatement(kFilter, &where, &lines);
     const QByteArray count = denpyos::countStatement(where, lines, QStringLiteral("伝票テーブル.伝票番号")).toUtf8();
     sqlite3 *db = rawslips::openReadOnly(folder().databasePath());
     std::vector<rawslips::Row> listed;
@@ -466,6 +505,8 @@ BENCHMARK(BM_CsvExport_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_SavedFilter_LineCondition)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SavedFilter_LineCondition_Raw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SavedFilter_LineCondition_RawTwoRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SavedFilter_FiveConditions)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SavedFilter_FiveConditions_Raw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
@@ -481,10 +522,18 @@ int main(int argc, char **argv)
     ui::setMessageResponder([](const ui::MessageRequest &) { return ui::Answer::Yes; });
     if (child)
         return memoryChild(QString::fromLocal8Bit(argv[1] + std::strlen(childFlag)));
-    checkSameCsv();
+    // The export's bytes are compared before the timing when the export is
+    // timed: a run of the saved filters alone (as under callgrind) skips it.
+    bool csv = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0)
+            csv = std::strstr(argv[i], "Csv") != nullptr;
+    if (csv)
+        checkSameCsv();
     const int rc = benchsupport::run(argc, argv, {{"BM_CsvExport_AllSlips", "BM_CsvExport_AllSlips_Raw"},
                                                   {"BM_SavedFilter_LineCondition", "BM_SavedFilter_LineCondition_Raw"},
-                                                  {"BM_SavedFilter_LineCondition", "BM_SavedFilter_LineCondition_RawTwoRuns"}});
+                                                  {"BM_SavedFilter_LineCondition", "BM_SavedFilter_LineCondition_RawTwoRuns"},
+                                                  {"BM_SavedFilter_FiveConditions", "BM_SavedFilter_FiveConditions_Raw"}});
     // The window goes while the application is still there.
     if (window()) {
         window()->Form_Unload();

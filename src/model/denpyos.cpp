@@ -41,6 +41,12 @@ QString denpyos::countStatement(const QString &strSQLWHERE, const QString &strSQ
 void denpyos::Load(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
                    const QString &strSQLORDER)
 {
+    load(strSQLWHERE, strSQLMEISAIWHERE, strSQLORDER, -1, {});
+}
+
+bool denpyos::load(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE, const QString &strSQLORDER,
+                   qint32 limit, const std::function<bool()> &proceed)
+{
     db::Statement st = connection().prepare(listStatement(strSQLWHERE, strSQLMEISAIWHERE, strSQLORDER));
     const auto column = [&st](const char16_t *name) { return st.columnIndex(QString::fromUtf16(name)); };
     const int denpyoID = column(u"伝票番号");
@@ -76,6 +82,9 @@ void denpyos::Load(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
             set(dates.read(st, column, bytes));
     };
 
+    // The question comes with the row after the limit, once.
+    const qint64 asked = limit < 0 ? -1 : qint64(limit) + 1;
+    qint64 read = 0;
     while (st.step()) {
         auto row = std::make_shared<DenpyoDisplay>();
         DenpyoDisplay &r = *row;
@@ -103,7 +112,10 @@ void denpyos::Load(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
             throw unreadable::ofSlip(error, st.text(denpyoID).toLongLong());
         }
         m_rows.push_back(std::move(row));
+        if (++read == asked && !proceed())
+            return false;
     }
+    return true;
 }
 
 qint32 denpyos::CountCheck(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
@@ -114,22 +126,18 @@ qint32 denpyos::CountCheck(const QString &strSQLWHERE, const QString &strSQLMEIS
     return recordfields::int32(st, 0);
 }
 
-bool denpyos::LoadAfterCount(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
-                             const QString &strSQLORDER, const std::function<bool(qint32 count)> &proceed)
+bool denpyos::LoadWithLimit(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
+                            const QString &strSQLORDER, qint32 limit, const std::function<bool()> &proceed)
 {
-    if (strSQLMEISAIWHERE.isEmpty()) {
-        // Without a join the count reads the slip table alone, a fraction of
-        // the list's work, and a refused list is never read.
-        if (!proceed(CountCheck(strSQLWHERE, strSQLMEISAIWHERE, strSQLORDER)))
-            return false;
-        Load(strSQLWHERE, strSQLMEISAIWHERE, strSQLORDER);
-        return true;
+    const std::size_t before = m_rows.size();
+    bool loaded = false;
+    try {
+        loaded = load(strSQLWHERE, strSQLMEISAIWHERE, strSQLORDER, limit, proceed);
+    } catch (...) {
+        m_rows.resize(before);
+        throw;
     }
-    denpyos found;
-    found.Load(strSQLWHERE, strSQLMEISAIWHERE, strSQLORDER);
-    if (!proceed(found.Count()))
-        return false;
-    m_rows.insert(m_rows.end(), std::make_move_iterator(found.m_rows.begin()),
-                  std::make_move_iterator(found.m_rows.end()));
-    return true;
+    if (!loaded)
+        m_rows.resize(before);
+    return loaded;
 }

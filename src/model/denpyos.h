@@ -21,17 +21,25 @@ public:
     qint32 CountCheck(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
                       const QString &strSQLORDER) const;
 
-    // Load with a count check in front: `proceed` gets the number of slips
-    // Load would append, before any is appended, and they are appended only
-    // when it returns true; returns what it returned. A line condition's join
-    // runs once for both: its rows are read, counted and kept for proceed's
-    // answer. Throws db::DbError, then appending nothing.
-    bool LoadAfterCount(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE, const QString &strSQLORDER,
-                        const std::function<bool(qint32 count)> &proceed);
+    // Load with a check of the count: once more than `limit` slips have
+    // been read, `proceed` is asked whether the rest are wanted, and the
+    // rows are appended only when it answers true; returns whether they
+    // were (true as well when no more than `limit` match). One run of the
+    // list statement serves both: a refused list is read no further than
+    // its limit. Throws db::DbError, then appending nothing.
+    bool LoadWithLimit(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE, const QString &strSQLORDER,
+                       qint32 limit, const std::function<bool()> &proceed);
 
     // The statements Load and CountCheck run.
     static QString listStatement(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
                                  const QString &strSQLORDER);
     static QString countStatement(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE,
                                   const QString &strSQLORDER);
+
+private:
+    // Load; with a limit of 0 or more, proceed() is asked after the row
+    // past it, and a false answer ends the reading (returning false, the
+    // rows read so far left for the caller to take back).
+    bool load(const QString &strSQLWHERE, const QString &strSQLMEISAIWHERE, const QString &strSQLORDER,
+              qint32 limit, const std::function<bool()> &proceed);
 };

@@ -6,7 +6,7 @@
 #include "model/Denpyo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/ui/ProgressWindow.h"
 #include "slips/SlipDialogParts.h"
 
 #include <QApplication>
@@ -14,7 +14,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <optional>
 
 using namespace denpyostages;
 
@@ -103,38 +102,55 @@ void frmDenpyoGroupProcess::DenpyoGroupProcessSave()
                         ui::Buttons::YesNo, ui::Answer::Yes, QString(), this)
         != ui::Answer::Yes)
         return;
-    std::optional<ui::WaitCursor> wait;
-    wait.emplace();
+    // Each slip is saved in its own transaction, one step of the progress
+    // window: thousands take a while, and キャンセル keeps the slips saved by
+    // then. A slip that could not be saved is told once the work is over.
+    QList<qint32> refused;
+    int done = 0;
+    int saved = 0;
     Denpyo d;
-    try {
-        for (const QString &id : SelectedDenpyoIDs) {
-            d.Initialize();
-            const qint32 number = slipdialog::slipNumber(id);
-            // A slip deleted meanwhile is reported like a refused one
-            // rather than stored again from an empty record.
-            bool saved = d.Load(number);
-            if (saved) {
-                for (int i = 0; i < kCount; ++i) {
-                    if (!m_marked[i])
-                        continue;
-                    const bool on = chkShinko[i]->checkState() == Qt::Checked;
-                    set(d, i, on, on ? pickedDate(i) : zeroDate());
-                }
-                saved = d.Apply();
+    const auto saveNext = [&] {
+        d.Initialize();
+        const qint32 number = slipdialog::slipNumber(SelectedDenpyoIDs[done++]);
+        // A slip deleted meanwhile is reported like a refused one rather
+        // than stored again from an empty record.
+        bool ok = d.Load(number);
+        if (ok) {
+            for (int i = 0; i < kCount; ++i) {
+                if (!m_marked[i])
+                    continue;
+                const bool on = chkShinko[i]->checkState() == Qt::Checked;
+                set(d, i, on, on ? pickedDate(i) : zeroDate());
             }
-            if (saved) {
-                m_resultModified = true;
-                continue;
-            }
-            wait.reset();
-            ui::showMessage(QStringLiteral("伝票 ") + QString::number(number) + QStringLiteral(" を更新できませんでした。"),
-                            ui::Icon::Critical, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
-            wait.emplace();
+            ok = d.Apply();
         }
+        if (!ok)
+            refused << number;
+        else
+            ++saved;
+        m_resultModified = m_resultModified || ok;
+    };
+    ui::ProgressWindow progress(QStringLiteral("進行状況一括変更"), QString(), this);
+    progress.setMaximum(int(SelectedDenpyoIDs.size()));
+    bool whole = true;
+    try {
+        whole = progress.runShownLate([&] {
+            if (done < SelectedDenpyoIDs.size())
+                saveNext();
+            progress.setText(
+                QStringLiteral("伝票を更新しています... %1 / %2 件").arg(done).arg(SelectedDenpyoIDs.size()));
+            progress.setValue(done);
+            return done >= SelectedDenpyoIDs.size();
+        });
     } catch (const std::exception &e) {
-        wait.reset();
         showDatabaseFailure(e, this);
     }
-    wait.reset();
+    for (qint32 number : refused)
+        ui::showMessage(QStringLiteral("伝票 ") + QString::number(number) + QStringLiteral(" を更新できませんでした。"),
+                        ui::Icon::Critical, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
+    if (!whole)
+        ui::showMessage(QStringLiteral("更新を中止しました。\n伝票を") + QString::number(saved)
+                            + QStringLiteral("件、更新しました。"),
+                        ui::Icon::Information, ui::Buttons::Ok, ui::Answer::Ok, QString(), this);
     accept();
 }

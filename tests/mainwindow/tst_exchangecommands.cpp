@@ -1,9 +1,11 @@
 #include "DialogDriver.h"
 #include "MainWindowFixture.h"
+#include "ProgressStop.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
+#include "mainwindow/commands/ClipRecords.h"
 #include "mainwindow/commands/ListCsvFile.h"
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/commands/PopupMenus.h"
@@ -33,6 +35,8 @@ private slots:
     void cleanup();
 
     void slipsCopiedAndPastedWithKeys();
+    void longPasteStopsWhereCancelled_data();
+    void longPasteStopsWhereCancelled();
     void slipCopyTextIsExact_data();
     void slipCopyTextIsExact();
     void pasteRefusals_data();
@@ -184,6 +188,59 @@ void tst_ExchangeCommands::slipsCopiedAndPastedWithKeys()
     emit m_main.form->toolbarCommand(QStringLiteral("Paste"));
     QCOMPARE(m_driver->texts().last(), QStringLiteral("伝票を1件、貼り付けました。"));
     QCOMPARE(count(QStringLiteral("伝票テーブル")), 5);
+}
+
+void tst_ExchangeCommands::longPasteStopsWhereCancelled_data()
+{
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("キャンセル") << false;
+    QTest::newRow("Esc") << true;
+}
+
+// A paste of many slips runs behind the progress window, one slip a step:
+// the windows' loop turns between two slips (a timer of the test fires),
+// and stopping keeps exactly the slips stored by then, each whole, under
+// consecutive numbers, and says how many. The window shows at once here, as
+// it does for a paste that lasts.
+void tst_ExchangeCommands::longPasteStopsWhereCancelled()
+{
+    QFETCH(bool, byEsc);
+    Denpyo slip;
+    slip.setDenpyoID(1);
+    slip.setCustomerName(QStringLiteral("甲商店"));
+    for (int amount : {1000, 2500}) {
+        Meisai &line = slip.Meisais().Add();
+        line.setItemName(QStringLiteral("品"));
+        line.setItemKingaku(amount);
+    }
+    slip.setMeisaiSum(3500);
+    slip.setSummery(3500);
+    slip.setShouhizei(350);
+    slip.setSummeryWithShouhizei(3850);
+    QVERIFY(slip.Apply());
+    open();
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    const int copies = 30;
+    QGuiApplication::clipboard()->setText(clipboardtext::DenpyosText(QList<qint32>(copies, 1)));
+    testsupport::ProgressStop stop(10, byEsc);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_V, Qt::ControlModifier);
+
+    const int stoppedAt = stop.stoppedAt;
+    QVERIFY2(stoppedAt >= 10 && stoppedAt < copies, qPrintable(QString::number(stoppedAt)));
+    QVERIFY2(stop.turns >= 5, qPrintable(QString::number(stop.turns)));
+    QCOMPARE(m_driver->texts(),
+             QStringList{QStringLiteral("貼り付けを中止しました。\n伝票を%1件、貼り付けました。").arg(stoppedAt)});
+    const auto value = [](const QString &sql) { return connection().scalar(sql).toLongLong(); };
+    QCOMPARE(count(QStringLiteral("伝票テーブル WHERE 伝票番号 > 1")), stoppedAt);
+    QCOMPARE(value(QStringLiteral("SELECT MAX(伝票番号) - MIN(伝票番号) + 1 FROM 伝票テーブル WHERE 伝票番号 > 1")),
+             stoppedAt);
+    QCOMPARE(count(QStringLiteral("伝票テーブル WHERE 伝票番号 > 1 AND 明細計 = 3500 AND 消費税 = 350 "
+                                  "AND 合計消費税込み = 3850")),
+             stoppedAt);
+    QCOMPARE(count(QStringLiteral("明細テーブル WHERE 伝票番号 > 1")), 2 * stoppedAt);
+    QCOMPARE(value(QStringLiteral("SELECT SUM(金額) FROM 明細テーブル WHERE 伝票番号 > 1")), 3500 * stoppedAt);
+    // The list shows them.
+    QCOMPARE(m_main.form->lvwList->rowCountShown(), 1 + stoppedAt);
 }
 
 namespace {

@@ -102,6 +102,8 @@ private slots:
     void softLimit();
     void lineConditionJoinRunsOnce_data();
     void lineConditionJoinRunsOnce();
+    void slipConditionListRunsOnce_data();
+    void slipConditionListRunsOnce();
     void viewRequestDuringABuildRunsAfterIt();
     void slipRowFormats();
     void slipImages_data();
@@ -773,6 +775,51 @@ void tst_frmMainForm::lineConditionJoinRunsOnce()
     QFETCH(int, rows);
     QCOMPARE(m_main.form->lvwList->rowCountShown(), rows);
     QCOMPARE(m_main.column(0), rows ? (QStringList{"000000001", "000000003"}) : QStringList());
+    QCOMPARE(m_main.form->statusPanelText(3), QString::number(rows) + QStringLiteral("件"));
+}
+
+void tst_frmMainForm::slipConditionListRunsOnce_data()
+{
+    lineConditionJoinRunsOnce_data();
+}
+
+// A saved filter on the slip table alone is listed by one run of its
+// statement too: the soft limit is judged on the rows as they are read, and
+// the question comes once they pass it.
+void tst_frmMainForm::slipConditionListRunsOnce()
+{
+    for (int id = 1; id <= 3; ++id)
+        insertSlip(id, QStringLiteral("2026/10/01"), id == 2 ? QStringLiteral("乙") : QStringLiteral("甲"), QString(),
+                   1000);
+    QFETCH(int, limit);
+    setListCheckCount(limit);
+    m_main.open();
+    SearchFilterFile filter;
+    filter.addCondition(QStringLiteral("rt2D"), QStringLiteral("顧客名"), QStringLiteral("S22顧客名@甲"),
+                        QStringLiteral("甲"), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    filter.write(gstrDenpyoKensakuFilterFolder + QStringLiteral("甲.dkj"));
+    QFETCH(int, answer);
+    m_answer = ui::Answer(answer);
+    m_messages.clear();
+
+    int runs = 0;
+    const auto countRuns = [](unsigned, void *counter, void *, void *sql) -> int {
+        if (QString::fromUtf8(static_cast<const char *>(sql)).contains(QStringLiteral("FROM 伝票テーブル")))
+            ++*static_cast<int *>(counter);
+        return 0;
+    };
+    sqlite3_trace_v2(connection().handle(), SQLITE_TRACE_STMT, countRuns, &runs);
+    m_main.form->ShowDenpyoList(QStringLiteral("甲"), QStringLiteral("甲"), true);
+    sqlite3_trace_v2(connection().handle(), 0, nullptr, nullptr);
+
+    QCOMPARE(runs, 1);
+    QFETCH(bool, asked);
+    QCOMPARE(m_messages.size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY(m_messages.first().text.startsWith(QStringLiteral("伝票の件数が1件を超えています。")));
+    QFETCH(int, rows);
+    QCOMPARE(m_main.column(0), rows ? (QStringList{"000000001", "000000003"}) : QStringList());
+    QCOMPARE(m_main.form->statusPanelText(2), rows ? QStringLiteral("合計金額:2,000円") : QStringLiteral("合計金額:0円"));
     QCOMPARE(m_main.form->statusPanelText(3), QString::number(rows) + QStringLiteral("件"));
 }
 

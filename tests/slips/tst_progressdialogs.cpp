@@ -1,3 +1,4 @@
+#include "ProgressStop.h"
 #include "SlipFixture.h"
 #include "masters/MemoBox.h"
 #include "slips/frmDenpyoGroupProcess.h"
@@ -261,6 +262,34 @@ private slots:
         QVERIFY(dlg.ResultModified());
         QCOMPARE(stage(2, "入金"), QStringLiteral("on 2026/12/09"));
         QCOMPARE(storedLines(1), QStringList{"<no slip>"});
+    }
+
+    // Each slip of a bulk change is saved in a step of the progress window:
+    // stopping it keeps the slips changed by then, in list order, and says
+    // how many; the rest keep their stage.
+    void bulkChangeStopsWhereCancelled()
+    {
+        const int slips = 20;
+        QStringList ids;
+        for (qint32 id = 1; id <= slips; ++id) {
+            storeSlip(id, numbered(2));
+            ids << QStringLiteral("%1").arg(id, 9, 10, QLatin1Char('0'));
+        }
+        D d;
+        frmDenpyoGroupProcess dlg;
+        dlg.SelectedDenpyoIDs = ids;
+        QVERIFY(D::open(&dlg));
+        dlg.chkShinko[2]->setFocus();
+        D::type(QStringLiteral("{Space}"));
+        testsupport::ProgressStop stop(8, false);
+        D::type(QStringLiteral("{F12}"));
+        const int stoppedAt = stop.stoppedAt;
+        QVERIFY2(stoppedAt >= 8 && stoppedAt < slips, qPrintable(QString::number(stoppedAt)));
+        QCOMPARE(d.texts().last(), QStringLiteral("更新を中止しました。\n伝票を%1件、更新しました。").arg(stoppedAt));
+        QVERIFY(dlg.ResultModified());
+        for (qint32 id = 1; id <= slips; ++id)
+            QCOMPARE(stage(id, "納品"), id <= stoppedAt ? QStringLiteral("on 2026/12/09") : QStringLiteral("off"));
+        QCOMPARE(storedLines(stoppedAt), (QStringList{QStringLiteral("品1"), QStringLiteral("品2")}));
     }
 
     void notes()

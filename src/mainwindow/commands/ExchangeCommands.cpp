@@ -15,6 +15,7 @@
 #include "masters/frmShohin.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressWindow.h"
 #include "platform/ui/SaveFileBox.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -112,11 +113,27 @@ bool PasteDenpyos(QWidget *parent, QString *firstPasted)
         showRefusal(kDenpyo, parent);
         return false;
     }
-    ui::WaitCursor wait;
-    const SlipPasteResult result = StoreDenpyos(*slips);
-    wait.release();
+    // Each slip is its own transaction with its own wait for the disk, one
+    // step of the progress window: a paste of thousands takes a while, and
+    // キャンセル keeps the slips stored by then.
+    SlipPaste paste(*slips);
+    ui::ProgressWindow progress(QStringLiteral("貼り付け"), QString(), parent);
+    progress.setMaximum(paste.count());
+    const bool whole = progress.runShownLate([&] {
+        paste.storeNext();
+        const int stored = paste.result().stored;
+        progress.setText(QStringLiteral("伝票を貼り付けています... %1 / %2 件").arg(stored).arg(paste.count()));
+        progress.setValue(stored);
+        return paste.finished();
+    });
+    const SlipPasteResult &result = paste.result();
     if (firstPasted && result.stored > 0)
         *firstPasted = DenpyoListRows::numberText(result.firstNumber);
+    if (!whole) {
+        ui::showMessage(slipPasteStoppedMessage(result.stored), ui::Icon::Information, ui::Buttons::Ok,
+                        ui::Answer::Ok, QString(), parent);
+        return result.stored > 0;
+    }
     if (!result.failure.isEmpty()) {
         ui::showMessage(result.failure, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), parent);
         return result.stored > 0;

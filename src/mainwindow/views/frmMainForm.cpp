@@ -988,9 +988,7 @@ void frmMainForm::ShowDenpyoList(const QString &listName, const QString &conditi
         info.Load(QStringLiteral("DenpyoListCheckCount"));
         const qint32 limit = info.LongValue();
         const QString order = QStringLiteral("伝票テーブル.伝票番号");
-        const auto proceed = [&](qint32 count) {
-            if (count <= limit)
-                return true;
+        const auto proceed = [&] {
             wait.release();
             const ui::Answer answer =
                 ui::showMessage(QStringLiteral("伝票の件数が") + QString::number(limit)
@@ -999,10 +997,10 @@ void frmMainForm::ShowDenpyoList(const QString &listName, const QString &conditi
                                 ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes, QStringLiteral("検索"), this);
             return answer == ui::Answer::Yes;
         };
-        // Without a limit the count decides nothing and is not read.
+        // Without a limit nothing is asked.
         bool load = true;
         if (limit > 0)
-            load = gDenpyos->LoadAfterCount(where, meisaiWhere, order, proceed);
+            load = gDenpyos->LoadWithLimit(where, meisaiWhere, order, limit, proceed);
         else
             gDenpyos->Load(where, meisaiWhere, order);
         if (load) {

@@ -3,6 +3,7 @@
 #include "platform/ui/TypeAhead.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,16 @@
 #include <exception>
 
 namespace ui {
+
+namespace {
+
+int &showAfter()
+{
+    static int ms = ProgressWindow::kShowAfterMs;
+    return ms;
+}
+
+} // namespace
 
 ProgressWindow::ProgressWindow(const QString &title, const QString &text, QWidget *parent)
     : QDialog(parent), m_label(new QLabel(text, this)), m_bar(new QProgressBar(this)),
@@ -67,6 +78,29 @@ bool ProgressWindow::run(const std::function<bool()> &step)
     if (failure)
         std::rethrow_exception(failure);
     return result == QDialog::Accepted;
+}
+
+bool ProgressWindow::runShownLate(const std::function<bool()> &step)
+{
+    {
+        const WaitCursor cursor;
+        const QDeadlineTimer show(showAfter());
+        while (!show.hasExpired()) {
+            if (step())
+                return true;
+        }
+    }
+    return run(step);
+}
+
+int ProgressWindow::showAfterMs()
+{
+    return showAfter();
+}
+
+void ProgressWindow::setShowAfterMs(int ms)
+{
+    showAfter() = ms;
 }
 
 ProgressWindow::Waited ProgressWindow::wait(int silentMs)

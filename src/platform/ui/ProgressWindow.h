@@ -29,6 +29,14 @@ public:
     // true; false when キャンセル (or the window's close box) came first.
     // A step should take no more than a few tens of milliseconds.
     bool run(const std::function<bool()> &step);
+    // The same for work that most often ends at once (a paste of one slip,
+    // as of thousands): the steps run without the window, under the busy
+    // pointer, until showAfterMs() have passed, and behind it only when the
+    // work lasts longer, so that a short command does not flash a window.
+    bool runShownLate(const std::function<bool()> &step);
+    // kShowAfterMs unless a test chose another (0: shown before any step).
+    static int showAfterMs();
+    static void setShowAfterMs(int ms);
 
     // Waits for work done elsewhere (another thread, another process) until
     // finish() is called: Done. Silent when neither finish() nor alive()
