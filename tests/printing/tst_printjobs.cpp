@@ -26,9 +26,10 @@
 
 namespace {
 
-// A printer that fails every job 4 s after it starts on it: later than the
-// hand-over's window waits.
-const QString kFailing = QStringLiteral("failing");
+// A queue that aborts a job whose printer does not answer within a second
+// of its first try (the ipp backend's contimeout, printer-error-policy
+// abort-job): seconds after the hand-over, when its window has gone.
+const QString kAborting = QStringLiteral("aborting");
 // A printer at its job as long as the test holds it.
 const QString kBusy = QStringLiteral("busy");
 // A printer ended before the job comes: its queue takes the job.
@@ -104,15 +105,20 @@ private slots:
             QVERIFY(m_cups->addPrinter(kPlain));
             const QString ipp = m_cups->skipReason(testsupport::PrivateCups::Kind::IppEverywhere);
             if (!ipp.isEmpty()) {
-                for (const QString &p : {kFailing, kBusy, kGone})
+                for (const QString &p : {kAborting, kBusy, kGone})
                     m_unusable.insert(p, ipp);
             } else {
-                QVERIFY(m_cups->addWorkingPrinter(kFailing, "sleep 4\nexit 1\n",
-                                                  {QStringLiteral("printer-error-policy=abort-job")}));
                 QVERIFY(m_cups->addWorkingPrinter(
                     kBusy, "while [ -e '" + QFile::encodeName(m_hold) + "' ]; do sleep 0.2; done\n"));
-                QVERIFY(m_cups->addPrinter(kGone, testsupport::PrivateCups::Kind::IppEverywhere,
-                                           {QStringLiteral("iso_a4_210x297mm")}));
+                for (const QString &p : {kGone, kAborting})
+                    QVERIFY(m_cups->addPrinter(p, testsupport::PrivateCups::Kind::IppEverywhere,
+                                               {QStringLiteral("iso_a4_210x297mm")}));
+                const QString device = run(QStringLiteral("lpstat"), {QStringLiteral("-v"), kAborting}).section(QLatin1Char(' '), -1).trimmed();
+                QVERIFY(!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kAborting, QStringLiteral("-v"),
+                                                        device + QStringLiteral("?contimeout=1"), QStringLiteral("-o"),
+                                                        QStringLiteral("printer-error-policy=abort-job")})
+                             .isNull());
+                m_cups->endPrinter(kAborting);
             }
         }
         ui::setMessageResponder([this](const ui::MessageRequest &r) {
@@ -141,7 +147,7 @@ private slots:
         QTest::addColumn<QString>("trouble"); // what the test does to the queue once the job is on its way
         QTest::addColumn<QStringList>("told"); // a part of each message, in order
         const QString cancelled = QStringLiteral("印刷は取り消されました");
-        QTest::newRow("the printer fails it") << kFailing << "" << QStringList{cancelled};
+        QTest::newRow("aborted by the queue") << kAborting << "" << QStringList{cancelled};
         QTest::newRow("cancelled at the queue") << kBusy << "cancel" << QStringList{cancelled};
         QTest::newRow("the queue paused, then the job cancelled")
             << kBusy << "cupsdisable" << QStringList{QStringLiteral("停止しています"), cancelled};

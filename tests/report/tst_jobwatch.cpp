@@ -52,14 +52,8 @@ private slots:
             << false << QList<Look>{{0, 5}, {1000, 5}, {2000, 7}} << QList<JobNews>{JobNews::Failed} << true;
         QTest::newRow("aborted while pending") << false << QList<Look>{{0, 3}, {1000, 8}}
                                                << QList<JobNews>{JobNews::Failed} << true;
-        QTest::newRow("on its way to a stop point: cancelled or aborted")
-            << false << QList<Look>{{0, 5}, {1000, 5, false, false, Reach::Answered, {"processing-to-stop-point"}}}
-            << QList<JobNews>{JobNews::Failed} << true;
-        QTest::newRow("completed, its reasons saying the printer stopped it")
+        QTest::newRow("completed, a stop point left among its reasons: nothing")
             << false << QList<Look>{{0, 5}, {1000, 9, false, false, Reach::Answered, {"processing-to-stop-point"}}}
-            << QList<JobNews>{JobNews::Failed} << true;
-        QTest::newRow("completed with its reasons of success")
-            << false << QList<Look>{{0, 5}, {1000, 9, false, false, Reach::Answered, {"job-completed-successfully"}}}
             << QList<JobNews>{} << true;
         QTest::newRow("gone from the queue") << false << QList<Look>{{0, 5}, {1000, 0}} << QList<JobNews>{} << true;
         QTest::newRow("the print system silent a while, then cancelled")

@@ -227,13 +227,13 @@ bool PrivateCups::addPrinter(const QString &name, Kind kind, const QStringList &
     return false;
 }
 
-bool PrivateCups::addWorkingPrinter(const QString &name, const QByteArray &work, const QStringList &options)
+bool PrivateCups::addWorkingPrinter(const QString &name, const QByteArray &work)
 {
     if (!skipReason(Kind::IppEverywhere).isEmpty())
         return false;
     m_kinds.insert(name, Kind::IppEverywhere);
     const QString uri = m_ipp->start(name, {QStringLiteral("iso_a4_210x297mm")}, outputPath(name), work);
-    return !uri.isEmpty() && addIppQueue(name, uri, options);
+    return !uri.isEmpty() && addIppQueue(name, uri);
 }
 
 void PrivateCups::endPrinter(const QString &name)
@@ -242,15 +242,12 @@ void PrivateCups::endPrinter(const QString &name)
         m_ipp->stop(m_ippUris.value(name));
 }
 
-bool PrivateCups::addIppQueue(const QString &name, const QString &uri, const QStringList &options)
+bool PrivateCups::addIppQueue(const QString &name, const QString &uri)
 {
     m_ippUris.insert(name, uri);
-    const QString lpadmin = QStringLiteral("lpadmin");
-    QStringList arguments{QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri,
-                          QStringLiteral("-m"), QStringLiteral("everywhere")};
-    for (const QString &option : options)
-        arguments << QStringLiteral("-o") << option;
-    if (run(lpadmin, arguments).isNull())
+    if (run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri,
+                                        QStringLiteral("-m"), QStringLiteral("everywhere")})
+            .isNull())
         return false;
     // The scheduler asks the printer for its paper after lpadmin has
     // returned; until then the queue offers none.

@@ -61,9 +61,8 @@ public:
     bool addPrinter(const QString &name, Kind kind, const QStringList &papers = {},
                     const QStringList &queuePapers = {});
     // An IPP Everywhere printer taking A4 whose every job runs the shell
-    // script `work` (see IppPrinters::start), its queue with the print
-    // system's options given ("printer-error-policy=abort-job").
-    bool addWorkingPrinter(const QString &name, const QByteArray &work, const QStringList &options = {});
+    // script `work` (see IppPrinters::start).
+    bool addWorkingPrinter(const QString &name, const QByteArray &work);
     // Ends the IPP Everywhere printer of a queue: the queue stays, and
     // takes jobs it cannot reach the printer for.
     void endPrinter(const QString &name);
@@ -93,7 +92,7 @@ private:
     bool start();
     // Makes the queue of an IPP Everywhere printer at `uri` and waits until
     // it offers the printer's paper.
-    bool addIppQueue(const QString &name, const QString &uri, const QStringList &options = {});
+    bool addIppQueue(const QString &name, const QString &uri);
 
     QTemporaryDir m_dir{QStringLiteral("/tmp/qvx-cups-XXXXXX")};
     QString m_skipReason;

@@ -8,31 +8,16 @@ namespace {
 constexpr int kProcessing = 5;
 constexpr int kProcessingStopped = 6;
 
-// Reasons that say the job was cancelled or aborted. A job on its way to a
-// stop point has been: the print system only finishes what it is at. The
-// print system may end as completed a job its printer cancelled, its
-// reasons saying so still.
-constexpr const char *kStoppedShort[] = {"processing-to-stop-point", "job-canceled-by-user", "job-canceled-by-operator",
-                                         "job-canceled-at-device", "aborted-by-system"};
-
-bool stoppedShort(const JobState &job)
-{
-    for (const char *reason : kStoppedShort)
-        if (job.reasons.contains(reason))
-            return true;
-    return false;
-}
-
 } // namespace
 
 JobNews JobWatch::look(const JobState &job, qint64 atMs)
 {
     if (m_over || job.reach != Reach::Answered)
         return JobNews::Nothing;
-    if (job.state == 0 || job.ended() || (job.state == kProcessing && stoppedShort(job))) {
+    if (job.state == 0 || job.ended()) {
         // A job the print system no longer knows has been removed.
         m_over = true;
-        return job.state != 0 && (job.failed() || stoppedShort(job)) ? JobNews::Failed : JobNews::Nothing;
+        return job.failed() ? JobNews::Failed : JobNews::Nothing;
     }
     if (job.state == kProcessingStopped || job.held()) {
         m_unreachableSince = -1;

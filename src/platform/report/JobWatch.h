@@ -14,11 +14,12 @@ enum class JobNews {
 
 // The rule for a job followed after its hand-over, with no window open for
 // it: the print system's answers in, what to tell out. A job the printer or
-// the queue ends (cancelled, aborted, or on its way to the stop point of
-// either) is told and no longer followed, nor is
+// the queue ends (cancelled, aborted) is told and no longer followed, nor is
 // one that completes or is gone; a job stopped and one whose printer cannot
 // be reached for kUnreachableMs while it prints are told once each for the
-// job. A look without an answer changes nothing.
+// job. Its state alone decides: the print system leaves reasons such as
+// processing-to-stop-point on jobs that completed. A look without an answer
+// changes nothing.
 class JobWatch {
 public:
     static constexpr qint64 kUnreachableMs = 3000;
