@@ -207,22 +207,30 @@ private slots:
         QVERIFY(!m_windowHeld);
     }
 
-    // The print system stops (its scheduler held) while the document is on
-    // its way: the job it has made is cancelled once it answers again, not
-    // left half made until it times the job out.
+    // The print system stops (its scheduler held, its socket out of reach)
+    // while the document is on its way, so that not even the cancel of the
+    // job it has made reaches it: the job is cancelled once it answers
+    // again, not left half made until it times the job out.
     void handOverCutOff()
     {
         if (const QString why = unusable(kPlain); !why.isEmpty())
             QSKIP(qPrintable(why));
-        auto resume = qScopeGuard([&] { m_cups->resume(); });
+        const QString socket = m_cups->socket();
+        const QString away = socket + QStringLiteral(".away");
+        bool stopped = false;
+        const auto back = [&] {
+            if (stopped)
+                QFile::rename(away, socket);
+            m_cups->resume();
+        };
+        auto resume = qScopeGuard(back);
         // Large enough to be on its way still when the scheduler stops.
         const QByteArray pdf = onePagePdf() + QByteArray(48 * 1024 * 1024, '\n');
         QFutureWatcher<report::Handover> watcher;
-        bool stopped = false;
-        connect(&watcher, &QFutureWatcherBase::progressValueChanged, this, [&] {
-            if (!stopped) {
-                stopped = true;
+        connect(&watcher, &QFutureWatcherBase::progressValueChanged, this, [&](int sent) {
+            if (sent > 0 && !stopped) {
                 m_cups->pause();
+                stopped = QFile::rename(socket, away);
             }
         });
         watcher.setFuture(report::PrintSystem::instance().handOver(kPlain, QStringLiteral("伝票一覧"), pdf, {}, 2000));
@@ -231,7 +239,7 @@ private slots:
         QCOMPARE(watcher.result().job, 0);
         QCOMPARE(int(watcher.result().reach), int(report::Reach::Silent));
         resume.dismiss();
-        m_cups->resume();
+        back();
         QTRY_VERIFY_WITH_TIMEOUT(m_cups->pendingJobs().isEmpty(), 20000);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     }
