@@ -75,6 +75,74 @@ private slots:
             QVERIFY2(sentence.contains(told), qPrintable(sentence));
     }
 
+    void reasonsOfTheOfficePrinters_data()
+    {
+        QTest::addColumn<QByteArray>("keyword");
+        QTest::addColumn<QString>("told"); // part of the sentence; empty: nothing told
+        // What the print system says of a queue and its jobs, whatever the
+        // printer: faults told, its information not.
+        QTest::newRow("paused") << QByteArray("paused") << "一時停止";
+        QTest::newRow("missing filter") << QByteArray("cups-missing-filter-warning") << "変換プログラムがありません";
+        QTest::newRow("insecure filter") << QByteArray("cups-insecure-filter-warning") << "安全でない";
+        QTest::newRow("filter crashed") << QByteArray("cups-filter-crashed") << "異常終了";
+        QTest::newRow("held for authentication") << QByteArray("cups-held-for-authentication") << "認証";
+        QTest::newRow("waiting for the job") << QByteArray("cups-waiting-for-job-completed") << "";
+        QTest::newRow("connecting") << QByteArray("connecting-to-device") << "";
+        QTest::newRow("offline, a report") << QByteArray("offline-report") << "";
+        QTest::newRow("job incoming") << QByteArray("job-incoming") << "";
+        QTest::newRow("job queued") << QByteArray("job-queued") << "";
+        QTest::newRow("job completed") << QByteArray("job-completed-successfully") << "";
+        QTest::newRow("canceled by the user") << QByteArray("job-canceled-by-user") << "取り消されました";
+        QTest::newRow("data insufficient") << QByteArray("job-data-insufficient") << "そろわない";
+        QTest::newRow("resources not ready") << QByteArray("resources-are-not-ready") << "準備";
+        QTest::newRow("completed with errors") << QByteArray("job-completed-with-errors") << "エラー";
+        // An IPP Everywhere printer, reached through the print system's IPP
+        // backend, which reports where the printer strays from the standard.
+        QTest::newRow("conformance, a report") << QByteArray("cups-ipp-conformance-failure-report") << "";
+        QTest::newRow("no job history") << QByteArray("cups-ipp-missing-job-history") << "";
+        QTest::newRow("no job state") << QByteArray("cups-ipp-missing-job-state") << "";
+        QTest::newRow("no send-document") << QByteArray("cups-ipp-missing-send-document") << "";
+        QTest::newRow("remote job processing") << QByteArray("cups-remote-processing") << "";
+        QTest::newRow("remote job canceled") << QByteArray("cups-remote-canceled") << "";
+        QTest::newRow("identify requested") << QByteArray("identify-printer-requested") << "";
+        QTest::newRow("media needed") << QByteArray("media-needed") << "用紙をセット";
+        QTest::newRow("toner empty") << QByteArray("toner-empty") << "トナーがなくなっています";
+        QTest::newRow("moving to paused") << QByteArray("moving-to-paused") << "一時停止しようと";
+        QTest::newRow("certificate") << QByteArray("cups-certificate-error") << "証明書";
+        // A PostScript laser and an inkjet on a network or USB: the supply
+        // levels their backends read report, their faults are errors.
+        QTest::newRow("toner low, a report") << QByteArray("toner-low-report") << "";
+        QTest::newRow("supply low, a report") << QByteArray("marker-supply-low-report") << "";
+        QTest::newRow("waste almost full, a report") << QByteArray("marker-waste-almost-full-report") << "";
+        QTest::newRow("toner empty, a warning") << QByteArray("toner-empty-warning") << "トナーがなくなっています";
+        QTest::newRow("paper out") << QByteArray("media-empty-error") << "用紙がなくなっています";
+        QTest::newRow("jam") << QByteArray("media-jam-error") << "紙詰まり";
+        QTest::newRow("door open") << QByteArray("door-open-error") << "カバー";
+        QTest::newRow("offline") << QByteArray("offline-error") << "オフライン";
+    }
+
+    // Each reason the printers an office has give is told as a fault, or
+    // known to tell nothing: none falls to the general sentence of its kind.
+    void reasonsOfTheOfficePrinters()
+    {
+        QFETCH(QByteArray, keyword);
+        QFETCH(QString, told);
+        const QString sentence = report::reasonSentence(keyword);
+        if (told.isEmpty())
+            QVERIFY2(sentence.isEmpty(), qPrintable(sentence));
+        else
+            QVERIFY2(sentence.contains(told) && !hasLatin(sentence), qPrintable(sentence));
+    }
+
+    // A paused queue of an IPP Everywhere printer, as the print system
+    // gives it: only that it is paused is told.
+    void pausedQueueTellsOnlyThePause()
+    {
+        const QString told = report::reasonSentences(
+            {"paused", "cups-ipp-conformance-failure-report", "cups-ipp-missing-job-history", "none"});
+        QCOMPARE(told, report::reasonSentence("paused"));
+    }
+
     // Several reasons: each sentence once, those that tell nothing left out.
     void severalReasons()
     {

@@ -233,15 +233,18 @@ bool IppPrinters::startResponder()
     return false;
 }
 
-QString IppPrinters::start(const QString &name, const QStringList &papers, const QString &output)
+QString IppPrinters::start(const QString &name, const QStringList &papers, const QString &output,
+                           const QByteArray &work)
 {
     if (!m_skipReason.isEmpty())
         return QString();
     const QString folder = m_folder + QStringLiteral("/ipp-") + name;
     QDir().mkpath(folder + QStringLiteral("/spool"));
     const QString script = folder + QStringLiteral("/print.sh");
-    const QByteArray copy = "#!/bin/sh\ncp \"$1\" '" + QFile::encodeName(output) + ".part' && mv '" +
-                            QFile::encodeName(output) + ".part' '" + QFile::encodeName(output) + "'\n";
+    const QByteArray copy = "#!/bin/sh\n" + (work.isEmpty() ? "cp \"$1\" '" + QFile::encodeName(output) + ".part' && mv '" +
+                                                     QFile::encodeName(output) + ".part' '" +
+                                                     QFile::encodeName(output) + "'\n"
+                                               : work);
     if (!writeFile(folder + QStringLiteral("/printer.conf"), attributes(papers))
         || !writeFile(script, copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                                          | QFile::ExeOther))

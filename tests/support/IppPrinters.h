@@ -30,8 +30,11 @@ public:
 
     // Starts a printer that takes the papers named (PWG names, its own paper
     // first) with 4-5 mm margins and PDF, copying what it prints to
-    // `output`; its URI, or an empty string.
-    QString start(const QString &name, const QStringList &papers, const QString &output);
+    // `output`; its URI, or an empty string. With `work`, each job runs
+    // that shell script instead (the document's file is its $1): one that
+    // exits with a status other than 0 makes the printer abort the job.
+    QString start(const QString &name, const QStringList &papers, const QString &output,
+                  const QByteArray &work = {});
     // Ends the printer at `uri`.
     void stop(const QString &uri);
 

@@ -42,7 +42,7 @@ QString findDriver()
 
 } // namespace
 
-PrivateCups::PrivateCups()
+PrivateCups::PrivateCups(int jobTimeoutSeconds) : m_jobTimeout(jobTimeoutSeconds)
 {
     if (geteuid() != 0) {
         m_skipReason = QStringLiteral("a private CUPS scheduler needs root");
@@ -96,11 +96,12 @@ bool PrivateCups::start()
                                  "DefaultAuthType None\n"
                                  "WebInterface No\n"
                                  "MaxJobs 0\n"
-                                 "MultipleOperationTimeout 1\n"
+                                 "MultipleOperationTimeout %2\n"
                                  "PreserveJobHistory Yes\n"
                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                       .arg(socket())
+                      .arg(m_jobTimeout)
                       .toUtf8())
         && writeFile(conf + QStringLiteral("/cups-files.conf"),
                      QStringLiteral("FileDevice Yes\n"
@@ -213,41 +214,61 @@ bool PrivateCups::addPrinter(const QString &name, Kind kind, const QStringList &
                     .isNull();
     case Kind::IppEverywhere: {
         const QString uri = m_ipp->start(name, queuePapers.isEmpty() ? papers : queuePapers, outputPath(name));
-        if (uri.isEmpty()
-            || run(lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri,
-                             QStringLiteral("-m"), QStringLiteral("everywhere")})
-                   .isNull())
-            return false;
-        // The scheduler asks the printer for its paper after lpadmin has
-        // returned; until then the queue offers none.
-        const QString test = m_dir.filePath(QStringLiteral("conf/offers-paper.test"));
-        if (!writeFile(test, QByteArrayLiteral("{\n OPERATION Get-Printer-Attributes\n GROUP operation-attributes-tag\n"
-                                            " ATTR charset attributes-charset utf-8\n"
-                                            " ATTR naturalLanguage attributes-natural-language en\n"
-                                            " ATTR uri printer-uri $uri\n"
-                                            " ATTR keyword requested-attributes media-supported\n"
-                                            " EXPECT media-supported\n}\n")))
-            return false;
-        const QString queue = QStringLiteral("ipp://%1/printers/%2")
-                                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(socket())), name);
-        const bool answered = pollUntil(
-            [&] {
-                QProcess ipptool;
-                ipptool.start(findTool(QStringLiteral("ipptool")), {queue, test});
-                return ipptool.waitForFinished(10000) && ipptool.exitStatus() == QProcess::NormalExit
-                       && ipptool.exitCode() == 0;
-            },
-            15000);
-        if (!answered)
+        if (uri.isEmpty() || !addIppQueue(name, uri))
             return false;
         if (queuePapers.isEmpty())
             return true;
         m_ipp->stop(uri);
         const QString changed = m_ipp->start(name, papers, outputPath(name));
+        m_ippUris.insert(name, changed);
         return !changed.isEmpty() && !run(lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-v"), changed}).isNull();
     }
     }
     return false;
+}
+
+bool PrivateCups::addWorkingPrinter(const QString &name, const QByteArray &work)
+{
+    if (!skipReason(Kind::IppEverywhere).isEmpty())
+        return false;
+    m_kinds.insert(name, Kind::IppEverywhere);
+    const QString uri = m_ipp->start(name, {QStringLiteral("iso_a4_210x297mm")}, outputPath(name), work);
+    return !uri.isEmpty() && addIppQueue(name, uri);
+}
+
+void PrivateCups::endPrinter(const QString &name)
+{
+    if (m_ipp)
+        m_ipp->stop(m_ippUris.value(name));
+}
+
+bool PrivateCups::addIppQueue(const QString &name, const QString &uri)
+{
+    m_ippUris.insert(name, uri);
+    if (run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri,
+                                        QStringLiteral("-m"), QStringLiteral("everywhere")})
+            .isNull())
+        return false;
+    // The scheduler asks the printer for its paper after lpadmin has
+    // returned; until then the queue offers none.
+    const QString test = m_dir.filePath(QStringLiteral("conf/offers-paper.test"));
+    if (!writeFile(test, QByteArrayLiteral("{\n OPERATION Get-Printer-Attributes\n GROUP operation-attributes-tag\n"
+                                        " ATTR charset attributes-charset utf-8\n"
+                                        " ATTR naturalLanguage attributes-natural-language en\n"
+                                        " ATTR uri printer-uri $uri\n"
+                                        " ATTR keyword requested-attributes media-supported\n"
+                                        " EXPECT media-supported\n}\n")))
+        return false;
+    const QString queue = QStringLiteral("ipp://%1/printers/%2")
+                              .arg(QString::fromLatin1(QUrl::toPercentEncoding(socket())), name);
+    return pollUntil(
+        [&] {
+            QProcess ipptool;
+            ipptool.start(findTool(QStringLiteral("ipptool")), {queue, test});
+            return ipptool.waitForFinished(10000) && ipptool.exitStatus() == QProcess::NormalExit
+                   && ipptool.exitCode() == 0;
+        },
+        15000);
 }
 
 QString PrivateCups::outputPath(const QString &printer) const

@@ -31,7 +31,10 @@ class IppPrinters;
 // program run as another user (a test's desktop user) prints there too.
 class PrivateCups {
 public:
-    PrivateCups();
+    // jobTimeoutSeconds: how long a job made without its document waits for
+    // it before the scheduler ends it (its MultipleOperationTimeout; the
+    // print system's own default is 900).
+    explicit PrivateCups(int jobTimeoutSeconds = 1);
     ~PrivateCups();
     PrivateCups(const PrivateCups &) = delete;
     PrivateCups &operator=(const PrivateCups &) = delete;
@@ -57,6 +60,12 @@ public:
     // as if its paper had changed since.
     bool addPrinter(const QString &name, Kind kind, const QStringList &papers = {},
                     const QStringList &queuePapers = {});
+    // An IPP Everywhere printer taking A4 whose every job runs the shell
+    // script `work` (see IppPrinters::start).
+    bool addWorkingPrinter(const QString &name, const QByteArray &work);
+    // Ends the IPP Everywhere printer of a queue: the queue stays, and
+    // takes jobs it cannot reach the printer for.
+    void endPrinter(const QString &name);
     QString outputPath(const QString &printer) const;
     // What the printer printed last: its pages' paper and, but from the
     // inkjet's raster, their text.
@@ -81,11 +90,16 @@ public:
 
 private:
     bool start();
+    // Makes the queue of an IPP Everywhere printer at `uri` and waits until
+    // it offers the printer's paper.
+    bool addIppQueue(const QString &name, const QString &uri);
 
     QTemporaryDir m_dir{QStringLiteral("/tmp/qvx-cups-XXXXXX")};
     QString m_skipReason;
     qint64 m_pid = 0;
+    int m_jobTimeout;
     QHash<QString, Kind> m_kinds;
+    QHash<QString, QString> m_ippUris; // of each IPP Everywhere queue
     mutable std::unique_ptr<IppPrinters> m_ipp; // started with the first IPP Everywhere printer
 };
 

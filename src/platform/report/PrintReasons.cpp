@@ -92,17 +92,23 @@ constexpr Reason kReasons[] = {
     {"offline", "プリンタがオフラインになっています。"},
     {"shutdown", "プリンタの電源が切れています。"},
     {"timed-out", "プリンタが応答しません。"},
-    {"connecting-to-device", "プリンタに接続しています。"},
+    // The print system on its way to the printer: the job waits meanwhile.
+    {"connecting-to-device", ""},
     {"paused", "プリンタは一時停止しています。"},
     {"moving-to-paused", "プリンタは一時停止しようとしています。"},
     {"stopping", "プリンタは停止しようとしています。"},
     {"stopped-partly", "プリンタの一部が停止しています。"},
     {"spool-area-full", "印刷システムの保存領域がいっぱいです。"},
     {"deactivated", "プリンタが使用停止になっています。"},
+    {"identify-printer-requested", ""},
     {"cups-missing-filter", "印刷システムに、このプリンタ用の変換プログラムがありません。"},
     {"cups-insecure-filter", "このプリンタ用の変換プログラムが安全でないため、印刷システムが使いません。"},
+    {"cups-certificate-error", "プリンタとの暗号化通信の証明書を確認できませんでした。"},
+    // What the print system says for information: the printer is at a job,
+    // or answered outside the printing standard in something it goes on
+    // without (the details of a "cups-ipp-conformance-failure-report").
     {"cups-waiting-for-job-completed", ""},
-    {"cups-ipp-conformance-failure", "プリンタが印刷の規格に沿った応答をしませんでした。"},
+    {"cups-ipp-conformance-failure", ""},
 
     // Why a job ended as it did.
     {"job-canceled-by-user", "印刷は取り消されました。"},
@@ -132,6 +138,8 @@ constexpr Reason kReasons[] = {
     {"job-held-for-review", "印刷は確認のために保留されています。"},
     {"job-password-wait", "印刷はパスワードの入力を待っています。"},
     {"job-completed-with-errors", "印刷は終わりましたが、途中でエラーがありました。"},
+    {"cups-filter-crashed", "印刷データを変換するプログラムが異常終了しました。"},
+    {"cups-held-for-authentication", "印刷は認証を待っています。"},
     {"job-completed-with-warnings", ""},
     {"resources-are-not-ready", "プリンタの準備（用紙やトナーなど）ができていません。"},
     {"resources-are-not-supported", "プリンタに必要な用紙や設定がありません。"},
@@ -151,10 +159,16 @@ constexpr Reason kReasons[] = {
     {"job-streaming", ""},
 };
 
+// The print system's own informational keywords, by their beginnings: the
+// details of a conformance report (cups-ipp-missing-job-history ...) and the
+// state of the job on a printer that is itself a print system
+// (cups-remote-processing ...).
+constexpr const char *kInformational[] = {"cups-ipp-missing-", "cups-ipp-wrong-", "cups-remote-"};
+
 // A printer's reason names its weight at its end.
 QByteArray withoutWeight(QByteArray keyword)
 {
-    for (const char *ending : {"-error", "-warning", "-report"})
+    for (const char *ending : {"-error", "-warning"})
         if (keyword.endsWith(ending))
             return keyword.chopped(qsizetype(qstrlen(ending)));
     return keyword;
@@ -172,6 +186,12 @@ const Reason *find(const QByteArray &keyword)
 
 QString reasonSentence(const QByteArray &keyword)
 {
+    // A report is information, never a fault, whatever it reports.
+    if (keyword.endsWith("-report"))
+        return QString();
+    for (const char *beginning : kInformational)
+        if (keyword.startsWith(beginning))
+            return QString();
     const Reason *r = find(keyword);
     if (!r)
         r = find(withoutWeight(keyword));
@@ -181,8 +201,8 @@ QString reasonSentence(const QByteArray &keyword)
         return QStringLiteral("印刷システムがこの印刷を受け付けませんでした。");
     if (keyword.startsWith("server-error"))
         return QStringLiteral("印刷システムでエラーが起きました。");
-    // A printer that only warns or reports goes on printing.
-    if (keyword.endsWith("-report") || keyword.endsWith("-warning"))
+    // A printer that only warns goes on printing.
+    if (keyword.endsWith("-warning"))
         return QString();
     return QStringLiteral("プリンタまたは印刷システムで問題が起きています。");
 }

@@ -12,8 +12,12 @@ namespace report {
 // "-error", "-warning" or "-report" ending) and why a job ended as it did
 // (job-state-reasons). Its own text, in whatever language, is never shown.
 //
-// A keyword that tells the user nothing (none, job-printing ...) gives an
-// empty string; one that is not known gives the general sentence of its kind.
+// Only faults are told: a keyword that tells the user nothing (none,
+// job-printing ...), a report (a reason ending in "-report") and what the
+// print system says for information (cups-ipp-missing-job-history,
+// cups-waiting-for-job-completed ...) give an empty string; a keyword that
+// is not known gives the general sentence of its kind, or nothing for a
+// warning.
 QString reasonSentence(const QByteArray &keyword);
 
 // The sentence for a refused request's status. The print system refuses a

@@ -8,6 +8,10 @@
 
 #include <cups/cups.h>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <unistd.h>
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -25,6 +29,9 @@ const int kCancelMs = 3000;
 
 // How often a call waiting for the print system asks whether it is over.
 const double kLookSeconds = 0.1;
+
+// How long a printer on the network may take to take a connection.
+const int kReachPrinterMs = 1000;
 
 // When a call to the print system is over without its answer: it has said
 // nothing for the time given, the caller gave it up, or the program ends.
@@ -255,18 +262,21 @@ Ping ping(const CallLimit &limit)
     return {Reach::Answered};
 }
 
-void cancelJob(const QString &printer, int job, const std::atomic<bool> &ending)
+// True when the print system answered: the job is cancelled, or had ended.
+bool cancelJob(const QString &printer, int job, const std::atomic<bool> &ending)
 {
     const CallLimit limit(kCancelMs, ending);
     Connection connection(limit);
     if (!connection.http)
-        return;
+        return false;
     ipp_t *request = ippNewRequest(IPP_OP_CANCEL_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddBoolean(request, IPP_TAG_OPERATION, "purge-job", 1);
-    ippDelete(cupsDoRequest(connection.http, request, "/jobs/"));
+    ipp_t *response = cupsDoRequest(connection.http, request, "/jobs/");
+    ippDelete(response);
+    return response != nullptr;
 }
 
 Handover handOver(const QString &printer, const QString &title, const QByteArray &pdf, const JobOptions &options,
@@ -329,11 +339,45 @@ Handover handOver(const QString &printer, const QString &title, const QByteArray
     else
         handover.ippStatus = finished > IPP_STATUS_OK_CONFLICTING ? finished : IPP_STATUS_ERROR_INTERNAL;
     // Whatever part arrived must not print.
-    cancelJob(printer, job, ending);
+    if (!cancelJob(printer, job, ending))
+        handover.uncancelled = job;
     return handover;
 }
 
-JobState askJob(const QString &printer, int job, const CallLimit &limit)
+// Whether the printer a queue prints to takes a connection, for a printer
+// on the network named by its address (or localhost). A printer named by a
+// host name is not asked: finding its address may take the resolver longer
+// than the program may wait as it ends. A printer that takes raw data on a
+// socket may refuse a second connection while it prints: only no answer at
+// all counts for it.
+bool printerTakesConnection(const QByteArray &deviceUri)
+{
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, deviceUri.constData(), scheme, sizeof scheme, user, sizeof user, host,
+                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK || port <= 0)
+        return true;
+    const QByteArray kind(scheme);
+    const bool raw = kind == "socket";
+    if (!raw && kind != "ipp" && kind != "ipps" && kind != "http" && kind != "https")
+        return true;
+    const QByteArray name = QByteArray(host).toLower();
+    unsigned char address[16];
+    if (name != "localhost" && inet_pton(AF_INET, host, address) != 1 && inet_pton(AF_INET6, host, address) != 1)
+        return true;
+    http_addrlist_t *addresses = httpAddrGetList(host, AF_UNSPEC, QByteArray::number(port).constData());
+    if (!addresses)
+        return true;
+    int socket = -1;
+    http_addrlist_t *taken = httpAddrConnect2(addresses, &socket, kReachPrinterMs, nullptr);
+    const int why = errno;
+    if (taken)
+        close(socket);
+    httpAddrFreeList(addresses);
+    return taken || (raw && why == ECONNREFUSED);
+}
+
+JobState askJob(const QString &printer, int job, bool reachPrinter, const CallLimit &limit)
 {
     JobState state;
     Connection connection(limit);
@@ -351,7 +395,7 @@ JobState askJob(const QString &printer, int job, const CallLimit &limit)
     state.reasons = keywords(response, "job-state-reasons");
     ippDelete(response);
 
-    response = askAttributes(connection, printer, 0, {"printer-state", "printer-state-reasons"});
+    response = askAttributes(connection, printer, 0, {"printer-state", "printer-state-reasons", "device-uri"});
     if (!response) {
         state.reach = noAnswer(limit);
         return state;
@@ -360,7 +404,16 @@ JobState askJob(const QString &printer, int job, const CallLimit &limit)
     if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
         state.printerStopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
     state.printerReasons = keywords(response, "printer-state-reasons");
+    const QByteArray device = ippGetString(ippFindAttribute(response, "device-uri", IPP_TAG_URI), 0, nullptr);
     ippDelete(response);
+    // The print system says so of a printer it reaches through a port or
+    // cable; of one on the network it only keeps trying.
+    for (const QByteArray &reason : std::as_const(state.printerReasons))
+        for (const char *unreachable : {"offline", "timed-out", "shutdown"})
+            if (reason == unreachable || reason.startsWith(QByteArray(unreachable) + '-'))
+                state.printerUnreachable = true;
+    if (reachPrinter && state.state == IPP_JSTATE_PROCESSING && !state.printerUnreachable && !limit.over())
+        state.printerUnreachable = !printerTakesConnection(device);
     return state;
 }
 
@@ -389,6 +442,10 @@ bool PrinterPaper::takes(const QSizeF &mm) const
 PrintSystem::PrintSystem(QObject *parent) : QObject(parent)
 {
     m_thread.setMaxThreadCount(1);
+    m_clock.start();
+    m_cancelTimer.setSingleShot(true);
+    m_cancelTimer.setInterval(kCancelEveryMs);
+    connect(&m_cancelTimer, &QTimer::timeout, this, &PrintSystem::cancelLeftovers);
 }
 
 PrintSystem::~PrintSystem()
@@ -428,14 +485,46 @@ QFuture<Handover> PrintSystem::handOver(const QString &printer, const QString &t
 {
     return QtConcurrent::run(&m_thread, [this, printer, title, pdf, options, silentMs](QPromise<Handover> &promise) {
         CallLimit limit(silentMs, m_ending, [&promise] { return promise.isCanceled(); });
-        promise.addResult(report::handOver(printer, title, pdf, options, limit, promise, m_ending));
+        const Handover handover = report::handOver(printer, title, pdf, options, limit, promise, m_ending);
+        if (handover.uncancelled != 0 && !m_ending)
+            QMetaObject::invokeMethod(
+                this, [this, printer, job = handover.uncancelled] { cancelLater(printer, job); }, Qt::QueuedConnection);
+        promise.addResult(handover);
     });
 }
 
-QFuture<JobState> PrintSystem::job(const QString &printer, int job, int silentMs)
+QFuture<JobState> PrintSystem::job(const QString &printer, int job, int silentMs, bool reachPrinter)
 {
-    return QtConcurrent::run(&m_thread,
-                             [this, printer, job, silentMs] { return askJob(printer, job, CallLimit(silentMs, m_ending)); });
+    return QtConcurrent::run(&m_thread, [this, printer, job, silentMs, reachPrinter] {
+        return askJob(printer, job, reachPrinter, CallLimit(silentMs, m_ending));
+    });
+}
+
+void PrintSystem::cancelLater(const QString &printer, int job)
+{
+    m_leftovers.append({printer, job, m_clock.elapsed()});
+    if (!m_cancelling && !m_cancelTimer.isActive())
+        m_cancelTimer.start();
+}
+
+void PrintSystem::cancelLeftovers()
+{
+    if (m_cancelling || m_leftovers.isEmpty())
+        return;
+    m_cancelling = true;
+    const Leftover leftover = m_leftovers.takeFirst();
+    QtConcurrent::run(&m_thread, [this, leftover] { return cancelJob(leftover.printer, leftover.job, m_ending); })
+        .then(this, [this, leftover](bool answered) {
+            m_cancelling = false;
+            if (!answered) {
+                if (m_clock.elapsed() - leftover.since < kCancelForMs)
+                    m_leftovers.append(leftover);
+                else
+                    emit jobMayRemain(leftover.printer, leftover.job);
+            }
+            if (!m_leftovers.isEmpty())
+                m_cancelTimer.start();
+        });
 }
 
 } // namespace report

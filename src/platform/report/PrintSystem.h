@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 
@@ -63,6 +65,9 @@ struct Handover {
     Reach reach = Reach::Unreachable;
     int job = 0;         // the job's number; 0: nothing was handed over
     int ippStatus = 0;   // why the print system refused it
+    // A job made but not handed over whole, whose cancel the print system
+    // did not answer; 0: none. It is cancelled once it answers again.
+    int uncancelled = 0;
 };
 
 // A job as far as it has come.
@@ -73,6 +78,9 @@ struct JobState {
     // The printer's state, which holds a pending job when it is stopped.
     bool printerStopped = false;
     QByteArrayList printerReasons;
+    // The print system cannot reach the printer itself (switched off, out
+    // of the network): the job waits in its queue.
+    bool printerUnreachable = false;
     bool ended() const { return state >= 7; }
     bool held() const { return state == 3 && printerStopped; }
     bool failed() const { return state == 7 || state == 8; } // canceled, aborted
@@ -103,12 +111,38 @@ public:
     // part of the document sent.
     QFuture<Handover> handOver(const QString &printer, const QString &title, const QByteArray &pdf,
                                const JobOptions &options, int silentMs);
-    QFuture<JobState> job(const QString &printer, int job, int silentMs);
+    // With reachPrinter, a job being printed is looked at from the printer's
+    // side too: whether the printer takes a connection (printerUnreachable).
+    QFuture<JobState> job(const QString &printer, int job, int silentMs, bool reachPrinter = false);
+
+    // How long a job cut off in its hand-over is tried to be cancelled
+    // while the print system does not answer, and how often.
+    static constexpr int kCancelForMs = 180000;
+    static constexpr int kCancelEveryMs = 1000;
+
+signals:
+    // A job cut off in its hand-over could not be cancelled within
+    // kCancelForMs: it may still be in the printer's queue.
+    void jobMayRemain(const QString &printer, int job);
 
 private:
     explicit PrintSystem(QObject *parent);
+    // Cancels the jobs cut off in their hand-over, one call at a time,
+    // until the print system answers or kCancelForMs have passed.
+    void cancelLater(const QString &printer, int job);
+    void cancelLeftovers();
+
     QThreadPool m_thread;
     std::atomic<bool> m_ending{false};
+    struct Leftover {
+        QString printer;
+        int job = 0;
+        qint64 since = 0; // on m_clock
+    };
+    QList<Leftover> m_leftovers;
+    bool m_cancelling = false;
+    QTimer m_cancelTimer;
+    QElapsedTimer m_clock;
 };
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "platform/report/PrinterSteps.h"
 
+#include "platform/report/JobFollower.h"
 #include "platform/report/PrintReasons.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressWindow.h"
@@ -126,6 +127,9 @@ bool handOver(const QString &printer, const PrinterState &state, const QString &
               const JobOptions &options, QWidget *parent)
 {
     PrintSystem &system = PrintSystem::instance();
+    // Made before the hand-over: it also tells of a job cut off in it that
+    // the print system could not cancel.
+    JobFollower &follower = JobFollower::instance();
     ui::ProgressWindow progress(QStringLiteral("印刷"), QStringLiteral("プリンタ「%1」に送っています...").arg(printer),
                                 parent);
     QFutureWatcher<Handover> handing;
@@ -173,8 +177,9 @@ bool handOver(const QString &printer, const PrinterState &state, const QString &
     const ui::ProgressWindow::Waited waited = progress.wait(kAnswerMs + kGraceMs);
     if (waited == ui::ProgressWindow::Waited::Cancelled) {
         // What was not handed over whole does not print; a job handed
-        // over is only no longer followed.
+        // over is only no longer waited for.
         handing.cancel();
+        follower.follow(printer, handover.job, false);
         return handover.job != 0;
     }
     if (handover.job == 0) {
@@ -193,25 +198,17 @@ bool handOver(const QString &printer, const PrinterState &state, const QString &
                             "印刷されたかどうかを確かめてください。")
                  .arg(printer),
              parent, ui::Icon::Exclamation);
+        follower.follow(printer, handover.job, false);
         return true;
     }
     if (job.failed()) {
-        QString reasons = reasonSentences(job.reasons);
-        if (reasons.isEmpty())
-            reasons = job.state == 8 ? QStringLiteral("印刷は印刷システムによって中止されました。")
-                                     : QStringLiteral("プリンタまたは印刷システムが印刷を取り消しました。");
-        tell(QStringLiteral("プリンタ「%1」での印刷は取り消されました。\r\n").arg(printer) + reasons, parent);
+        tell(jobFailedNotice(printer, job), parent);
         return false;
     }
-    if (job.held()) {
-        QByteArrayList why = job.printerReasons;
-        why.removeAll("paused"); // said already
-        const QString reasons = reasonSentences(why);
-        tell(QStringLiteral("プリンタ「%1」は停止しています。\r\n印刷はプリンタが再開されるまで待ち行列で待ちます。")
-                     .arg(printer) +
-                 (reasons.isEmpty() ? QString() : QStringLiteral("\r\n") + reasons),
-             parent, ui::Icon::Information);
-    }
+    if (job.held())
+        tell(jobStoppedNotice(printer, job), parent, ui::Icon::Information);
+    // The rest of the job's way is followed with no window waiting for it.
+    follower.follow(printer, handover.job, job.held());
     return true;
 }
 
