@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// Busy loops beside a typed flow, one per core, as a machine busy with other
+// work has them: the program, the window manager and the X server then get
+// the cores late, and a key path that depends on their timing shows it on a
+// quiet machine too. The loops run while the object lives; it stops and
+// joins them as it goes. QVX_BUSY_LOOPS sets how many (0: none).
+class CoreLoad {
+public:
+    CoreLoad()
+    {
+        const int loops = qEnvironmentVariableIsSet("QVX_BUSY_LOOPS")
+                              ? qEnvironmentVariableIntValue("QVX_BUSY_LOOPS")
+                              : int(std::max(1u, std::thread::hardware_concurrency()));
+        for (int i = 0; i < loops; ++i)
+            m_loops.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~CoreLoad()
+    {
+        m_stop = true;
+        for (std::thread &loop : m_loops)
+            loop.join();
+    }
+    CoreLoad(const CoreLoad &) = delete;
+    CoreLoad &operator=(const CoreLoad &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_loops;
+};
