@@ -48,12 +48,13 @@ XSession *session = nullptr;
 QString hinmei()
 {
     frmDenpyo *slip = qtflows::shownWindow<frmDenpyo>();
-    if (!slip)
+    auto *grid = slip ? slip->findChild<grid::FlexGrid *>(QStringLiteral("VSFlexGrid1")) : nullptr;
+    if (!grid)
         return QString();
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    if (editor && slip->VSFlexGrid1->isAncestorOf(editor))
+    if (editor && grid->isAncestorOf(editor))
         return editor->text();
-    return slip->VSFlexGrid1->TextMatrix(1, MeisaiColumns::Hinmei);
+    return grid->TextMatrix(1, MeisaiColumns::Hinmei);
 }
 
 // Child: the main window on the slip list, typed at, reported on.

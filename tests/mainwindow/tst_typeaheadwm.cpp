@@ -112,15 +112,16 @@ private slots:
     // Full-width text into 納期, 顧客ID, 単価 (a product without a price)
     // and 値引率, each character typed by giving a spare key code that
     // character alone for one press and release, then none; and an ID typed
-    // on the first layout, the layout switched while its keys wait for the
-    // program, and typing going on on the second.
+    // on the US layout, the layout switched to the Russian one while its
+    // keys wait for the program (a new keyboard map), and typing going on
+    // there.
     void keysOfAChangedKeyboardMap_data()
     {
         QTest::addColumn<QString>("manager");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<int>("pace");
-        // Layouts of the keyboard, and the chord after which the second is
-        // locked (-1: none).
+        // The chord before which the keyboard's layout switches from US to
+        // Russian (-1: none).
         QTest::addColumn<int>("switchAfter");
         QTest::addColumn<QString>("expected");
         const QString fullWidth =
@@ -134,9 +135,11 @@ private slots:
         QString error;
         const int switchAfter = int(keynotation::parse(beforeSwitch, error).size());
         for (const char *manager : {"kwin_x11", "mutter"}) {
-            for (int pace : {keypace::kQueued, 12})
-                QTest::addRow("full-width by a remapped key, %s, %s", manager,
-                              pace == keypace::kQueued ? "queued" : "12 ms")
+            // As `xdotool type` types, 12 ms a key, and at a typist's pace (a
+            // character's key code keeps it for that time: typed queued, the
+            // map would be taken back before any program could read it).
+            for (int pace : {12, 150})
+                QTest::addRow("full-width by a remapped key, %s, %d ms", manager, pace)
                     << QString::fromLatin1(manager) << fullWidth << pace << -1 << stored;
             QTest::addRow("layout switched while keys wait, %s, queued", manager)
                 << QString::fromLatin1(manager) << beforeSwitch + afterSwitch << int(keypace::kQueued) << switchAfter
@@ -154,18 +157,20 @@ private slots:
         if (keypace::inChild())
             serveSlipList();
         QVX_USE_WINDOW_MANAGER(manager);
-        if (switchAfter >= 0 && !session->setLayouts(QStringLiteral("us,ru")))
-            QSKIP("setxkbmap cannot set the layouts");
+        if (switchAfter >= 0 && !session->setLayout(QStringLiteral("us")))
+            QSKIP("setxkbmap cannot set the layout");
         const auto typist = [switchAfter](const QList<keypace::Chord> &chords, const QHash<QString, keypace::Place> &,
                                           int msPerKey) {
             for (qsizetype i = 0; i < chords.size(); ++i) {
                 const keypace::Chord &chord = chords.at(i);
                 if (i == switchAfter)
-                    session->lockGroup(1);
-                if (chord.character && chord.keysym > 0x7e)
-                    session->tapRemapped(unicodeKeysym(chord.keysym));
-                else
-                    session->tap(chord.keysym, chord.held);
+                    session->setLayout(QStringLiteral("ru"));
+                if (chord.character && chord.keysym > 0x7e) {
+                    // Its pace is the time the character's key code holds it.
+                    session->tapRemapped(unicodeKeysym(chord.keysym), msPerKey);
+                    continue;
+                }
+                session->tap(chord.keysym, chord.held);
                 session->sync();
                 if (msPerKey > 0)
                     ::usleep(useconds_t(msPerKey) * 1000);
@@ -178,10 +183,8 @@ private slots:
             CoreLoad busy;
             report = keypace::typeOnX(typist, keys, pace);
         }
-        if (switchAfter >= 0) {
-            session->lockGroup(0);
-            session->setLayouts(QStringLiteral("us"));
-        }
+        if (switchAfter >= 0)
+            session->setLayout(QStringLiteral("us"));
         QCOMPARE(report, expected);
     }
 

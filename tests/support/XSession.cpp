@@ -109,7 +109,6 @@ struct Xlib {
                        unsigned int *, unsigned int *) = nullptr;
     int (*TranslateCoordinates)(void *, unsigned long, unsigned long, int, int, int *, int *, unsigned long *) = nullptr;
     void *(*SetErrorHandler)(int (*)(void *, void *)) = nullptr;
-    int (*LockGroup)(void *, unsigned int, unsigned int) = nullptr;
 
     bool load()
     {
@@ -133,7 +132,7 @@ struct Xlib {
                && get(x11, "XConnectionNumber", ConnectionNumber)
                && get(x11, "XCheckTypedWindowEvent", CheckTypedWindowEvent) && get(x11, "XQueryTree", QueryTree)
                && get(x11, "XGetGeometry", GetGeometry) && get(x11, "XTranslateCoordinates", TranslateCoordinates)
-               && get(x11, "XSetErrorHandler", SetErrorHandler) && get(x11, "XkbLockGroup", LockGroup)
+               && get(x11, "XSetErrorHandler", SetErrorHandler)
                && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent)
                && get(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && get(xtst, "XTestFakeButtonEvent", FakeButtonEvent);
     }
@@ -379,7 +378,7 @@ void XSession::mapKey(unsigned long keysym)
     xlib().Free(map);
 }
 
-void XSession::tapRemapped(unsigned long keysym)
+void XSession::tapRemapped(unsigned long keysym, int ms)
 {
     int low = 0, high = 0, perKey = 0;
     xlib().DisplayKeycodes(m_display, &low, &high);
@@ -401,29 +400,22 @@ void XSession::tapRemapped(unsigned long keysym)
     xlib().ChangeKeyboardMapping(m_display, spare, 1, symbols, 1);
     xlib().Sync(m_display, 0);
     xlib().FakeKeyEvent(m_display, unsigned(spare), 1, 0);
+    xlib().Sync(m_display, 0);
+    ::usleep(useconds_t(ms) * 500);
     xlib().FakeKeyEvent(m_display, unsigned(spare), 0, 0);
     xlib().Sync(m_display, 0);
+    ::usleep(useconds_t(ms) * 500);
     symbols[0] = 0;
     xlib().ChangeKeyboardMapping(m_display, spare, 1, symbols, 1);
     xlib().Sync(m_display, 0);
 }
 
-bool XSession::setLayouts(const QString &layouts)
+bool XSession::setLayout(const QString &layout)
 {
     if (!m_display || QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty())
         return false;
     xlib().Sync(m_display, 0);
-    return QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layouts}) == 0;
-}
-
-bool XSession::lockGroup(int group)
-{
-    if (!m_display)
-        return false;
-    constexpr unsigned kUseCoreKeyboard = 0x0100;
-    const bool locked = xlib().LockGroup(m_display, kUseCoreKeyboard, unsigned(group)) != 0;
-    xlib().Sync(m_display, 0);
-    return locked;
+    return QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layout}) == 0;
 }
 
 void XSession::tap(unsigned long keysym, const QList<unsigned long> &held)

@@ -77,15 +77,14 @@ public:
 
     // Types `keysym` as `xdotool type` types a character the keyboard map
     // lacks: a spare key code (always the same one) gets that symbol alone,
-    // the key is pressed and released through XTEST, and the code is left
-    // without a symbol again, each step handled by the server before the next.
-    void tapRemapped(unsigned long keysym);
-    // Sets the server's keyboard to the layouts `layouts` ("us,ru"), as
-    // setxkbmap does; false when that cannot run.
-    bool setLayouts(const QString &layouts);
-    // Locks the keyboard to its layout `group` (0 the first), as a layout
-    // switch key does.
-    bool lockGroup(int group);
+    // the key is pressed and, half of `ms` later, released through XTEST,
+    // and after the other half the code is left without a symbol again; each
+    // step handled by the server before the next.
+    void tapRemapped(unsigned long keysym, int ms);
+    // Switches the server's keyboard to the layout `layout` ("us", "ru") by
+    // setxkbmap, as a desktop's layout switch with one layout at a time
+    // does: a new keyboard map. False when that cannot run.
+    bool setLayout(const QString &layout);
 
 private:
     QString startServer(const QSize &screen, int dpi, WindowManager manager);
