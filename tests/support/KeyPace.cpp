@@ -2,8 +2,8 @@
 
 #include "XSession.h"
 
-#include "platform/ui/KeyboardReturn.h"
-#include "platform/ui/TypeAhead.h"
+#include "platform/keys/KeyboardReturn.h"
+#include "platform/keys/TypeAhead.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>

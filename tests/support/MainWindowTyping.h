@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 
 #include "core/Globals.h"
-#include "platform/ui/KeyboardReturn.h"
+#include "platform/keys/KeyboardReturn.h"
 #include "core/Startup.h"
 #include "mainwindow/views/DateBar.h"
 #include "mainwindow/views/MainListView.h"

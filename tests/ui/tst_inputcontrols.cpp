@@ -13,6 +13,7 @@
 #include "core/controls/ucTankaInput.h"
 #include "core/controls/ucTelInput.h"
 #include "core/controls/ucTitleLabel.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "slips/SlipDialogParts.h"
 #include "TestMain.h"
@@ -22,6 +23,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -104,6 +106,8 @@ private slots:
     void amountFormattingRoundTrip();
     void otherWindowDoesNotLeaveField();
     void focusMovedWhileAnotherWindowIsActiveLeavesField();
+    void passingActivationKeepsTheEdit_data();
+    void passingActivationKeepsTheEdit();
     void amountLeavingCleansText_data();
     void amountLeavingCleansText();
     void amountAssignmentFormats_data();
@@ -583,6 +587,73 @@ void TestInputControls::focusMovedWhileAnotherWindowIsActiveLeavesField()
     w.enter();
     QCOMPARE(w.field->TextBox()->text(), QString("1234567"));
     QCOMPARE(log.events, QStringList{"GotFocus"});
+}
+
+// A window that loses the activation and gets it back in one moment (the
+// window manager activating it late, after the program gave it the
+// keyboard) keeps the edit going: the keys typed after it carry on where
+// the ones before it stopped. (An amount box does so as the tests above
+// show.)
+void TestInputControls::passingActivationKeepsTheEdit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("date box, inside the month") << "date" << "2026/1" << "2/04" << "2026/12/04";
+    QTest::newRow("date box, a part just filled") << "date" << "202612" << "04" << "2026/12/04";
+    QTest::newRow("grid cell") << "cell" << "ab" << "cd" << "abcd";
+}
+
+void TestInputControls::passingActivationKeepsTheEdit()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    DateBox *date = nullptr;
+    grid::FlexGrid *cells = nullptr;
+    if (kind == "date") {
+        date = new DateBox(&window);
+        date->setDate(QDate(2025, 1, 1));
+        layout->addWidget(date);
+    } else {
+        cells = new grid::FlexGrid(&window);
+        cells->setCols(2);
+        cells->setRows(2);
+        cells->setColumnEditable(1, true);
+        layout->addWidget(cells);
+    }
+    QVERIFY(showActive(&window));
+    if (date) {
+        date->takeFocus();
+    } else {
+        cells->setFocus(Qt::OtherFocusReason);
+        cells->setCurrentCell(1, 1);
+        cells->EditCell();
+        QVERIFY(cells->editor());
+    }
+    const QPointer<QWidget> typedInto = QApplication::focusWidget();
+    QVERIFY(typedInto);
+    keynotation::type(before, typedInto);
+    {
+        QWidget passing;
+        passing.show();
+        QApplication::setActiveWindow(&passing);
+        QVERIFY(QTest::qWaitForWindowActive(&passing));
+    }
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(typedInto);
+    QCOMPARE(QApplication::focusWidget(), typedInto.data());
+    keynotation::type(after, typedInto);
+    if (date) {
+        QTEST(date->date().toString(QStringLiteral("yyyy/MM/dd")), "stored");
+    } else {
+        cells->commitEdit();
+        QTEST(cells->TextMatrix(1, 1), "stored");
+    }
 }
 
 void TestInputControls::amountLeavingCleansText_data()

@@ -1,5 +1,5 @@
-#include "platform/ui/KeyRule.h"
-#include "platform/ui/WindowTimings.h"
+#include "platform/keys/KeyRule.h"
+#include "platform/keys/WindowTimings.h"
 
 #include <QStringList>
 #include <QtTest>

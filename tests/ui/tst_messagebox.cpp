@@ -1,4 +1,4 @@
-#include "platform/ui/KeyboardReturn.h"
+#include "platform/keys/KeyboardReturn.h"
 #include "platform/ui/LaterNotice.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"

@@ -17,7 +17,7 @@
 #include "core/controls/DateBox.h"
 #include "platform/ui/ProgressWindow.h"
 #include "platform/ui/SaveFileBox.h"
-#include "platform/ui/TypeAhead.h"
+#include "platform/keys/TypeAhead.h"
 #include "slips/frmDenpyo.h"
 #include "slips/frmDenpyoCopy.h"
 

@@ -246,11 +246,40 @@ void DateBox::mousePressEvent(QMouseEvent *event)
 void DateBox::focusInEvent(QFocusEvent *event)
 {
     QDateEdit::focusInEvent(event);
+    // The window given back the activation (another program's window went,
+    // or the window manager activated this one late) finds the date as
+    // typing left it, the caret included.
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        return;
     m_movedOn = false;
     // A click puts the caret where it lands, and the calendar closing leaves
     // it where it was; coming any other way, a date is typed from its year.
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
         selectSection(0);
+}
+
+void DateBox::focusOutEvent(QFocusEvent *event)
+{
+    // The window losing the activation for a while ends no edit: the spin
+    // box, and its line edit told of it, would read the half-typed date and
+    // write it back whole, and the next digit would start a part it has not
+    // reached. (The line edit's caret goes on blinking meanwhile.)
+    if (event->reason() != Qt::ActiveWindowFocusReason) {
+        QDateEdit::focusOutEvent(event);
+        return;
+    }
+    QWidget::focusOutEvent(event);
+}
+
+void DateBox::changeEvent(QEvent *event)
+{
+    // Nor does the window losing the activation read the date typed so far
+    // (as the spin box does, to tell whether the value changed).
+    if (event->type() == QEvent::ActivationChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QDateEdit::changeEvent(event);
 }
 
 bool DateBox::focusNextPrevChild(bool next)

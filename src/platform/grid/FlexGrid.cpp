@@ -202,6 +202,18 @@ public:
         model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
     }
 
+protected:
+    // The window losing the activation for a while (another program's
+    // window, the window manager activating it late) ends no edit: the
+    // editor keeps its text and caret for the keys typed next.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
 private:
     FlexGrid *m_grid;
 };

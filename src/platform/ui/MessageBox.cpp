@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
-#include "platform/ui/KeyboardReturn.h"
+#include "platform/keys/KeyboardReturn.h"
 
 #include <QApplication>
 #include <QCursor>

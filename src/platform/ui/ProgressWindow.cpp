@@ -1,6 +1,6 @@
 #include "platform/ui/ProgressWindow.h"
 
-#include "platform/ui/TypeAhead.h"
+#include "platform/keys/TypeAhead.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "platform/ui/SaveFileBox.h"
 
 #include "platform/text/FileFailure.h"
-#include "platform/ui/KeyboardReturn.h"
+#include "platform/keys/KeyboardReturn.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>

@@ -19,8 +19,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/WindowTimings.h"
-#include "platform/ui/X11Connection.h"
+#include "platform/keys/WindowTimings.h"
+#include "platform/keys/X11Connection.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 #include "platform/ui/WindowServices.h"
 
-#include "platform/ui/KeyboardReturn.h"
+#include "platform/keys/KeyboardReturn.h"
 #include "platform/ui/ScreenFit.h"
-#include "platform/ui/TypeAhead.h"
+#include "platform/keys/TypeAhead.h"
 
 #include <QApplication>
 

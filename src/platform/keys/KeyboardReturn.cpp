@@ -1,4 +1,4 @@
-#include "platform/ui/KeyboardReturn.h"
+#include "platform/keys/KeyboardReturn.h"
 
 #include <QApplication>
 #include <QEvent>

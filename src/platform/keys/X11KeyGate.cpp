@@ -1,11 +1,11 @@
-#include "platform/ui/KeyGate.h"
+#include "platform/keys/KeyGate.h"
 
 #ifdef QVX_HAVE_XCB
 
-#include "platform/ui/InputMethodAnswers.h"
-#include "platform/ui/KeyRule.h"
-#include "platform/ui/KeyboardReturn.h"
-#include "platform/ui/X11Connection.h"
+#include "platform/keys/InputMethodAnswers.h"
+#include "platform/keys/KeyRule.h"
+#include "platform/keys/KeyboardReturn.h"
+#include "platform/keys/X11Connection.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>

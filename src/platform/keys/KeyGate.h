@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/KeyRule.h"
+#include "platform/keys/KeyRule.h"
 
 class QEvent;
 class QKeyEvent;

@@ -1,7 +1,7 @@
-#include "platform/ui/TypeAhead.h"
+#include "platform/keys/TypeAhead.h"
 
-#include "platform/ui/KeyGate.h"
-#include "platform/ui/KeyboardReturn.h"
+#include "platform/keys/KeyGate.h"
+#include "platform/keys/KeyboardReturn.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/ui/InputMethodAnswers.h"
+#include "platform/keys/InputMethodAnswers.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

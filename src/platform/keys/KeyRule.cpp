@@ -1,6 +1,6 @@
-#include "platform/ui/KeyRule.h"
+#include "platform/keys/KeyRule.h"
 
-#include "platform/ui/WindowTimings.h"
+#include "platform/keys/WindowTimings.h"
 
 #include <algorithm>
 
