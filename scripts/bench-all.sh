@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 out="$build/bench-run"
 mkdir -p "$out"
-for program in bench_db bench_model bench_slips bench_mainwindow bench_report bench_invoice bench_lists bench_bulk bench_designer; do
+for program in bench_db bench_model bench_slips bench_mainwindow bench_report bench_invoice bench_lists bench_bulk bench_designer bench_keylag; do
   echo "== $program $(date -u +%H:%M:%S) load $(cut -d' ' -f1-3 /proc/loadavg)" | tee "$out/$program.txt"
   xvfb-run -a "$build/bench/$program" --benchmark_color=false "$@" 2>&1 | tee -a "$out/$program.txt"
 done

@@ -9,7 +9,10 @@
 # XTEST client library, with which a test presses keys through the virtual X
 # server, and xdpyinfo, with which a test waits for a display to answer, and
 # xprop, which reads the frames the window manager reports, with GNOME's
-# window manager mutter, under which message boxes are placed too;
+# window manager mutter, under which message boxes are placed too, and
+# XFCE's xfwm4 and KDE's kwin_x11 (with its Breeze frames), under which with
+# mutter slips are typed while every core is busy, and setxkbmap, with which
+# a test switches the keyboard's layout while keys are typed;
 # the Japanese input methods the program is typed at through (ibus and
 # fcitx5, each with mozc, on a session bus of their own); a Wayland
 # compositor with XWayland (sway) with Qt's Wayland plugin, and the Wayland
@@ -39,7 +42,8 @@ packages=(
 )
 case "${1:-}" in
   --bench) packages+=(faketime cups cups-filters cups-client) ;;
-  --test) packages+=(libreoffice-calc-nogui openbox mutter libxtst6 x11-utils
+  --test) packages+=(libreoffice-calc-nogui openbox mutter xfwm4 kwin-x11 kwin-style-breeze x11-xkb-utils
+                     libxtst6 x11-utils
                      dbus-daemon dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
                      sway xwayland qt6-wayland libwayland-client0 libxkbcommon0 xkb-data
                      at-spi2-core python3-pyatspi

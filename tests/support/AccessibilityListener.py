@@ -7,15 +7,20 @@
 # the name and role of the object that takes the focus, and the text of a
 # box whose text changed. It takes no key.
 #
+# Given a number of milliseconds, its key handler takes that long for every
+# key, as a slow screen reader's does (Qt waits for its answer up to 100 ms).
+#
 # It prints "listening" once the registry knows of it, and counts what it
 # heard on SIGTERM; it runs until it is stopped.
 import signal
 import sys
+import time
 
 import pyatspi
 from gi.repository import GLib
 
 heard = {"events": 0, "keys": 0, "unread": 0}
+key_handler_seconds = int(sys.argv[1]) / 1000.0 if len(sys.argv) > 1 else 0.0
 
 
 def on_event(event):
@@ -40,6 +45,8 @@ def on_event(event):
 
 def on_key(event):
     heard["keys"] += 1
+    if key_handler_seconds > 0:
+        time.sleep(key_handler_seconds)
     return False
 
 

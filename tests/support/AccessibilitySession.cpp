@@ -28,7 +28,7 @@ AccessibilitySession::~AccessibilitySession()
     stop();
 }
 
-QString AccessibilitySession::start(const QStringList &programs)
+QString AccessibilitySession::start(const QStringList &programs, int keyHandlerMs)
 {
     stop();
     for (const char *program : {kBusLauncher, kRegistry, kPython})
@@ -86,7 +86,8 @@ QString AccessibilitySession::start(const QStringList &programs)
         != 0)
         return QStringLiteral("accessibility could not be switched on: ") + answer + log();
 
-    m_listener = m_user.spawn({QLatin1String(kPython), QStringLiteral("-u"), listener}, QStringLiteral("listener"));
+    m_listener = m_user.spawn({QLatin1String(kPython), QStringLiteral("-u"), listener, QString::number(keyHandlerMs)},
+                              QStringLiteral("listener"));
     return waitForLog(QStringLiteral("listener"), QStringLiteral("listening"), kDaemonMs);
 }
 

@@ -29,7 +29,9 @@ public:
     // Starts the stack and the listener, `programs` copied for launcher().
     // Empty when the listener is subscribed; else why not (a missing
     // package, a daemon that did not come up), which the test skips with.
-    QString start(const QStringList &programs = {});
+    // With `keyHandlerMs` the listener's key handler takes that long for
+    // every key, as a slow screen reader's does.
+    QString start(const QStringList &programs = {}, int keyHandlerMs = 0);
     // Stops every process the session started; also done when it goes.
     void stop();
 

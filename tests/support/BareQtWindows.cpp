@@ -8,7 +8,9 @@
 //   chosen is made, and the report lists the files of the typed folder;
 // - "copies": the print dialog; the copies chosen;
 // - "combo": a drop-down of three customers, focused; its choice;
-// - "calendar": a date box with a calendar, 2026/12/10, focused; its day.
+// - "calendar": a date box with a calendar, 2026/12/10, focused; its day;
+// - "grid": a table of a slip's line columns, its 品名 cell current and
+//   focused, edited by the first key typed; the cell's text.
 
 #include "AccessibilitySession.h"
 #include "KeyLag.h"
@@ -26,6 +28,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -34,6 +37,16 @@
 #include <memory>
 
 namespace {
+
+// The current cell's text: its editor's while it is open.
+QString cellText(QTableWidget *grid)
+{
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (editor && grid->isAncestorOf(editor))
+        return editor->text();
+    const QTableWidgetItem *item = grid->currentItem();
+    return item ? item->text() : QString();
+}
 
 // The flow's window: the save box or the print dialog itself, shown first
 // (a bare Qt program keeps no key typed while a window opens), or a window
@@ -63,6 +76,15 @@ public:
             auto *dialog = new QPrintDialog(&m_printer);
             connect(dialog, &QDialog::accepted, this, [this] { m_copies = QString::number(m_printer.copyCount()); });
             m_window.reset(dialog);
+            return;
+        }
+        if (flow == QLatin1String("grid")) {
+            // 商品ID, 品番, 品名, 単価, 数量, 単位, 金額, 備考.
+            m_grid = new QTableWidget(3, 8);
+            m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+            m_grid->setCurrentCell(0, 2);
+            m_window.reset(m_grid);
+            m_grid->setFocus();
             return;
         }
         m_window = std::make_unique<QWidget>();
@@ -102,6 +124,8 @@ public:
             return qtflows::copies;
         if (m_flow == QLatin1String("combo"))
             return [combo = m_combo] { return qtflows::listItem(combo); };
+        if (m_flow == QLatin1String("grid"))
+            return [grid = m_grid] { return cellText(grid); };
         return [date = m_date] { return qtflows::day(date); };
     }
 
@@ -113,6 +137,8 @@ public:
             return QStringLiteral("copies=") + m_copies;
         if (m_flow == QLatin1String("combo"))
             return m_combo->currentText();
+        if (m_flow == QLatin1String("grid"))
+            return cellText(m_grid);
         return m_date->date().toString(QStringLiteral("yyyy/MM/dd"));
     }
 
@@ -124,6 +150,7 @@ private:
     QString m_copies;
     QComboBox *m_combo = nullptr;
     QDateEdit *m_date = nullptr;
+    QTableWidget *m_grid = nullptr;
     // Goes first, before the printer its dialog prints on.
     std::unique_ptr<QWidget> m_window;
 };

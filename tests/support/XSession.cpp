@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
 
@@ -142,13 +144,37 @@ Xlib &xlib()
     return lib;
 }
 
+// Starts a D-Bus session bus of its own for a window manager that needs one
+// (xfwm4 reaches its settings daemon through it, kwin its global shortcuts);
+// `address` is set to it.
+pid_t startBus(std::string &address)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return 0;
+    // DISPLAY is in its environment: what it starts for kwin needs it.
+    const pid_t bus = spawn({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(fds[1])},
+                            fds[1], {}, true);
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        address += c;
+    ::close(fds[0]);
+    if (address.empty()) {
+        stop(bus);
+        return 0;
+    }
+    return bus;
+}
+
 } // namespace
 
 XSession::~XSession()
 {
+    stopWindowManager();
     if (m_display)
         xlib().CloseDisplay(m_display);
-    stop(m_wm);
     stop(m_server);
 }
 
@@ -157,12 +183,21 @@ constexpr char kJoin[] = "QVX_PRIVATE_DISPLAY";
 
 QString XSession::name(WindowManager manager)
 {
-    return manager == WindowManager::Mutter ? QStringLiteral("mutter") : QStringLiteral("openbox");
+    switch (manager) {
+    case WindowManager::Mutter: return QStringLiteral("mutter");
+    case WindowManager::Xfwm4: return QStringLiteral("xfwm4");
+    case WindowManager::KWin: return QStringLiteral("kwin_x11");
+    case WindowManager::Openbox: break;
+    }
+    return QStringLiteral("openbox");
 }
 
 XSession::WindowManager XSession::named(const QString &name)
 {
-    return name == QLatin1String("mutter") ? WindowManager::Mutter : WindowManager::Openbox;
+    for (WindowManager m : {WindowManager::Mutter, WindowManager::Xfwm4, WindowManager::KWin})
+        if (name == XSession::name(m))
+            return m;
+    return WindowManager::Openbox;
 }
 
 QString XSession::start(const QSize &screen, int dpi, WindowManager manager)
@@ -217,27 +252,91 @@ QString XSession::startServer(const QSize &screen, int dpi, WindowManager manage
                           xlib().InternAtom(m_display, "RESOURCE_MANAGER", 0), 31 /* STRING */, 8, 0 /* replace */,
                           reinterpret_cast<const unsigned char *>(resources.data()), int(resources.size()));
     xlib().Flush(m_display);
-    if (manager == WindowManager::Mutter) {
+    return startWindowManager(manager);
+}
+
+QString XSession::useWindowManager(WindowManager manager)
+{
+    if (!m_display || !m_server)
+        return QStringLiteral("no server of this session");
+    if (manager == m_manager && m_wm > 0)
+        return QString();
+    if (QStandardPaths::findExecutable(name(manager)).isEmpty())
+        return name(manager) + QStringLiteral(" is not installed");
+    stopWindowManager();
+    return startWindowManager(manager);
+}
+
+void XSession::stopWindowManager()
+{
+    stop(m_wm);
+    stop(m_wmBus);
+    m_wm = m_wmBus = 0;
+    m_wmHome.reset();
+    if (!m_display)
+        return;
+    // The manager leaves its mark on the root window behind: the next one is
+    // up once it has set it again.
+    const unsigned long none = 0;
+    xlib().ChangeProperty(m_display, xlib().DefaultRootWindow(m_display),
+                          xlib().InternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", 0), 33 /* WINDOW */, 32,
+                          0 /* replace */, reinterpret_cast<const unsigned char *>(&none), 0);
+    xlib().Sync(m_display, 0);
+}
+
+QString XSession::startWindowManager(WindowManager manager)
+{
+    const QString wm = name(manager);
+    m_manager = manager;
+    // Its settings and caches go with the session.
+    m_wmHome.emplace();
+    if (!m_wmHome->isValid())
+        return QStringLiteral("no folder for ") + wm;
+    const std::string home = m_wmHome->path().toStdString();
+    const std::vector<std::string> ownFolders{"XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home,
+                                              "XDG_DATA_HOME=" + home};
+    std::string bus = "unix:path=/nonexistent";
+    if (manager == WindowManager::Xfwm4 || manager == WindowManager::KWin) {
+        bus.clear();
+        m_wmBus = startBus(bus);
+        if (!m_wmBus)
+            return QStringLiteral("no session bus for ") + wm;
+    }
+    std::vector<std::string> env = ownFolders;
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
+    int startMs = 10000;
+    switch (manager) {
+    case WindowManager::Mutter:
         // As an X11 window and compositing manager, without the desktop's
-        // session bus (it warns of each service it misses); its settings and
-        // shader caches go with the session.
-        m_wmHome.emplace();
-        if (!m_wmHome->isValid())
-            return QStringLiteral("no folder for mutter");
-        const std::string home = m_wmHome->path().toStdString();
-        m_wm = spawn({"mutter", "--x11", "--sm-disable"}, -1,
-                     {"XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home, "XDG_DATA_HOME=" + home,
-                      "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"},
-                     true);
-    } else {
+        // session bus (it warns of each service it misses).
+        m_wm = spawn({"mutter", "--x11", "--sm-disable"}, -1, env, true);
+        break;
+    case WindowManager::Xfwm4:
+        m_wm = spawn({"xfwm4", "--replace", "--compositor=off"}, -1, env, true);
+        break;
+    case WindowManager::KWin: {
+        // Focus-stealing prevention as a desktop has it by default (Low);
+        // no compositing on a server without a GPU.
+        QFile rc(m_wmHome->filePath(QStringLiteral("kwinrc")));
+        if (!rc.open(QIODevice::WriteOnly)
+            || rc.write("[Windows]\nFocusStealingPreventionLevel=1\n[Compositing]\nEnabled=false\n") < 0)
+            return QStringLiteral("no settings for kwin_x11");
+        rc.close();
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        m_wm = spawn({"kwin_x11", "--replace"}, -1, env, true);
+        startMs = 60000;
+        break;
+    }
+    case WindowManager::Openbox:
         m_wm = spawn({"openbox", "--sm-disable"});
+        break;
     }
     // Qt asks the window manager what it supports when it connects, so
     // the manager must be up first.
     QElapsedTimer waited;
     waited.start();
     while (!windowManagerRuns()) {
-        if (waited.elapsed() > 10000)
+        if (waited.elapsed() > startMs)
             return wm + QStringLiteral(" did not start");
         ::usleep(20000);
     }
@@ -277,6 +376,46 @@ void XSession::mapKey(unsigned long keysym)
         }
     }
     xlib().Free(map);
+}
+
+void XSession::tapRemapped(unsigned long keysym, int ms)
+{
+    int low = 0, high = 0, perKey = 0;
+    xlib().DisplayKeycodes(m_display, &low, &high);
+    unsigned long *map = xlib().GetKeyboardMapping(m_display, (unsigned char)low, high - low + 1, &perKey);
+    if (!map)
+        return;
+    int spare = 0;
+    for (int code = high; code >= low && spare == 0; --code) {
+        bool empty = true;
+        for (int i = 0; i < perKey && empty; ++i)
+            empty = map[(code - low) * perKey + i] == 0;
+        if (empty)
+            spare = code;
+    }
+    xlib().Free(map);
+    if (spare == 0)
+        return;
+    unsigned long symbols[1] = {keysym};
+    xlib().ChangeKeyboardMapping(m_display, spare, 1, symbols, 1);
+    xlib().Sync(m_display, 0);
+    xlib().FakeKeyEvent(m_display, unsigned(spare), 1, 0);
+    xlib().Sync(m_display, 0);
+    ::usleep(useconds_t(ms) * 500);
+    xlib().FakeKeyEvent(m_display, unsigned(spare), 0, 0);
+    xlib().Sync(m_display, 0);
+    ::usleep(useconds_t(ms) * 500);
+    symbols[0] = 0;
+    xlib().ChangeKeyboardMapping(m_display, spare, 1, symbols, 1);
+    xlib().Sync(m_display, 0);
+}
+
+bool XSession::setLayout(const QString &layout)
+{
+    if (!m_display || QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty())
+        return false;
+    xlib().Sync(m_display, 0);
+    return QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layout}) == 0;
 }
 
 void XSession::tap(unsigned long keysym, const QList<unsigned long> &held)

@@ -13,14 +13,14 @@
 #include <optional>
 #include <sys/types.h>
 
-// A private X server (Xvfb) with a window manager (openbox, or GNOME's
-// mutter) for the run of a test, and its keyboard pressed through the server
+// A private X server (Xvfb) with a window manager (openbox, GNOME's mutter,
+// XFCE's xfwm4 or KDE's kwin_x11) for the run of a test, and its keyboard pressed through the server
 // (XTEST): a key goes to whichever window the server gives the keyboard to,
 // as the user's keys do. Xlib and XTEST are loaded at run time, so that
 // building the tests needs no X development files.
 class XSession {
 public:
-    enum class WindowManager { Openbox, Mutter };
+    enum class WindowManager { Openbox, Mutter, Xfwm4, KWin };
 
     XSession() = default;
     ~XSession();
@@ -34,14 +34,19 @@ public:
     // The same on a screen of `screen` pixels whose desktop asks for `dpi`
     // dots per inch (Xft.dpi; 96 is a scale of 100%), framed by `manager`.
     QString start(const QSize &screen, int dpi = 96, WindowManager manager = WindowManager::Openbox);
-    // "openbox" or "mutter", the program's name; the manager of a name, or
-    // openbox for any other.
+    // "openbox", "mutter", "xfwm4" or "kwin_x11", the program's name; the
+    // manager of a name, or openbox for any other.
     static QString name(WindowManager manager);
     static WindowManager named(const QString &name);
     // Joins the running display that DISPLAY names (one another program
     // started), for tap(), sync() and focus(), leaving Qt's choice of
     // platform alone. Empty when joined; else why not.
     QString join();
+    // Stops the window manager the session runs and starts `manager` in its
+    // place on the same server (nothing when it runs already). Empty when it
+    // runs; else why not. Windows open meanwhile are framed anew.
+    QString useWindowManager(WindowManager manager);
+    WindowManager windowManager() const { return m_manager; }
 
     // Presses and releases a key, with the modifier keys `held` down around
     // it; Shift too where the key's symbol needs it ("A", ":").
@@ -70,8 +75,21 @@ public:
     // window).
     bool holdWindowManager(bool held);
 
+    // Types `keysym` as `xdotool type` types a character the keyboard map
+    // lacks: a spare key code (always the same one) gets that symbol alone,
+    // the key is pressed and, half of `ms` later, released through XTEST,
+    // and after the other half the code is left without a symbol again; each
+    // step handled by the server before the next.
+    void tapRemapped(unsigned long keysym, int ms);
+    // Switches the server's keyboard to the layout `layout` ("us", "ru") by
+    // setxkbmap, as a desktop's layout switch with one layout at a time
+    // does: a new keyboard map. False when that cannot run.
+    bool setLayout(const QString &layout);
+
 private:
     QString startServer(const QSize &screen, int dpi, WindowManager manager);
+    QString startWindowManager(WindowManager manager);
+    void stopWindowManager();
     void press(unsigned long keysym, bool down);
     unsigned char keycode(unsigned long keysym);
     bool windowManagerRuns();
@@ -79,8 +97,10 @@ private:
     // answers of earlier ones are taken first.
     bool serverAnswers(int ms);
 
-    pid_t m_server = 0, m_wm = 0;
-    // Where mutter keeps its settings and caches for the session's run.
+    pid_t m_server = 0, m_wm = 0, m_wmBus = 0;
+    WindowManager m_manager = WindowManager::Openbox;
+    // Where the window manager keeps its settings and caches for the
+    // session's run.
     std::optional<QTemporaryDir> m_wmHome;
     void *m_display = nullptr;
     // A window of this session's own, whose property the server's answer

@@ -1,0 +1,190 @@
+// How far the boxes lag behind typing while an assistive program listens (a
+// screen reader, an on-screen keyboard): 40 characters typed through the X
+// server into the CSV save box's name (一覧表 > ファイルへ保存) and into the
+// slip grid's 品名, queued and at 40 and 150 ms a key, each beside the same
+// Qt widget in a bare Qt program (qvx_bareqt) under the same listener. Two
+// listeners: a client subscribed to every event of the accessibility
+// registry, and the same whose key handler takes 120 ms. Each case reports
+// the mean and the longest time from a key being typed to its showing in the
+// box (lag_mean_ms, lag_max_ms, the mean as the case's time) and how many of
+// the 40 showed at all.
+//
+// It starts its own X server (Xvfb with openbox) and the accessibility
+// stack, so it needs no display; as root the typed programs run as the
+// tests' desktop user (tests/support/AccessibilitySession).
+
+#include "AccessibilitySession.h"
+#include "KeyLag.h"
+#include "KeyPace.h"
+#include "MainWindowTyping.h"
+#include "QtWindowFlows.h"
+#include "XSession.h"
+
+#include "platform/grid/FlexGrid.h"
+#include "slips/MeisaiColumns.h"
+#include "slips/frmDenpyo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The 40 characters typed, none of which a completer or a list takes.
+const QString kTyped = QStringLiteral("qwertyuiopasdfghjklzxcvbnmqwertyuiopasdf");
+
+constexpr char kFlow[] = "QVX_KEYLAG_FLOW";
+
+XSession *session = nullptr;
+
+// The box read as the keys come: the save box's name, or the 品名 cell of
+// the slip grid's first line (its editor while it is open).
+QString hinmei()
+{
+    frmDenpyo *slip = qtflows::shownWindow<frmDenpyo>();
+    auto *grid = slip ? slip->findChild<grid::FlexGrid *>(QStringLiteral("VSFlexGrid1")) : nullptr;
+    if (!grid)
+        return QString();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (editor && grid->isAncestorOf(editor))
+        return editor->text();
+    return grid->TextMatrix(1, MeisaiColumns::Hinmei);
+}
+
+// Child: the main window on the slip list, typed at, reported on.
+class ProgramFlow : public QObject {
+    Q_OBJECT
+private slots:
+    void serve()
+    {
+        const QString flow = qEnvironmentVariable(kFlow);
+        m_main.start(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        testsupport::fillTypingRecords();
+        testsupport::showForTyping(m_main, QStringLiteral("de全件"));
+        if (QTest::currentTestFailed())
+            return;
+        const bool bridge = AccessibilitySession::bridgeOn();
+        keylag::watch(flow == QLatin1String("file") ? std::function<QString()>(qtflows::fileName) : hinmei);
+        keypace::serve(*session, m_main.form.get(),
+                       [bridge] { return bridge ? keylag::report() : QStringLiteral("accessibility off"); });
+    }
+
+private:
+    testsupport::MainWindowFixture m_main;
+};
+
+struct Box {
+    const char *name;
+    // The bare program's flow (BareQtWindows.cpp), and the keys that take
+    // each side to the box before the characters.
+    const char *bareFlow;
+    const char *programKeys;
+    const char *bareKeys;
+};
+
+const Box kBoxes[] = {
+    {"csv_name", "file", "{Alt+l}s{Ctrl+a}", "{Ctrl+a}"},
+    // An ID no product has: Enter goes on to 品番, Enter again to 品名.
+    {"slip_hinmei", "grid", "{Alt+e}s{Enter}c001{Enter}zz{Enter}{Enter}", ""},
+};
+
+// The listener the stack runs with now (its key handler's time), -1 none.
+int listenerKeyMs = -1;
+AccessibilitySession *a11y = nullptr;
+QString a11yFailure;
+
+void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, int pace)
+{
+    if (listenerKeyMs != keyMs) {
+        a11y->stop();
+        a11yFailure = a11y->start({QStringLiteral(QVX_BARE_QT)}, keyMs);
+        listenerKeyMs = keyMs;
+    }
+    if (!a11yFailure.isEmpty()) {
+        state.SkipWithError(qPrintable(a11yFailure));
+        return;
+    }
+    const QString lead = QString::fromLatin1(bare ? box.bareKeys : box.programKeys);
+    QString error;
+    const int leadChords = int(keynotation::parse(lead, error).size());
+    QStringList shows(leadChords, QString());
+    for (qsizetype i = 1; i <= kTyped.size(); ++i)
+        shows << kTyped.left(i);
+    keypace::Launcher launcher = a11y->launcher(bare ? QStringLiteral(QVX_BARE_QT) : QString());
+    launcher = [launcher, &box](QProcess &child, QString &program, QProcessEnvironment &environment) {
+        launcher(child, program, environment);
+        environment.insert(QString::fromLatin1(kFlow), QString::fromLatin1(box.bareFlow));
+        environment.insert(QStringLiteral("QVX_BARE_FLOW"), QString::fromLatin1(box.bareFlow));
+    };
+    for (auto _ : state) {
+        const keylag::Typed typed = keylag::type(*session, lead + kTyped, pace, launcher);
+        const QList<keylag::Lag> lags = keylag::lags(typed, shows);
+        qint64 sum = 0, longest = 0;
+        int shown = 0;
+        for (const keylag::Lag &lag : lags) {
+            if (lag.chord < leadChords || lag.shown < 0)
+                continue;
+            ++shown;
+            sum += lag.ms;
+            longest = std::max(longest, lag.ms);
+        }
+        const double mean = shown ? double(sum) / shown : 0;
+        state.SetIterationTime(mean / 1000.0);
+        state.counters["lag_mean_ms"] = mean;
+        state.counters["lag_max_ms"] = double(longest);
+        state.counters["shown"] = shown;
+        if (shown == 0)
+            state.SkipWithError(qPrintable(QStringLiteral("no key showed: ") + typed.report.left(500)));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    process::prepare();
+    XSession x;
+    session = &x;
+    const QString notRunning = x.start();
+    QApplication app(argc, argv);
+    ui::installWindowServices();
+    QApplication::setApplicationName(QStringLiteral("Quorvex5"));
+    if (keypace::inChild()) {
+        ProgramFlow flow;
+        char *args[] = {argv[0], const_cast<char *>("serve")};
+        return QTest::qExec(&flow, 2, args);
+    }
+    if (!notRunning.isEmpty()) {
+        std::fprintf(stderr, "bench_keylag: %s\n", qPrintable(notRunning));
+        return 1;
+    }
+    AccessibilitySession stack;
+    a11y = &stack;
+    for (int keyMs : {0, 120}) {
+        for (const Box &box : kBoxes) {
+            for (int pace : {keypace::kQueued, 40, 150}) {
+                for (bool bare : {false, true}) {
+                    const std::string name = std::string("BM_KeyLag/") + box.name + (keyMs ? "/slow_listener" : "/listener")
+                                             + (pace == keypace::kQueued ? "/queued" : "/" + std::to_string(pace) + "ms")
+                                             + (bare ? "/bare_qt" : "/program");
+                    benchmark::RegisterBenchmark(name.c_str(), [&box, bare, keyMs, pace](benchmark::State &state) {
+                        typeCase(state, box, bare, keyMs, pace);
+                    })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+                }
+            }
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    stack.stop();
+    return 0;
+}
+
+#include "bench_keylag.moc"

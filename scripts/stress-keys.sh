@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Types the whole new slip and the slip grid flow of tst_typeaheadwm N times
+# each (default 100) at 150 ms a key under mutter and under xfwm4, every core
+# kept busy, and prints how many came out wrong of how many, by flow and
+# window manager; exits 1 when any did. Build the test first:
+#   BUILD_TARGETS=tst_typeaheadwm scripts/build.sh
+# Usage: scripts/stress-keys.sh [N]  (BUILD_DIR as for scripts/build.sh;
+# QVX_BUSY_LOOPS sets how many busy loops run beside, default one per core).
+# The test's whole output is kept in $BUILD_DIR/stress-keys.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-100}
+build=${BUILD_DIR:-build}
+test=$(find "$build" -name tst_typeaheadwm -type f -perm -u+x | head -n 1)
+if [ -z "$test" ]; then
+  echo "no tst_typeaheadwm in $build: build it first" >&2
+  exit 2
+fi
+log="$build/stress-keys.log"
+echo "typing each flow $runs times under mutter and xfwm4 ($(date -u +%H:%M:%S))"
+QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" flowsThroughWindowChanges >"$log" 2>&1 || true
+awk '
+  /^(PASS|FAIL!|SKIP) *: tst_TypeAheadWm::flowsThroughWindowChanges\(/ {
+    row = $0
+    sub(/^[^(]*\(/, "", row)
+    sub(/, run [0-9]+\).*$/, "", row)
+    if ($1 == "SKIP") { skipped[row]++; next }
+    total[row]++
+    if ($1 == "FAIL!") wrong[row]++
+  }
+  END {
+    all = 0; bad = 0
+    for (row in total) {
+      printf "%-50s %3d/%d wrong\n", row, wrong[row] + 0, total[row]
+      all += total[row]; bad += wrong[row]
+    }
+    for (row in skipped) printf "%-50s skipped (%d)\n", row, skipped[row]
+    printf "all flows: %d/%d wrong\n", bad, all
+    exit bad > 0
+  }' "$log"

@@ -1,0 +1,228 @@
+#include "CoreLoad.h"
+#include "KeyPace.h"
+#include "MainWindowTyping.h"
+#include "XSession.h"
+
+#include "model/Customer.h"
+#include "model/Shohin.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <tuple>
+#include <unistd.h>
+
+// The main window typed at through the X server under the window managers
+// of the desktops offices use, while every core is busy with other work
+// (CoreLoad): each window manager activates the windows the program opens
+// and closes at its own moment, which on a busy machine comes well after the
+// keys the user typed on. Every key is what was typed, and lands where it
+// would had the manager been quick: the whole slip is stored as typed. The
+// same when the keyboard map changes while keys are on their way: a tool
+// that types a character the map lacks by giving a spare key code that
+// character for the moment of one key (as `xdotool type`, remote-desktop
+// servers and on-screen keyboards do), or a switch of the keyboard's layout
+// while the program is busy.
+//
+// A flow is typed QVX_KEYS_RUNS times under each manager (2 by default;
+// scripts/stress-keys.sh types many more).
+
+namespace {
+
+XSession *session = nullptr;
+QString notRunning;
+
+int runs()
+{
+    return qEnvironmentVariableIsSet("QVX_KEYS_RUNS") ? qMax(1, qEnvironmentVariableIntValue("QVX_KEYS_RUNS")) : 2;
+}
+
+// Starts the row's window manager on the session's server, or skips.
+#define QVX_USE_WINDOW_MANAGER(manager)                                                                          \
+    do {                                                                                                         \
+        const QString why = session->useWindowManager(XSession::named(manager));                                 \
+        if (!why.isEmpty())                                                                                      \
+            QSKIP(qPrintable(why));                                                                              \
+    } while (false)
+
+// The slip the flows make (the next after the one fillTypingRecords() stores),
+// its date, customer and the discount rate, then each line: product, price,
+// quantity, unit and remark.
+const QString kNewSlip = QStringLiteral(
+    "SELECT 納期, 顧客ID, 値引率 FROM 伝票テーブル WHERE 伝票番号 = 2 UNION ALL "
+    "SELECT * FROM (SELECT 商品ID, 単価, 数量 || '|' || 単位 || '|' || coalesce(備考, '') FROM 明細テーブル "
+    "WHERE 伝票番号 = 2 ORDER BY 明細番号)");
+
+// A character the keyboard map has no key for: the key symbol X gives it.
+unsigned long unicodeKeysym(unsigned long character)
+{
+    return character < 0x100 ? character : 0x01000000 | character;
+}
+
+} // namespace
+
+class tst_TypeAheadWm : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!notRunning.isEmpty())
+            QSKIP(qPrintable(notRunning));
+    }
+
+    // A whole new slip, and the slip grid after a product picked in
+    // 商品検索, typed at 150 ms a key: the editor opens, the picker opens and
+    // closes, and the manager's activation of each comes late.
+    void flowsThroughWindowChanges_data()
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        const struct {
+            const char *name, *keys, *expected;
+        } flows[] = {
+            {"new slip by Alt+E, S", "{Alt+e}s2026/12/04{Enter}c002{Enter}p001{Enter}5{Enter}{F12}{Enter}",
+             "2026/12/04|C002|0\nP001|1200.0|5.0|本|"},
+            // Each key once, in its cell: 数量, 単位, 備考, then the next
+            // line's product and quantity (its unit the product's).
+            {"slip grid after 商品検索",
+             "{Alt+e}s2026/12/04{Enter}c002{Enter}{F11}p001{Enter}{Enter}7{Enter}ab{Enter}memo{Enter}p001{Enter}9{Enter}"
+             "{F12}{Enter}",
+             "2026/12/04|C002|0\nP001|1200.0|7.0|ab|memo\nP001|1200.0|9.0|本|"},
+        };
+        for (const char *manager : {"mutter", "xfwm4"})
+            for (const auto &f : flows)
+                for (int run = 1; run <= runs(); ++run)
+                    QTest::addRow("%s, %s, 150 ms, run %d", f.name, manager, run)
+                        << QString::fromLatin1(manager) << QString::fromUtf8(f.keys) << QString::fromUtf8(f.expected);
+    }
+
+    void flowsThroughWindowChanges()
+    {
+        QFETCH(QString, manager);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        if (keypace::inChild())
+            serveSlipList();
+        QVX_USE_WINDOW_MANAGER(manager);
+        CoreLoad busy;
+        QCOMPARE(keypace::type(*session, keys, 150), expected);
+    }
+
+    // Full-width text into 納期, 顧客ID, 単価 (a product without a price)
+    // and 値引率, each character typed by giving a spare key code that
+    // character alone for one press and release, then none; and an ID typed
+    // on the US layout, the layout switched to the Russian one while its
+    // keys wait for the program (a new keyboard map), and typing going on
+    // there.
+    void keysOfAChangedKeyboardMap_data()
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("pace");
+        // The chord before which the keyboard's layout switches from US to
+        // Russian (-1: none).
+        QTest::addColumn<int>("switchAfter");
+        QTest::addColumn<QString>("expected");
+        const QString fullWidth =
+            QStringLiteral("{Alt+e}s２０２６／１２／０１{Enter}Ｋ１{Enter}p002{Enter}５００{Enter}3{Enter}{Enter}{Enter}"
+                           "{Down}{Space}{Enter}１２{Enter}{F12}{Enter}");
+        const QString stored = QStringLiteral("2026/12/01|K1|12\nP002|500.0|3.0|個|");
+        // The keys up to "k1" on the US layout, the rest on the Russian one,
+        // whose digits are a US keyboard's.
+        const QString beforeSwitch = QStringLiteral("{Alt+e}s2026/12/01{Enter}k1");
+        const QString afterSwitch = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
+        QString error;
+        const int switchAfter = int(keynotation::parse(beforeSwitch, error).size());
+        for (const char *manager : {"kwin_x11", "mutter"}) {
+            // As `xdotool type` types, 12 ms a key, and at a typist's pace (a
+            // character's key code keeps it for that time: typed queued, the
+            // map would be taken back before any program could read it).
+            for (int pace : {12, 150})
+                QTest::addRow("full-width by a remapped key, %s, %d ms", manager, pace)
+                    << QString::fromLatin1(manager) << fullWidth << pace << -1 << stored;
+            QTest::addRow("layout switched while keys wait, %s, queued", manager)
+                << QString::fromLatin1(manager) << beforeSwitch + afterSwitch << int(keypace::kQueued) << switchAfter
+                << QStringLiteral("2026/12/01|K1|0\n100|300.0|5.0|個|");
+        }
+    }
+
+    void keysOfAChangedKeyboardMap()
+    {
+        QFETCH(QString, manager);
+        QFETCH(QString, keys);
+        QFETCH(int, pace);
+        QFETCH(int, switchAfter);
+        QFETCH(QString, expected);
+        if (keypace::inChild())
+            serveSlipList();
+        QVX_USE_WINDOW_MANAGER(manager);
+        if (switchAfter >= 0 && !session->setLayout(QStringLiteral("us")))
+            QSKIP("setxkbmap cannot set the layout");
+        const auto typist = [switchAfter](const QList<keypace::Chord> &chords, const QHash<QString, keypace::Place> &,
+                                          int msPerKey) {
+            for (qsizetype i = 0; i < chords.size(); ++i) {
+                const keypace::Chord &chord = chords.at(i);
+                if (i == switchAfter)
+                    session->setLayout(QStringLiteral("ru"));
+                if (chord.character && chord.keysym > 0x7e) {
+                    // Its pace is the time the character's key code holds it.
+                    session->tapRemapped(unicodeKeysym(chord.keysym), msPerKey);
+                    continue;
+                }
+                session->tap(chord.keysym, chord.held);
+                session->sync();
+                if (msPerKey > 0)
+                    ::usleep(useconds_t(msPerKey) * 1000);
+            }
+            session->sync();
+            return QString();
+        };
+        QString report;
+        {
+            CoreLoad busy;
+            report = keypace::typeOnX(typist, keys, pace);
+        }
+        if (switchAfter >= 0)
+            session->setLayout(QStringLiteral("us"));
+        QCOMPARE(report, expected);
+    }
+
+private:
+    // Child: the main window on the slip list over the flows' records: the
+    // customers C002 and K1 beside C001, the product P002 without a price
+    // and the product 100, whose ID is typed on any layout.
+    void serveSlipList()
+    {
+        testsupport::openForTyping(m_main, QStringLiteral("de全件"), [] {
+            for (const auto &[id, kana, name] :
+                 {std::tuple{"C002", "かわい", "川井商会"}, std::tuple{"K1", "きた", "北商店"}}) {
+                Customer c;
+                c.setCustomerID(QString::fromLatin1(id));
+                c.setNameKana(QString::fromUtf8(kana));
+                c.setNameKnj(QString::fromUtf8(name));
+                QVERIFY(c.Apply());
+            }
+            for (const auto &[id, price] : {std::pair{"P002", 0}, std::pair{"100", 300}}) {
+                Shohin p;
+                p.setShohinID(QString::fromLatin1(id));
+                p.setName(QStringLiteral("消しゴム"));
+                p.setTanka(price);
+                p.setTanni(QStringLiteral("個"));
+                QVERIFY(p.Apply());
+            }
+        });
+        if (QTest::currentTestFailed())
+            return;
+        keypace::serve(*session, m_main.form.get(), [] { return testsupport::storedRows(kNewSlip); });
+    }
+
+    testsupport::MainWindowFixture m_main;
+};
+
+int main(int argc, char *argv[])
+{
+    return runOnPrivateDisplay<tst_TypeAheadWm>(argc, argv, session, notRunning);
+}
+
+#include "tst_typeaheadwm.moc"
