@@ -17,7 +17,7 @@ endfunction()
 
 # qvx_test(<name> SOURCES <files...> LINKS <targets...>)
 function(qvx_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LINKS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # The tests' one notation of typed keys (tests/support/KeyNotation.h), and
   # the process-wide choices TestMain.h makes as the program's main does.
@@ -27,7 +27,7 @@ function(qvx_test name)
   target_compile_definitions(${name} PRIVATE
     QVX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QVX_SCHEMA_SQL="${CMAKE_SOURCE_DIR}/tools/schema.sql")
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)

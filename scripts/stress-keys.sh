@@ -4,11 +4,19 @@
 # kept busy, and prints how many came out wrong of how many, by flow and
 # window manager; exits 1 when any did. Build the test first:
 #   BUILD_TARGETS=tst_typeaheadwm scripts/build.sh
-# Usage: scripts/stress-keys.sh [N]  (BUILD_DIR as for scripts/build.sh;
+# With --map it types the rows whose keys come through a keyboard map that
+# changes as they are typed (full-width text by remapped key codes, a layout
+# switch) instead, under kwin_x11 and mutter.
+# Usage: scripts/stress-keys.sh [--map] [N]  (BUILD_DIR as for scripts/build.sh;
 # QVX_BUSY_LOOPS sets how many busy loops run beside, default one per core).
 # The test's whole output is kept in $BUILD_DIR/stress-keys.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+function=flowsThroughWindowChanges
+if [ "${1:-}" = --map ]; then
+  function=keysOfAChangedKeyboardMap
+  shift
+fi
 runs=${1:-100}
 build=${BUILD_DIR:-build}
 test=$(find "$build" -name tst_typeaheadwm -type f -perm -u+x | head -n 1)
@@ -17,10 +25,10 @@ if [ -z "$test" ]; then
   exit 2
 fi
 log="$build/stress-keys.log"
-echo "typing each flow $runs times under mutter and xfwm4 ($(date -u +%H:%M:%S))"
-QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" flowsThroughWindowChanges >"$log" 2>&1 || true
+echo "typing each flow of $function $runs times ($(date -u +%H:%M:%S))"
+QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" "$function" >"$log" 2>&1 || true
 awk '
-  /^(PASS|FAIL!|SKIP) *: tst_TypeAheadWm::flowsThroughWindowChanges\(/ {
+  /^(PASS|FAIL!|SKIP) *: tst_TypeAheadWm::[A-Za-z]+\(/ {
     row = $0
     sub(/^[^(]*\(/, "", row)
     sub(/, run [0-9]+\).*$/, "", row)
