@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace testsupport {
 
@@ -77,7 +79,11 @@ public:
 
     void stop();     // ends the scheduler: no print system to reach
     void pause();    // SIGSTOP: connects, never answers
-    void resume();   // SIGCONT
+    void resume();   // SIGCONT (and no pause waits any more)
+    // Pauses the scheduler as soon as it has answered one more request (as
+    // its access log shows): the print system stops right after a call
+    // that got its answer. A thread of this object waits for it.
+    void pauseAfterNextAnswer();
 
 private:
     bool start();
@@ -87,6 +93,8 @@ private:
     qint64 m_pid = 0;
     QHash<QString, Kind> m_kinds;
     mutable std::unique_ptr<IppPrinters> m_ipp; // started with the first IPP Everywhere printer
+    std::thread m_pauser;
+    std::atomic<bool> m_pauserEnds{false};
 };
 
 } // namespace testsupport

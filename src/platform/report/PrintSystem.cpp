@@ -119,6 +119,23 @@ QByteArrayList keywords(ipp_t *response, const char *name)
     return list;
 }
 
+// A printer's state from the options the print system lists it with.
+PrinterState listedState(const cups_dest_t &dest)
+{
+    const auto option = [&](const char *name) {
+        return QByteArray(cupsGetOption(name, dest.num_options, dest.options));
+    };
+    PrinterState state;
+    state.reach = Reach::Answered;
+    state.known = true;
+    state.stopped = option("printer-state").toInt() == IPP_PSTATE_STOPPED;
+    state.accepting = option("printer-is-accepting-jobs") != "false";
+    const QByteArray reasons = option("printer-state-reasons");
+    if (!reasons.isEmpty())
+        state.reasons = reasons.split(',');
+    return state;
+}
+
 PrinterList listPrinters(const CallLimit &limit)
 {
     PrinterList list;
@@ -141,6 +158,7 @@ PrinterList listPrinters(const CallLimit &limit)
         list.names << name;
         if (dests[i].is_default)
             list.defaultName = name;
+        list.states << listedState(dests[i]);
     }
     cupsFreeDests(count, dests);
     return list;
@@ -214,7 +232,7 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
     ipp_t *response = askAttributes(connection, name, 0,
                                     {"printer-state", "printer-is-accepting-jobs", "printer-state-reasons",
                                      "media-supported", "media-size-supported", "media-col-database", "media-default",
-                                     "job-quota-period", "job-page-limit", "job-k-limit"});
+                                     "job-quota-period", "job-page-limit", "job-k-limit", "sides-supported"});
     if (!response) {
         state.reach = noAnswer(limit);
         return state;
@@ -236,6 +254,7 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
             return a ? ippGetInteger(a, 0) : 0;
         };
         state.quota = limitOf("job-quota-period") > 0 && (limitOf("job-page-limit") > 0 || limitOf("job-k-limit") > 0);
+        state.sides = keywords(response, "sides-supported");
     }
     ippDelete(response);
     return state;
