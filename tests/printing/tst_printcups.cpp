@@ -134,6 +134,7 @@ struct DialogChoice {
     std::function<void()> beforePrint = {}; // right before 印刷 is pressed
     std::function<void()> beforePrinter = {}; // right before the printer is picked
     bool leaveOpen = false; // neither 印刷 nor キャンセル is pressed
+    QString sides = {};     // the 両面印刷 entry picked; empty: as offered
 };
 
 } // namespace
@@ -225,6 +226,12 @@ class tst_PrintCups : public QObject {
             QTRY_VERIFY(pageList->isEnabled());
             pageList->click();
             dialog.findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"))->setText(choice.pages);
+        }
+        if (!choice.sides.isEmpty()) {
+            // Offered once the printer has answered.
+            auto *sides = dialog.findChild<QComboBox *>(QStringLiteral("duplex"));
+            QTRY_VERIFY(sides->isEnabled());
+            sides->setCurrentText(choice.sides);
         }
         dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(choice.copies);
         dialog.findChild<QCheckBox *>(QStringLiteral("collate"))->setChecked(choice.collate);
@@ -430,6 +437,35 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("山田商店")));
         for (QChar c : all)
             QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(QString(c)));
+    }
+
+    void bothSides_data()
+    {
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<QByteArray>("told"); // what the printer's driver was told
+        QTest::newRow("long side") << "長辺綴じ" << QByteArray("BINDING=LONGEDGE");
+        QTest::newRow("short side") << "短辺綴じ" << QByteArray("BINDING=SHORTEDGE");
+        QTest::newRow("one side") << "なし" << QByteArray("DUPLEX=OFF");
+    }
+
+    // A printer that prints on both sides is offered it, with its binding;
+    // the choice reaches its driver.
+    void bothSides()
+    {
+        QVX_NEED_CUPS(*m_cups);
+        QFETCH(QString, sides);
+        QFETCH(QByteArray, told);
+        clearOutput(kOffice);
+        DialogChoice choice{kOffice, {}, {}, 1, true, false};
+        choice.sides = sides;
+        m_choice = choice;
+        printList(QStringLiteral("A4"), m_keys);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_cups->waitForOutput(kOffice), "the job did not complete");
+        QFile out(m_cups->outputPath(kOffice));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray head = out.read(4096);
+        QVERIFY2(head.contains(told), head.left(400).constData());
     }
 
     void queueTrouble_data()

@@ -4,10 +4,12 @@
 #include "platform/report/PrinterSteps.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -63,6 +65,24 @@ void tell(const QString &text, QWidget *parent)
 {
     ui::showMessage(text, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), parent);
 }
+
+// Takes a button's Alt+letter at once: Qt clicks it a moment later, after
+// the keys typed on behind it (Tab, a page list) have gone elsewhere.
+class ClickAtOnce : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (event->type() != QEvent::Shortcut || !button || !button->isEnabled())
+            return false;
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return true;
+    }
+};
 
 QString pdfFileFor(QString title)
 {
@@ -205,6 +225,10 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
     layout->addLayout(options);
     layout->addWidget(buttons);
 
+    auto *atOnce = new ClickAtOnce(this);
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_all), static_cast<QAbstractButton *>(m_current),
+                                    static_cast<QAbstractButton *>(m_pageList), static_cast<QAbstractButton *>(m_collate)})
+        button->installEventFilter(atOnce);
     connect(m_pageList, &QRadioButton::toggled, m_pages, &QWidget::setEnabled);
     connect(m_browse, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF ファイルに出力"), m_file->text(),
@@ -282,6 +306,8 @@ void PrintDialog::showState(const PrinterState &state)
     const bool twoSided = std::any_of(state.sides.cbegin(), state.sides.cend(),
                                       [](const QByteArray &side) { return side.startsWith("two-sided"); });
     m_sides->setEnabled(twoSided);
+    if (const int side = m_sides->findData(state.sidesDefault); twoSided && side >= 0)
+        m_sides->setCurrentIndex(side);
 }
 
 void PrintDialog::accept()

@@ -232,7 +232,8 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
     ipp_t *response = askAttributes(connection, name, 0,
                                     {"printer-state", "printer-is-accepting-jobs", "printer-state-reasons",
                                      "media-supported", "media-size-supported", "media-col-database", "media-default",
-                                     "job-quota-period", "job-page-limit", "job-k-limit", "sides-supported"});
+                                     "job-quota-period", "job-page-limit", "job-k-limit", "sides-supported",
+                                     "sides-default"});
     if (!response) {
         state.reach = noAnswer(limit);
         return state;
@@ -255,6 +256,8 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
         };
         state.quota = limitOf("job-quota-period") > 0 && (limitOf("job-page-limit") > 0 || limitOf("job-k-limit") > 0);
         state.sides = keywords(response, "sides-supported");
+        if (ipp_attribute_t *a = ippFindAttribute(response, "sides-default", IPP_TAG_KEYWORD))
+            state.sidesDefault = ippGetString(a, 0, nullptr);
     }
     ippDelete(response);
     return state;

@@ -50,6 +50,7 @@ struct PrinterState {
     QByteArray defaultMedia; // the printer's own paper (media-default), may be empty
     bool quota = false;      // the print system limits what a user prints on it
     QByteArrayList sides;    // sides-supported: one-sided, two-sided-long-edge ...
+    QByteArray sidesDefault; // sides-default, may be empty
 };
 
 // The printers the print system offers.
