@@ -149,6 +149,7 @@ class tst_PrintCups : public QObject {
     ui::Answer m_question = ui::Answer::Yes;
     std::optional<DialogChoice> m_choice;
     QString m_offered;         // the printer the dialog offered first
+    QString m_listed;          // the state the dialog's list gave the printer chosen
     bool m_dialogOpened = false;
     std::function<void(ui::ProgressWindow &)> m_progress;      // each time a progress window shows more
     std::function<void(ui::ProgressWindow &)> m_progressShown; // as a progress window shows
@@ -217,6 +218,7 @@ class tst_PrintCups : public QObject {
         if (choice.beforePrinter)
             choice.beforePrinter();
         printers->setCurrentIndex(choice.printer.isEmpty() ? printers->count() - 1 : printers->findText(choice.printer));
+        m_listed = printers->model()->index(printers->currentIndex(), 1).data().toString();
         if (choice.printer.isEmpty())
             dialog.findChild<QLineEdit *>(QStringLiteral("filename"))->setText(choice.file);
         if (!choice.pages.isEmpty()) {
@@ -477,8 +479,8 @@ private slots:
         QTest::newRow("stopped") << "cupsdisable" << "停止しています" << true;
     }
 
-    // A printer that refuses jobs or is stopped: the user is told, naming
-    // the printer; a refused job leaves nothing behind, a stopped printer's
+    // A printer that refuses jobs or is stopped: the dialog's list says so,
+    // and the user is told, naming the printer; a refused job leaves nothing behind, a stopped printer's
     // job waits and prints once the printer goes on.
     void queueTrouble()
     {
@@ -495,6 +497,7 @@ private slots:
         m_choice = DialogChoice{kOffice, {}, {}, 1, true, false};
         printList(QStringLiteral("A4"), m_keys);
         QVERIFY(m_dialogOpened);
+        QCOMPARE(m_listed, told);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(told) && m_messages[0].contains(QStringLiteral("「office」")),
                  qPrintable(m_messages[0]));
