@@ -27,6 +27,7 @@
 #include "model/Denpyo.h"
 #include "platform/report/PageOutput.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewWidget.h"
 #include "platform/ui/MessageBox.h"
@@ -39,7 +40,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -122,7 +122,7 @@ void BM_PrintToQueue(benchmark::State &state)
     press.setInterval(1);
     QObject::connect(&press, &QTimer::timeout, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QPrintDialog *>(w); d && d->isVisible())
+            if (auto *d = qobject_cast<report::PrintDialog *>(w); d && d->isVisible())
                 d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
     press.start();

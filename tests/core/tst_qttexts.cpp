@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 #include "core/controls/ucJaInput.h"
 #include "platform/process/ProcessSettings.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/ui/QtTextsJa.h"
 #include "platform/ui/WindowServices.h"
 
@@ -141,13 +142,32 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // The program's print dialog, and Qt's, which the bare Qt program the
+    // typing tests compare with shows.
+    void printDialog_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("the program's") << true;
+        QTest::newRow("Qt's") << false;
+    }
     void printDialog()
     {
+        QFETCH(bool, own);
         QPrinter printer;
-        QPrintDialog dialog(&printer);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QStringList texts = textsOf(&dialog);
+        std::unique_ptr<QDialog> dialog;
+        if (own) {
+            report::PrinterList printers;
+            printers.reach = report::Reach::Answered;
+            printers.names = QStringList{QStringLiteral("office")};
+            printers.states.resize(1);
+            dialog = std::make_unique<report::PrintDialog>(printers, printers.names.first(), QStringLiteral("一覧"), 3,
+                                                           nullptr);
+        } else {
+            dialog = std::make_unique<QPrintDialog>(&printer);
+        }
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QStringList texts = textsOf(dialog.get());
         const QStringList found = english(texts);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }

@@ -127,9 +127,11 @@ void tst_TypeAheadA11y::keysShowAsTyped_data()
     // drop-down's row's.
     const QStringList periodShows(8, QString());
     // Qt's print dialog, its options opened (Tab to their button, Space) and
-    // the copies box reached by Shift+Tab: a digit typed, another before it,
-    // the first taken away.
+    // the copies box reached by Shift+Tab; the program's print dialog, its
+    // copies box reached by its key (Alt+C): a digit typed, another before
+    // it, the first taken away.
     const QString toCopies = QStringLiteral("{Tab}{Tab}{Tab}{Space}{Shift+Tab}{Shift+Tab}{Shift+Tab}");
+    const QString toOwnCopies = QStringLiteral("{Alt+c}");
     const QString copies = QStringLiteral("{Ctrl+a}3{Left}2{Delete}{Tab}{Enter}");
     const QStringList copiesShows{QString(), QStringLiteral("3"), QString(), QStringLiteral("23"), QStringLiteral("2"),
                                   QString(), QString()};
@@ -161,8 +163,8 @@ void tst_TypeAheadA11y::keysShowAsTyped_data()
          QStringLiteral("{Ctrl+f}{Down}{Enter}{Alt+Down}{Down}{Enter}{Enter}{Enter}"), periodShows,
          QStringLiteral("frmFind: 納期: 明日")},
         {"一覧表の印刷 by Alt+L, L, F12, 印刷..., the copies typed", false, "copies",
-         QStringLiteral("{Alt+l}l{F12}{Tab}{Space}") + toCopies + copies,
-         QStringList(12, QString()) + copiesShows, QStringLiteral("ActiveReport1\nprinted: 1 1")},
+         QStringLiteral("{Alt+l}l{F12}{Tab}{Space}") + toOwnCopies + copies,
+         QStringList(6, QString()) + copiesShows, QStringLiteral("ActiveReport1\nprinted: 1 1")},
         {"bare Qt: the print dialog, the copies typed", true, "copies", toCopies + copies,
          QStringList(7, QString()) + copiesShows, QStringLiteral("copies=2")},
         {"納期 of the date bar, a day picked in its calendar", false, "calendar", calendar, calendarShows,

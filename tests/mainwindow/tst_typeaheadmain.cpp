@@ -244,12 +244,10 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("dtpPrintDate=2026/12/25"));
 
     // The list printed on a printer through the preview's 印刷... (Tab, Space)
-    // and the print dialog, its options opened by Tab to their button and
-    // Space, the copies box reached by Shift+Tab from there: the copies
-    // typed are printed, and the preview has the keyboard again.
+    // and the print dialog, the copies box reached by its key (Alt+C): the
+    // copies typed are printed, and the preview has the keyboard again.
     flow("一覧表の印刷 by Alt+L, L, F12, 印刷..., 2 copies typed", slips,
-         QStringLiteral("{Alt+l}l{F12}{Tab}{Space}{Tab}{Tab}{Tab}{Space}{Shift+Tab}{Shift+Tab}{Shift+Tab}{Ctrl+a}2{Tab}"
-                        "{Enter}"),
+         QStringLiteral("{Alt+l}l{F12}{Tab}{Space}{Alt+c}{Ctrl+a}2{Tab}{Enter}"),
          QStringLiteral("printer"), QStringLiteral("ActiveReport1\nprinted: 1 1"), {150});
 
     // The date bar's customer drop-down, its list opened by Alt+Down and a

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "model/Denpyo.h"
 #include "platform/report/PageOutput.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewWidget.h"
 #include "platform/ui/MessageBox.h"
@@ -28,7 +29,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -125,13 +125,16 @@ QString pageSetup(int width, int height, const char *orientation)
 
 // What the user sets in the print dialog.
 struct DialogChoice {
-    QString printer;      // a printer's name, or "" for 'PDF file' (Qt's last entry)
+    QString printer;      // a printer's name, or "" for 'PDF file' (the list's last entry)
     QString file;         // with "": the file's path
     QString pages;        // ページ指定; empty: all pages
     int copies = 1;
     bool collate = true;
     bool cancel = false;  // キャンセル instead of 印刷
     std::function<void()> beforePrint = {}; // right before 印刷 is pressed
+    std::function<void()> beforePrinter = {}; // right before the printer is picked
+    bool leaveOpen = false; // neither 印刷 nor キャンセル is pressed
+    QString sides = {};     // the 両面印刷 entry picked; empty: as offered
 };
 
 } // namespace
@@ -146,6 +149,7 @@ class tst_PrintCups : public QObject {
     ui::Answer m_question = ui::Answer::Yes;
     std::optional<DialogChoice> m_choice;
     QString m_offered;         // the printer the dialog offered first
+    QString m_listed;          // the state the dialog's list gave the printer chosen
     bool m_dialogOpened = false;
     std::function<void(ui::ProgressWindow &)> m_progress;      // each time a progress window shows more
     std::function<void(ui::ProgressWindow &)> m_progressShown; // as a progress window shows
@@ -157,7 +161,7 @@ class tst_PrintCups : public QObject {
     bool m_dialogByKeys = false;
     QElapsedTimer m_dialogSeen;
     QTemporaryDir m_home; // no PDF may land here unasked
-    QPointer<QPrintDialog> m_filled; // the dialog set and sent last
+    QPointer<report::PrintDialog> m_filled; // the dialog set and sent last
     QHash<QString, QString> m_unusable; // printers that could not be added here, and why
     QElapsedTimer m_clock;
     QList<qint64> m_messageTimes; // when each message came, on m_clock
@@ -205,13 +209,16 @@ class tst_PrintCups : public QObject {
 
     // Sets the print dialog as the user would and presses 印刷 (or
     // キャンセル).
-    void fillPrintDialog(QPrintDialog &dialog, const DialogChoice &choice)
+    void fillPrintDialog(report::PrintDialog &dialog, const DialogChoice &choice)
     {
         m_dialogOpened = true;
         auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
         QVERIFY(printers);
         m_offered = printers->currentText();
+        if (choice.beforePrinter)
+            choice.beforePrinter();
         printers->setCurrentIndex(choice.printer.isEmpty() ? printers->count() - 1 : printers->findText(choice.printer));
+        m_listed = printers->model()->index(printers->currentIndex(), 1).data().toString();
         if (choice.printer.isEmpty())
             dialog.findChild<QLineEdit *>(QStringLiteral("filename"))->setText(choice.file);
         if (!choice.pages.isEmpty()) {
@@ -222,10 +229,18 @@ class tst_PrintCups : public QObject {
             pageList->click();
             dialog.findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"))->setText(choice.pages);
         }
+        if (!choice.sides.isEmpty()) {
+            // Offered once the printer has answered.
+            auto *sides = dialog.findChild<QComboBox *>(QStringLiteral("duplex"));
+            QTRY_VERIFY(sides->isEnabled());
+            sides->setCurrentText(choice.sides);
+        }
         dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(choice.copies);
         dialog.findChild<QCheckBox *>(QStringLiteral("collate"))->setChecked(choice.collate);
         if (choice.beforePrint)
             choice.beforePrint();
+        if (choice.leaveOpen)
+            return;
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         buttons->button(choice.cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)->click();
     }
@@ -288,7 +303,7 @@ private slots:
         m_watch.setInterval(20);
         connect(&m_watch, &QTimer::timeout, this, [this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *dialog = qobject_cast<QPrintDialog *>(w); dialog && dialog->isVisible() && m_dialogByKeys) {
+                if (auto *dialog = qobject_cast<report::PrintDialog *>(w); dialog && dialog->isVisible() && m_dialogByKeys) {
                     m_dialogOpened = true;
                     if (!m_dialogSeen.isValid())
                         m_dialogSeen.start();
@@ -426,6 +441,35 @@ private slots:
             QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(QString(c)));
     }
 
+    void bothSides_data()
+    {
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<QByteArray>("told"); // what the printer's driver was told
+        QTest::newRow("long side") << "長辺綴じ" << QByteArray("BINDING=LONGEDGE");
+        QTest::newRow("short side") << "短辺綴じ" << QByteArray("BINDING=SHORTEDGE");
+        QTest::newRow("one side") << "なし" << QByteArray("DUPLEX=OFF");
+    }
+
+    // A printer that prints on both sides is offered it, with its binding;
+    // the choice reaches its driver.
+    void bothSides()
+    {
+        QVX_NEED_CUPS(*m_cups);
+        QFETCH(QString, sides);
+        QFETCH(QByteArray, told);
+        clearOutput(kOffice);
+        DialogChoice choice{kOffice, {}, {}, 1, true, false};
+        choice.sides = sides;
+        m_choice = choice;
+        printList(QStringLiteral("A4"), m_keys);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_cups->waitForOutput(kOffice), "the job did not complete");
+        QFile out(m_cups->outputPath(kOffice));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray head = out.read(4096);
+        QVERIFY2(head.contains(told), head.left(400).constData());
+    }
+
     void queueTrouble_data()
     {
         QTest::addColumn<QString>("trouble"); // the CUPS tool that makes it
@@ -435,8 +479,8 @@ private slots:
         QTest::newRow("stopped") << "cupsdisable" << "停止しています" << true;
     }
 
-    // A printer that refuses jobs or is stopped: the user is told, naming
-    // the printer; a refused job leaves nothing behind, a stopped printer's
+    // A printer that refuses jobs or is stopped: the dialog's list says so,
+    // and the user is told, naming the printer; a refused job leaves nothing behind, a stopped printer's
     // job waits and prints once the printer goes on.
     void queueTrouble()
     {
@@ -453,6 +497,7 @@ private slots:
         m_choice = DialogChoice{kOffice, {}, {}, 1, true, false};
         printList(QStringLiteral("A4"), m_keys);
         QVERIFY(m_dialogOpened);
+        QCOMPARE(m_listed, told);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(told) && m_messages[0].contains(QStringLiteral("「office」")),
                  qPrintable(m_messages[0]));
@@ -663,19 +708,25 @@ private slots:
 
     void printSystemStopsAnswering_data()
     {
-        QTest::addColumn<bool>("inTheDialog"); // else while the pages are written
-        QTest::newRow("the print dialog open") << true;
-        QTest::newRow("the pages written") << false;
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("answerMs"); // the longest the window may go without answering
+        QTest::newRow("the print dialog open") << "dialog" << 1000;
+        QTest::newRow("the pages written") << "pages" << 1000;
+        QTest::newRow("as 印刷 is taken") << "print" << 500;
+        QTest::newRow("another printer picked in 名前") << "pick" << 500;
     }
 
     // The print system stops answering (its scheduler held) after the print
-    // dialog opened: before 印刷 is pressed, or while the pages are written
-    // for it. The windows answer throughout, the user is told within
-    // seconds, and nothing prints once the print system answers again.
+    // dialog opened: before 印刷 is pressed, right after it answered the
+    // first call 印刷 made, as another printer is picked in the dialog, or
+    // while the pages are written for it. The windows answer throughout,
+    // the user is told within seconds, and nothing prints once the print
+    // system answers again.
     void printSystemStopsAnswering()
     {
         QVX_NEED_CUPS(*m_cups);
-        QFETCH(bool, inTheDialog);
+        QFETCH(QString, step);
+        QFETCH(int, answerMs);
         auto resume = qScopeGuard([&] { m_cups->resume(); });
         clearOutput(kOffice);
         const int before = m_cups->jobsTaken();
@@ -684,10 +735,13 @@ private slots:
         qint64 stoppedAt = -1;
         qint64 lastPing = -1;
         qint64 longest = 0;
-        const auto stop = [&] {
+        const auto stop = [&](bool afterNextAnswer = false) {
             if (stoppedAt >= 0)
                 return;
-            m_cups->pause();
+            if (afterNextAnswer)
+                m_cups->pauseAfterNextAnswer();
+            else
+                m_cups->pause();
             stoppedAt = lastPing = m_clock.elapsed();
         };
         QTimer ping;
@@ -699,8 +753,22 @@ private slots:
         });
         ping.start(50);
         DialogChoice choice{kOffice, {}, {}, 1, true, false};
-        if (inTheDialog) {
+        if (step == QLatin1String("dialog")) {
             choice.beforePrint = stop;
+        } else if (step == QLatin1String("print")) {
+            choice.beforePrint = [&] { stop(true); };
+        } else if (step == QLatin1String("pick")) {
+            // The dialog is left to tell; one that never does is closed
+            // in the end.
+            choice.printer = kAnother;
+            choice.leaveOpen = true;
+            choice.beforePrinter = [&] {
+                stop();
+                QTimer::singleShot(30000, m_filled.data(), [dialog = m_filled] {
+                    if (dialog)
+                        dialog->reject();
+                });
+            };
         } else {
             m_progressShown = [&](ui::ProgressWindow &progress) {
                 if (progress.text().startsWith(QStringLiteral("印刷しています")))
@@ -716,14 +784,14 @@ private slots:
         QVERIFY2(m_messages[0].contains(QStringLiteral("印刷システムが応答しません")) && inJapanese(m_messages[0]),
                  qPrintable(m_messages[0]));
         QVERIFY2(m_messageTimes[0] - stoppedAt < 10000, qPrintable(QString::number(m_messageTimes[0] - stoppedAt)));
-        QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
+        QVERIFY2(longest < answerMs, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
         resume.dismiss();
         m_cups->resume();
         // A job the print system made of a request it read only now has no
         // document; it ends without printing.
         QVERIFY(m_cups->waitForNoPendingJobs());
         QVERIFY(!QFile::exists(m_cups->outputPath(kOffice)));
-        if (inTheDialog)
+        if (step == QLatin1String("dialog") || step == QLatin1String("pick"))
             QCOMPARE(m_cups->jobsTaken(), before);
     }
 

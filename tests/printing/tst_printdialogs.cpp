@@ -10,6 +10,7 @@
 #include "model/Denpyo.h"
 #include "model/Shohin.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/report/PreviewWidget.h"
 #include "printing/ListPrintSource.h"
 #include "printing/OwnCompanyInfo.h"
@@ -367,6 +368,59 @@ private slots:
         }
         QCOMPARE(printed, pages);
         QCOMPARE(list.sorts, 1);
+    }
+
+    // The print dialog by the keyboard alone, as the typing flows use it:
+    // Alt with a caption's letter reaches its box, Enter prints, Esc
+    // cancels; a page list that cannot be read keeps the dialog open.
+    void printDialogKeys_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("chosen"); // empty: not printed
+        QTest::addColumn<QString>("told");
+        QTest::newRow("Enter") << "{Enter}" << "office, all, 1, collated" << "";
+        QTest::newRow("copies by Alt+C") << "{Alt+c}3{Enter}" << "office, all, 3, collated" << "";
+        QTest::newRow("not collated by Alt+L") << "{Alt+c}2{Alt+l}{Enter}" << "office, all, 2, not collated" << "";
+        QTest::newRow("a page list by Alt+G") << "{Alt+g}{Tab}2-3{Enter}" << "office, 2-3, 1, collated" << "";
+        QTest::newRow("the current page by Alt+U") << "{Alt+u}{Enter}" << "office, current, 1, collated" << "";
+        QTest::newRow("another printer by Alt+N") << "{Alt+n}{Down}{Enter}" << "another, all, 1, collated" << "";
+        QTest::newRow("a PDF file by Alt+N, Alt+F") << "{Alt+n}{End}{Alt+f}{Ctrl+a}out.pdf{Enter}"
+                                                    << "out.pdf, all, 1, collated" << "";
+        QTest::newRow("Esc") << "{Alt+c}3{Esc}" << "" << "";
+        QTest::newRow("a page list not read") << "{Alt+g}{Tab}x{Enter}" << "open" << "ページ指定が正しくありません";
+    }
+
+    void printDialogKeys()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, chosen);
+        QFETCH(QString, told);
+        D d;
+        report::PrinterList printers;
+        printers.reach = report::Reach::Answered;
+        printers.names = QStringList{QStringLiteral("office"), QStringLiteral("another")};
+        printers.states.resize(2);
+        report::PrintDialog dialog(printers, QStringLiteral("office"), QStringLiteral("一覧"), 5, nullptr);
+        QVERIFY(D::open(&dialog));
+        D::type(keys);
+        QString got = QStringLiteral("open");
+        if (!dialog.isVisible() && dialog.result() == QDialog::Rejected)
+            got.clear();
+        if (!dialog.isVisible() && dialog.result() == QDialog::Accepted) {
+            const report::PrintChoice c = dialog.choice();
+            const QString range = c.range == report::PrintChoice::Range::All       ? QStringLiteral("all")
+                                  : c.range == report::PrintChoice::Range::Current ? QStringLiteral("current")
+                                                                                   : c.pages.toString();
+            got = QStringList{c.printer.isEmpty() ? QFileInfo(c.file).fileName() : c.printer, range,
+                              QString::number(c.copies),
+                              c.collate ? QStringLiteral("collated") : QStringLiteral("not collated")}
+                      .join(QStringLiteral(", "));
+        }
+        QCOMPARE(got, chosen);
+        QCOMPARE(d.messages.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(d.messages[0].text.contains(told), qPrintable(d.messages[0].text));
+        dialog.reject();
     }
 
     void printInfoSavesAll21Keys()

@@ -12,6 +12,8 @@
 #include <QUrl>
 
 #include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -91,6 +93,7 @@ bool PrivateCups::start()
         writeFile(conf + QStringLiteral("/cupsd.conf"),
                   QStringLiteral("Listen %1\n"
                                  "LogLevel warn\n"
+                                 "AccessLogLevel all\n"
                                  "Browsing No\n"
                                  "BrowseLocalProtocols none\n"
                                  "DefaultAuthType None\n"
@@ -334,8 +337,39 @@ void PrivateCups::pause()
 
 void PrivateCups::resume()
 {
+    if (m_pauser.joinable()) {
+        m_pauserEnds = true;
+        m_pauser.join();
+    }
     if (m_pid > 0)
         kill(pid_t(m_pid), SIGCONT);
+}
+
+void PrivateCups::pauseAfterNextAnswer()
+{
+    if (m_pid <= 0 || m_pauser.joinable())
+        return;
+    // Each request answered is a line of the access log, written as the
+    // answer goes out.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const QByteArray log = QFile::encodeName(m_dir.filePath(QStringLiteral("log/access_log")));
+    if (watch < 0 || inotify_add_watch(watch, log.constData(), IN_MODIFY) < 0) {
+        if (watch >= 0)
+            close(watch);
+        pause();
+        return;
+    }
+    m_pauserEnds = false;
+    m_pauser = std::thread([this, watch, pid = pid_t(m_pid)] {
+        pollfd fd{watch, POLLIN, 0};
+        while (!m_pauserEnds) {
+            if (::poll(&fd, 1, 50) > 0) {
+                kill(pid, SIGSTOP);
+                break;
+            }
+        }
+        close(watch);
+    });
 }
 
 } // namespace testsupport

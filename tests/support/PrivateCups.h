@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace testsupport {
 
@@ -86,7 +88,11 @@ public:
 
     void stop();     // ends the scheduler: no print system to reach
     void pause();    // SIGSTOP: connects, never answers
-    void resume();   // SIGCONT
+    void resume();   // SIGCONT (and no pause waits any more)
+    // Pauses the scheduler as soon as it has answered one more request (as
+    // its access log shows): the print system stops right after a call
+    // that got its answer. A thread of this object waits for it.
+    void pauseAfterNextAnswer();
 
 private:
     bool start();
@@ -101,6 +107,8 @@ private:
     QHash<QString, Kind> m_kinds;
     QHash<QString, QString> m_ippUris; // of each IPP Everywhere queue
     mutable std::unique_ptr<IppPrinters> m_ipp; // started with the first IPP Everywhere printer
+    std::thread m_pauser;
+    std::atomic<bool> m_pauserEnds{false};
 };
 
 } // namespace testsupport

@@ -5,12 +5,12 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QSpinBox>
 
 // The flows typed into Qt's own windows and popups, the same for the
@@ -48,12 +48,18 @@ inline QString listItem(QComboBox *combo)
     return combo->currentText();
 }
 
-// The copies box of the print dialog shown.
+// The copies box of the print dialog shown (the program's or Qt's: both
+// name it so).
 inline QString copies()
 {
-    auto *dialog = shownWindow<QPrintDialog>();
-    auto *box = dialog ? dialog->findChild<QSpinBox *>(QStringLiteral("copies")) : nullptr;
-    return box && box->isVisible() ? box->text() : QString();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        if (auto *box = dialog->findChild<QSpinBox *>(QStringLiteral("copies")); box && box->isVisible())
+            return box->text();
+    }
+    return QString();
 }
 
 // The day chosen in a date box's calendar while it is open; else the box's.

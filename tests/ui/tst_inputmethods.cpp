@@ -185,11 +185,11 @@ private slots:
             {"伝票検索 by Ctrl+F, 合計金額（税込） by Enter", Mozc::Direct, "mainFilter",
              "{Ctrl+f}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}1001{Enter}2001{Enter}{Enter}",
              "frmFind: 合計金額（税込）: 1,001～2,001", {keypace::kQueued, 12}},
-            // The slip list printed through the preview's 印刷... and Qt's
-            // print dialog, the copies typed into its box: printed twice, and
-            // the preview has the keyboard again.
+            // The slip list printed through the preview's 印刷... and the
+            // print dialog, the copies typed into its box (Alt+C): printed
+            // twice, and the preview has the keyboard again.
             {"一覧表の印刷 by Alt+L, L, F12, 印刷..., 2 copies typed", Mozc::Direct, "mainPrint",
-             "{Alt+l}l{F12}{Tab}{Space}{Tab}{Tab}{Tab}{Space}{Shift+Tab}{Shift+Tab}{Shift+Tab}{Ctrl+a}2{Tab}{Enter}",
+             "{Alt+l}l{F12}{Tab}{Space}{Alt+c}{Ctrl+a}2{Tab}{Enter}",
              "ActiveReport1\nprinted: 1 1", {keypace::kQueued, 12}},
         };
         for (Kind kind : {Kind::IBus, Kind::Fcitx5}) {

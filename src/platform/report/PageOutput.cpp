@@ -1,14 +1,13 @@
 #include "platform/report/PageOutput.h"
 
 #include "platform/report/PagePainter.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/report/PrinterSteps.h"
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressWindow.h"
 
-#include <QAbstractButton>
 #include <QBuffer>
-#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QRawFont>
@@ -16,9 +15,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -189,19 +185,6 @@ JobOptions jobOptions(const Page &first, const QByteArray &media)
     return options;
 }
 
-// The print dialog offers the page list (ページ指定) for a file as well as
-// for a printer; Qt itself offers it for printers only.
-void offerPageListAlways(QPrintDialog &dialog)
-{
-    auto *pages = dialog.findChild<QAbstractButton *>(QStringLiteral("pagesRadioButton"));
-    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
-    if (!pages || !printers)
-        return;
-    QObject::connect(printers, &QComboBox::currentIndexChanged, pages, [pages] {
-        QTimer::singleShot(0, pages, [pages] { pages->setEnabled(true); });
-    });
-}
-
 // Writes the pages at the indexes of `order`, in that order, one page a
 // call, into a PDF held in memory.
 class PdfMaker {
@@ -284,37 +267,6 @@ void setPrinterMemory(PrinterMemory memory)
     printerMemory() = std::move(memory);
 }
 
-QVector<int> printOrder(const QPrinter &printer, int count, int current)
-{
-    QVector<int> pages;
-    const auto add = [&](int from, int to) { // 1-based
-        for (int p = qMax(1, from); p <= qMin(count, to); ++p)
-            pages << p - 1;
-    };
-    if (printer.printRange() == QPrinter::CurrentPage) {
-        pages << qBound(0, current, count - 1);
-    } else if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
-        for (const QPageRanges::Range &r : printer.pageRanges().toRangeList())
-            add(r.from, r.to);
-    } else if (printer.printRange() == QPrinter::PageRange) {
-        add(printer.fromPage(), printer.toPage());
-    } else {
-        add(1, count);
-    }
-    const int copies = qMax(1, printer.copyCount());
-    QVector<int> order;
-    order.reserve(pages.size() * copies);
-    if (printer.collateCopies()) {
-        for (int c = 0; c < copies; ++c)
-            order += pages;
-    } else {
-        for (int p : pages)
-            for (int c = 0; c < copies; ++c)
-                order << p;
-    }
-    return order;
-}
-
 bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString &title, int current)
 {
     if (pages.isEmpty())
@@ -323,7 +275,6 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
     if (!printers)
         return false;
     const int count = int(pages.size());
-    QPrinter printer(QPrinter::HighResolution);
     // Printer names are told apart regardless of case (the settings file
     // keeps them in upper case).
     const QString last = printerMemory().load ? printerMemory().load() : QString();
@@ -333,34 +284,25 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
     const QString offered = known != printers->names.cend()                   ? *known
                             : printers->names.contains(printers->defaultName) ? printers->defaultName
                                                                               : printers->names.first();
-    printer.setPrinterName(offered);
-    const QPageSize paper = paperOf(pages.first());
-    printer.setPageSize(paper);
-    printer.setPageOrientation(pages.first().width > pages.first().height ? QPageLayout::Landscape
-                                                                         : QPageLayout::Portrait);
-    printer.setDocName(title); // also names the PDF file the dialog offers
-    PrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, count);
-    dialog.setFromTo(1, count);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    offerPageListAlways(dialog);
+    PrintDialog dialog(*printers, offered, title, count, parent);
     if (dialog.exec() != QDialog::Accepted) {
         if (dialog.silent())
             tell(silentPrintSystem(), parent);
         return false;
     }
-    const QVector<int> order = printOrder(printer, count, current);
+    const PrintChoice choice = dialog.choice();
+    const QVector<int> order = printOrder(choice, count, current);
     if (order.isEmpty()) {
         tell(QStringLiteral("指定されたページはありません（%1 ページまでです）。").arg(count), parent);
         return false;
     }
 
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+    if (choice.printer.isEmpty()) {
         const QByteArray pdf = pdfWithProgress(pages, order, title, parent);
         if (pdf.isEmpty())
             return false;
         try {
-            text::writeBytes(printer.outputFileName(), pdf);
+            text::writeBytes(choice.file, pdf);
         } catch (const text::TextFileError &e) {
             tell(QStringLiteral("PDFファイルを保存できませんでした。\r\n") + e.message(), parent, ui::Icon::Critical);
             return false;
@@ -368,12 +310,13 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
         return true;
     }
 
-    const QString name = printer.printerName();
+    const QString &name = choice.printer;
     if (printerMemory().save)
         printerMemory().save(name);
     const std::optional<PrinterState> state = askPrinter(name, parent);
     if (!state)
         return false;
+    const QPageSize paper = paperOf(pages.first());
     QByteArray media = mediaOf(pages.first());
     // A printer that names no paper at all is not asked about it.
     const bool namesPaper = !state->paper.sizes.isEmpty() || !state->paper.ranges.isEmpty();
@@ -390,7 +333,10 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
     const QByteArray pdf = pdfWithProgress(pages, order, title, parent);
     if (pdf.isEmpty())
         return false;
-    return handOver(name, *state, title, pdf, jobOptions(pages.first(), media), parent);
+    JobOptions options = jobOptions(pages.first(), media);
+    if (!choice.sides.isEmpty())
+        options.append({"sides", choice.sides});
+    return handOver(name, *state, title, pdf, options, parent);
 }
 
 QByteArray pdfBytes(const QVector<Page> &pages, const QString &title)

@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class QPrinter;
 class QWidget;
 
 namespace report {
@@ -22,7 +21,7 @@ struct PrinterMemory {
 };
 void setPrinterMemory(PrinterMemory memory);
 
-// Asks for printer, pages and copies through the system print dialog and
+// Asks for printer, pages and copies through the print dialog and
 // prints; `current` is the page a "current page" choice prints. The pages
 // come as the PDF that PDF保存 writes, handed to the printer as one job (or
 // written to the file chosen), on the form's own paper and orientation; a
@@ -30,11 +29,6 @@ void setPrinterMemory(PrinterMemory memory);
 // when the user cancelled or nothing was printed (the user has been told).
 bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString &title = QString(),
                      int current = 0);
-
-// The pages the print dialog chose, in printing order, 0-based: the page
-// list typed (or the range, or the current page, or all), each copy of them
-// in turn when collated, else each page as often as copies are asked for.
-QVector<int> printOrder(const QPrinter &printer, int count, int current);
 
 // Copied and searched PDF text shows ideographs, not the radicals that share
 // their glyphs (see the definition).

@@ -126,6 +126,23 @@ QByteArrayList keywords(ipp_t *response, const char *name)
     return list;
 }
 
+// A printer's state from the options the print system lists it with.
+PrinterState listedState(const cups_dest_t &dest)
+{
+    const auto option = [&](const char *name) {
+        return QByteArray(cupsGetOption(name, dest.num_options, dest.options));
+    };
+    PrinterState state;
+    state.reach = Reach::Answered;
+    state.known = true;
+    state.stopped = option("printer-state").toInt() == IPP_PSTATE_STOPPED;
+    state.accepting = option("printer-is-accepting-jobs") != "false";
+    const QByteArray reasons = option("printer-state-reasons");
+    if (!reasons.isEmpty())
+        state.reasons = reasons.split(',');
+    return state;
+}
+
 PrinterList listPrinters(const CallLimit &limit)
 {
     PrinterList list;
@@ -148,6 +165,7 @@ PrinterList listPrinters(const CallLimit &limit)
         list.names << name;
         if (dests[i].is_default)
             list.defaultName = name;
+        list.states << listedState(dests[i]);
     }
     cupsFreeDests(count, dests);
     return list;
@@ -221,7 +239,8 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
     ipp_t *response = askAttributes(connection, name, 0,
                                     {"printer-state", "printer-is-accepting-jobs", "printer-state-reasons",
                                      "media-supported", "media-size-supported", "media-col-database", "media-default",
-                                     "job-quota-period", "job-page-limit", "job-k-limit"});
+                                     "job-quota-period", "job-page-limit", "job-k-limit", "sides-supported",
+                                     "sides-default"});
     if (!response) {
         state.reach = noAnswer(limit);
         return state;
@@ -243,6 +262,9 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
             return a ? ippGetInteger(a, 0) : 0;
         };
         state.quota = limitOf("job-quota-period") > 0 && (limitOf("job-page-limit") > 0 || limitOf("job-k-limit") > 0);
+        state.sides = keywords(response, "sides-supported");
+        if (ipp_attribute_t *a = ippFindAttribute(response, "sides-default", IPP_TAG_KEYWORD))
+            state.sidesDefault = ippGetString(a, 0, nullptr);
     }
     ippDelete(response);
     return state;

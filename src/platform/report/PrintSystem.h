@@ -30,13 +30,6 @@ struct Ping {
     Reach reach = Reach::Unreachable;
 };
 
-// The printers the print system offers.
-struct PrinterList {
-    Reach reach = Reach::Unreachable;
-    QStringList names;
-    QString defaultName; // empty when the print system names none
-};
-
 // The paper a printer takes: its sizes and the ranges of its custom sizes,
 // in hundredths of a millimetre, the shorter side first.
 struct PrinterPaper {
@@ -58,6 +51,18 @@ struct PrinterState {
     PrinterPaper paper;
     QByteArray defaultMedia; // the printer's own paper (media-default), may be empty
     bool quota = false;      // the print system limits what a user prints on it
+    QByteArrayList sides;    // sides-supported: one-sided, two-sided-long-edge ...
+    QByteArray sidesDefault; // sides-default, may be empty
+};
+
+// The printers the print system offers.
+struct PrinterList {
+    Reach reach = Reach::Unreachable;
+    QStringList names;
+    QString defaultName; // empty when the print system names none
+    // Each printer's state as the list gives it (no paper, no sides), in
+    // the order of the names.
+    QList<PrinterState> states;
 };
 
 // A document handed to a printer as one job.

@@ -5,7 +5,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressWindow.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QTimer>
@@ -79,25 +78,6 @@ std::optional<PrinterList> askPrinters(QWidget *parent)
         return std::nullopt;
     }
     return printers;
-}
-
-void PrintDialog::accept()
-{
-    // The last entry of Qt's printer list writes a PDF file, which needs no
-    // print system.
-    const auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
-    if (!printers || printers->currentIndex() < printers->count() - 1) {
-        const std::optional<Ping> answer = await(PrintSystem::instance().ping(kAnswerMs),
-                                                 QStringLiteral("印刷システムに問い合わせています..."), kAnswerMs, this);
-        if (!answer)
-            return; // the user is back in the dialog
-        if (answer->reach != Reach::Answered) {
-            m_silent = true;
-            reject();
-            return;
-        }
-    }
-    QPrintDialog::accept();
 }
 
 std::optional<PrinterState> askPrinter(const QString &printer, QWidget *parent)

@@ -2,8 +2,6 @@
 
 #include "platform/report/PrintSystem.h"
 
-#include <QPrintDialog>
-
 #include <optional>
 
 class QWidget;
@@ -28,20 +26,6 @@ constexpr int kPrintingMs = 1000;
 // The printers, or nothing when the print system did not answer or has none
 // (the user has been told).
 std::optional<PrinterList> askPrinters(QWidget *parent);
-
-// Qt's print dialog, which, before it takes the printer chosen (Qt then asks
-// the print system about it on the window thread, waiting as long as it does
-// not answer), makes sure the print system answers. When it does not, the
-// dialog closes as cancelled with silent() true.
-class PrintDialog : public QPrintDialog {
-public:
-    using QPrintDialog::QPrintDialog;
-    void accept() override;
-    bool silent() const { return m_silent; }
-
-private:
-    bool m_silent = false;
-};
 
 // The printer as it stands, or nothing when it cannot be printed on (the
 // user has been told).
