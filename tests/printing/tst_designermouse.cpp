@@ -849,7 +849,9 @@ private slots:
         const report::PageSetup &setup = w->ard->layout().pageSetup;
         const QPoint paperEnd = canvas->toCanvas(QPointF(setup.pageWidth(), setup.pageHeight())).toPoint();
         const QColor right = shown.pixelColor(paperEnd.x() + 4, box.top() - 10);
-        const QColor below = shown.pixelColor(canvas->toCanvas(QPointF(setup.leftMargin / 2.0, 0)).x(), paperEnd.y() + 4);
+        // Below the paper, in the left margin, where no section is drawn.
+        const int margin = canvas->toCanvas(QPointF(setup.leftMargin / 2.0, 0)).toPoint().x();
+        const QColor below = shown.pixelColor(margin, paperEnd.y() + 4);
         QCOMPARE(right, below);
         QVERIFY(right != QColor(Qt::white));
         QVERIFY(right != shown.pixelColor(1, 1)); // the desk

@@ -105,7 +105,8 @@ QSize DesignCanvas::sizeHint() const
     // its controls reach right, with the margin beyond them.
     const Layout &l = m_designer->layout();
     const PageSetup &setup = l.pageSetup;
-    const double height = qMax<double>(setup.pageHeight(), double(sectionTop(int(l.sections.size()))) + setup.bottomMargin);
+    const double height =
+        qMax<double>(setup.pageHeight(), double(sectionTop(int(l.sections.size()))) + setup.bottomMargin);
     int right = 0;
     for (const Section &section : l.sections)
         for (const Control &c : section.controls)
@@ -262,11 +263,13 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     // Sections and controls read from a file may reach past the paper: what
     // lies there is shaded, as it does not print.
     const QPointF paperEnd = toCanvas({double(setup.pageWidth()), double(setup.pageHeight())});
+    const QColor shade(0, 0, 0, 40);
     if (paper.bottom() > paperEnd.y())
-        p.fillRect(QRectF(paper.left(), paperEnd.y(), paper.width(), paper.bottom() - paperEnd.y()), QColor(0, 0, 0, 40));
+        p.fillRect(QRectF(QPointF(paper.left(), paperEnd.y()), paper.bottomRight()), shade);
     if (paper.right() > paperEnd.x())
-        p.fillRect(QRectF(paperEnd.x(), paper.top(), paper.right() - paperEnd.x(), qMin(paper.bottom(), paperEnd.y()) - paper.top()),
-                   QColor(0, 0, 0, 40));
+        p.fillRect(QRectF(QPointF(paperEnd.x(), paper.top()),
+                          QPointF(paper.right(), qMin(paper.bottom(), paperEnd.y()))),
+                   shade);
 
     // The controls, drawn as they print.
     Page page;
