@@ -507,8 +507,10 @@ private slots:
     }
 
     // Items copied in one designer window paste into another with their
-    // sizes and properties; a field name the other kind lacks is listed by
-    // the check; an empty clipboard is told.
+    // sizes and properties, but for the title, wider than the other form's
+    // printable area (its margins are wider), which is narrowed to it; a
+    // field name the other kind lacks is listed by the check; an empty
+    // clipboard is told.
     void copyInOneWindowPasteInAnother()
     {
         D d;
@@ -535,8 +537,11 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             report::Control expected = i == 0 ? f : title;
             expected.name = pasted[i].name;
+            if (i == 1)
+                expected.width = product->ard->layout().printableArea(product->ard->layout().sections[0]).width();
             QCOMPARE(pasted[i], expected);
         }
+        QVERIFY(title.width > pasted[1].width);
         QCOMPARE(product->ard->selection(), (QVector<Ref>{{0, 0}, {0, 1}}));
         QVERIFY(product->isChanged());
         QVERIFY(product->CheckLayout());
@@ -750,6 +755,120 @@ private slots:
         QCOMPARE(names.size(), controls.size());
         w->CheckLayout();
         QCOMPARE(w->lstError->count(), 0);
+    }
+
+    // The items of the A4 sample pasted into a form on A5 paper all land
+    // within its printable area: the group at the area's top left, each
+    // item still past the area moved in by itself, and one wider or taller
+    // than the area narrowed to it. A second paste does the same; the check
+    // finds nothing off the paper, and one undo takes each paste back.
+    void pasteOntoASmallerPaper()
+    {
+        report::Layout a5 = report::LayoutDesigner::blankLayout();
+        report::PageSetup &setup = a5.pageSetup;
+        setup.paperWidth = 8391;
+        setup.paperHeight = 11906;
+        setup.leftMargin = setup.topMargin = setup.rightMargin = setup.bottomMargin = 720;
+        a5.sections[0].height = setup.paperHeight - 2 * 720;
+        report::saveLayout(gstrDenpyoPrintFormFolder + QStringLiteral("A5.rpx"), a5);
+        auto slip = open("Denpyo", kSample);
+        auto small = open("Denpyo", QStringLiteral("A5"));
+        const report::Layout opened = small->ard->layout();
+        const QSize area = opened.printableArea(opened.sections[0]);
+        const QVector<report::Control> copied = slip->ard->layout().sections[0].controls;
+
+        slip->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(slip.get()));
+        report::DesignCanvas *from = slip->ard->canvas();
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(slip->ard->selection().size(), copied.size());
+        QTest::keyClick(from, Qt::Key_C, Qt::ControlModifier);
+        small->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(small.get()));
+        report::DesignCanvas *to = small->ard->canvas();
+        to->setFocus();
+        QVector<report::Layout> steps{opened};
+        for (int paste = 1; paste <= 2; ++paste) {
+            QTest::keyClick(to, Qt::Key_V, Qt::ControlModifier);
+            const report::Layout &l = small->ard->layout();
+            QCOMPARE(l.sections[0].controls.size(), paste * copied.size());
+            QCOMPARE(small->ard->selection().size(), copied.size());
+            for (int i = 0; i < copied.size(); ++i) {
+                const report::Control &c = l.sections[0].controls[(paste - 1) * copied.size() + i];
+                const report::Edges was = copied[i].extent(), now = c.extent();
+                QVERIFY2(l.fits(l.sections[0], c), qPrintable(c.name));
+                // Where it fits it stays; past the area it comes to the
+                // area's edge, keeping its size up to the area's.
+                QCOMPARE(now.right, std::min(was.right, area.width()));
+                QCOMPARE(now.bottom, std::min(was.bottom, area.height()));
+                QCOMPARE(now.right - now.left, std::min(was.right - was.left, area.width()));
+                QCOMPARE(now.bottom - now.top, std::min(was.bottom - was.top, area.height()));
+            }
+            small->CheckLayout();
+            QCOMPARE(small->lstError->findItems(LayoutCheckText::kOutside, Qt::MatchEndsWith).size(), 0);
+            steps.append(l);
+        }
+        QCOMPARE(steps[2].sections[0].controls[0].width, area.width()); // the title, 10466 wide on A4
+        for (int paste = 2; paste >= 1; --paste) {
+            QTest::keyClick(to, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(small->ard->layout().sections, steps[paste - 1].sections);
+        }
+        QVERIFY(!small->isChanged());
+    }
+
+    // A stored form with a label past the paper's right edge (and its
+    // section past the bottom): the canvas reaches past the paper to show
+    // the label, the part past the right edge shaded as the part below; the
+    // label is drawn there, taken by a click and dragged back onto the paper.
+    void storedItemPastTheRightEdge_data() { zoom_data(); }
+    void storedItemPastTheRightEdge()
+    {
+        QFETCH(double, zoom);
+        report::Layout l = oneField();
+        l.sections[0].height = 20000;
+        report::Control &label = l.sections[0].controls[0];
+        label.kind = report::ControlKind::Label;
+        label.name = QStringLiteral("Label1");
+        label.text = label.name;
+        label.backColor = QColor(0, 0, 160);
+        label.align = report::HAlign::Right;
+        label.left = 12000;
+        label.width = 1100;
+        report::saveLayout(gstrDenpyoPrintFormFolder + QStringLiteral("wide.rpx"), l);
+        auto w = open("Denpyo", QStringLiteral("wide"), zoom);
+        report::DesignCanvas *canvas = w->ard->canvas();
+        QVERIFY(w->CheckLayout());
+        QCOMPARE(w->lstError->findItems(QStringLiteral("Label1") + LayoutCheckText::kOutside, Qt::MatchExactly).size(),
+                 1);
+        const QPoint middle = at(*w, label.left + label.width / 2, label.top + label.height / 2);
+        const QRect box = canvas->controlRect({0, 0}).toRect();
+        QVERIFY(canvas->rect().contains(box));
+
+        const QImage shown = canvas->grab().toImage();
+        const report::PageSetup &setup = w->ard->layout().pageSetup;
+        const QPoint paperEnd = canvas->toCanvas(QPointF(setup.pageWidth(), setup.pageHeight())).toPoint();
+        const QColor right = shown.pixelColor(paperEnd.x() + 4, box.top() - 10);
+        // Below the paper, in the left margin, where no section is drawn.
+        const int margin = canvas->toCanvas(QPointF(setup.leftMargin / 2.0, 0)).toPoint().x();
+        const QColor below = shown.pixelColor(margin, paperEnd.y() + 4);
+        QCOMPARE(right, below);
+        QVERIFY(right != QColor(Qt::white));
+        QVERIFY(right != shown.pixelColor(1, 1)); // the desk
+        QCOMPARE(shown.pixelColor(box.left() + 3, box.center().y()), label.backColor); // drawn as it prints
+
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, middle);
+        QCOMPARE(w->ard->selection(), (QVector<Ref>{{0, 0}}));
+        const int wide = canvas->width();
+        drag(canvas, middle, at(*w, 6000 + label.width / 2, label.top + label.height / 2, false));
+        const report::Control moved = *w->ard->control({0, 0});
+        QVERIFY2(qAbs(moved.left - 6000) <= 15, qPrintable(QString::number(moved.left)));
+        QCOMPARE(moved.top, label.top);
+        QVERIFY(w->ard->layout().fits(w->ard->layout().sections[0], moved));
+        QVERIFY(canvas->width() < wide);
+        w->CheckLayout();
+        QCOMPARE(w->lstError->findItems(QStringLiteral("Label1") + LayoutCheckText::kOutside, Qt::MatchExactly).size(),
+                 0);
     }
 
     // A value typed into a number box of the panel is one step of undo,

@@ -101,11 +101,19 @@ int DesignCanvas::sectionEdgeAt(const QPointF &pixels) const
 
 QSize DesignCanvas::sizeHint() const
 {
+    // The paper, and past it, as far as a file's sections reach down and
+    // its controls reach right, with the margin beyond them.
     const Layout &l = m_designer->layout();
+    const PageSetup &setup = l.pageSetup;
     const double height =
-        qMax<double>(l.pageSetup.pageHeight(), double(sectionTop(int(l.sections.size()))) + l.pageSetup.bottomMargin);
-    const double width = qBound<double>(0, l.pageSetup.pageWidth(), kFarTwips);
-    return QSize(int(width * scale()) + 2 * kPad, int(qMin<double>(height, kFarTwips) * scale()) + 2 * kPad);
+        qMax<double>(setup.pageHeight(), double(sectionTop(int(l.sections.size()))) + setup.bottomMargin);
+    int right = 0;
+    for (const Section &section : l.sections)
+        for (const Control &c : section.controls)
+            right = std::max(right, c.extent().right);
+    const double width = qMax<double>(setup.pageWidth(), double(setup.leftMargin) + right + setup.rightMargin);
+    return QSize(int(qBound<double>(0, width, kFarTwips) * scale()) + 2 * kPad,
+                 int(qMin<double>(height, kFarTwips) * scale()) + 2 * kPad);
 }
 
 void DesignCanvas::relayout()
@@ -252,11 +260,16 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         p.drawText(QRectF(paper.left() + 2, area.top(), area.left() - paper.left() - 4, 40),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, l.sections[i].name);
     }
-    // Sections read from a file may reach past the paper: what lies there
-    // is shaded, as it does not print.
-    const double paperEnd = toCanvas({0.0, double(setup.pageHeight())}).y();
-    if (paper.bottom() > paperEnd)
-        p.fillRect(QRectF(paper.left(), paperEnd, paper.width(), paper.bottom() - paperEnd), QColor(0, 0, 0, 40));
+    // Sections and controls read from a file may reach past the paper: what
+    // lies there is shaded, as it does not print.
+    const QPointF paperEnd = toCanvas({double(setup.pageWidth()), double(setup.pageHeight())});
+    const QColor shade(0, 0, 0, 40);
+    if (paper.bottom() > paperEnd.y())
+        p.fillRect(QRectF(QPointF(paper.left(), paperEnd.y()), paper.bottomRight()), shade);
+    if (paper.right() > paperEnd.x())
+        p.fillRect(QRectF(QPointF(paperEnd.x(), paper.top()),
+                          QPointF(paper.right(), qMin(paper.bottom(), paperEnd.y()))),
+                   shade);
 
     // The controls, drawn as they print.
     Page page;

@@ -73,6 +73,27 @@ void reachTo(Control &c, int x, int y, const QSize &area)
     c.height = line ? y - c.top : qMax(0, y - c.top);
 }
 
+// Brings a control that lies past the area, as its group was placed, within
+// it: moved in by itself, and where it is wider or taller than the area,
+// narrowed to it from its top left (a line from its first end) as a width
+// or height typed into the panel is.
+void keepWithin(Control &c, const QSize &area)
+{
+    const QPoint in = inwardShift(c.extent(), area);
+    c.left = clampedSum(c.left, in.x());
+    c.top = clampedSum(c.top, in.y());
+    const Edges e = c.extent();
+    if (e.right <= area.width() && e.bottom <= area.height())
+        return;
+    const bool line = c.kind == ControlKind::Line;
+    const int x = line ? clampedSum(c.left, c.width) : e.right;
+    const int y = line ? clampedSum(c.top, c.height) : e.bottom;
+    c.left = line ? LayoutDesigner::boundedEdge(c.left, 0, area.width()) : e.left;
+    c.top = line ? LayoutDesigner::boundedEdge(c.top, 0, area.height()) : e.top;
+    c.width = c.height = 0;
+    reachTo(c, x, y, area);
+}
+
 // The names a layout's controls leave free, gathered once. Names are
 // compared regardless of letter case, and each stem's numbers are tried on
 // from the last one given, so that many names come from one look at the
@@ -694,7 +715,11 @@ void LayoutDesigner::paste()
     }
     box = {clampedSum(box.left, offset), clampedSum(box.top, offset), clampedSum(box.right, offset),
            clampedSum(box.bottom, offset)};
-    const QPoint in = inwardShift(box, m_layout.printableArea(m_layout.sections[section]));
+    // The group comes within the printable area as one; a group larger than
+    // it comes to its left or top, and then each item that still lies past
+    // the area comes in by itself.
+    const QSize area = m_layout.printableArea(m_layout.sections[section]);
+    const QPoint in = inwardShift(box, area);
     FreeNames names(m_layout);
     QVector<ControlRef> pasted;
     for (Control c : copied) {
@@ -704,6 +729,7 @@ void LayoutDesigner::paste()
         c.name = names.take(stem.isEmpty() ? nameStem(c.kind) : stem);
         c.left = clampedSum(c.left, offset + in.x());
         c.top = clampedSum(c.top, offset + in.y());
+        keepWithin(c, area);
         m_layout.sections[section].controls.append(c);
         pasted.append({section, int(m_layout.sections[section].controls.size()) - 1});
     }
