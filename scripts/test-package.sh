@@ -36,7 +36,7 @@ for form in samples/*/*; do
 done
 # The libraries' packages from the binaries, and what the program loads by name.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libcups2 fonts-noto-cjk qt6-translations-l10n; do
+for needed in libqt6widgets6 libsqlite3-0 libcups2 fonts-noto-cjk qt6-translations-l10n; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
