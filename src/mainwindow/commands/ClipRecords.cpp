@@ -2,10 +2,10 @@
 
 #include "core/Globals.h"
 #include "mainwindow/commands/ObjectClipboardText.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "model/DenpyoReader.h"
 #include "platform/db/ReadTransaction.h"
 
-#include <algorithm>
 
 namespace clipboardtext {
 
@@ -226,7 +226,8 @@ QString ShohinToClipText(qint32 number, const Shohin &s)
 QString DenpyosText(const QList<qint32> &denpyoIDs)
 {
     DenpyosTextMaker maker(denpyoIDs);
-    maker.add(int(denpyoIDs.size()));
+    while (maker.add() < maker.total()) {
+    }
     return maker.take();
 }
 
@@ -238,15 +239,14 @@ DenpyosTextMaker::DenpyosTextMaker(const QList<qint32> &denpyoIDs)
 
 DenpyosTextMaker::~DenpyosTextMaker() = default;
 
-int DenpyosTextMaker::add(int count)
+int DenpyosTextMaker::add()
 {
     // One reader for the whole copy, one read transaction a batch: two
     // statements prepared once and the engine's lock taken once a batch,
     // not per slip. The slips are written straight into the text, which is
     // never copied whole: a copy of every slip makes hundreds of megabytes.
     db::ReadTransaction snapshot(connection());
-    const int end = int(std::min<qsizetype>(m_done + qsizetype(count), m_ids.size()));
-    for (; m_done < end; ++m_done) {
+    for (const recordsteps::Batch batch(m_done, total()); batch.takes(m_done); ++m_done) {
         if (m_reader->Load(m_slip, m_ids[m_done]))
             AppendDenpyoClipText(m_text, ++m_count, m_slip);
     }

@@ -36,9 +36,10 @@ class DenpyosTextMaker {
 public:
     explicit DenpyosTextMaker(const QList<qint32> &denpyoIDs);
     ~DenpyosTextMaker();
-    // Appends the next `count` slips (the rest when fewer are left), read
+    // Appends the next batch of slips (see recordsteps::Batch), read
     // together; answers how many of the keys are done. Throws db::DbError.
-    int add(int count);
+    int add();
+    int total() const { return int(m_ids.size()); }
     // The whole text, once every key is done.
     QString take();
 

@@ -98,7 +98,7 @@ void CopyDenpyos(frmMainForm &form)
     try {
         clipboardtext::DenpyosTextMaker maker(ids);
         if (!recordsteps::run(&form, QStringLiteral("コピー"), QStringLiteral("伝票をコピーしています... %1 / %2 件"),
-                              int(ids.size()), [&] { return maker.add(recordsteps::batchSize()); })) {
+                              maker.total(), [&] { return maker.add(); })) {
             ui::showMessage(QStringLiteral("コピーを中止しました。"), ui::Icon::Information, ui::Buttons::Ok,
                             ui::Answer::Ok, QString(), &form);
             return;

@@ -14,7 +14,6 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/LineFile.h"
 
-#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <memory>
@@ -328,8 +327,7 @@ qsizetype ListCsvFile::writeList(const QString &path, const QString &kind, const
         const int total = int(rowTexts.size());
         int done = 0;
         const auto step = [&] {
-            const int end = std::min(done + recordsteps::batchSize(), total);
-            for (; done < end; ++done) {
+            for (const recordsteps::Batch batch(done, total); batch.takes(done); ++done) {
                 writeRow(rowTexts[done]);
                 if (out.bytes().size() >= kPieceBytes)
                     writeOut();

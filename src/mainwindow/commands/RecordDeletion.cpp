@@ -14,7 +14,6 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 
-#include <algorithm>
 #include <exception>
 #include <functional>
 #include <sqlite3.h>
@@ -121,11 +120,12 @@ bool deleteSelected(frmMainForm &form, const DeletionKind &kind)
     std::exception_ptr failure;
     const auto deleteBatch = [&] {
         try {
-            db::Transaction batch(connection());
+            db::Transaction transaction(connection());
             QStringList batchFailed;
-            const int end = std::min<int>(done + recordsteps::batchSize(), keys.size());
-            for (int i = done; i < end; ++i) {
-                const QString &key = keys[i];
+            const recordsteps::Batch batch(done, keys.size());
+            int end = done;
+            for (; batch.takes(end); ++end) {
+                const QString &key = keys[end];
                 QString reason;
                 bool gone = false;
                 try {
@@ -141,7 +141,7 @@ bool deleteSelected(frmMainForm &form, const DeletionKind &kind)
                 if (!gone)
                     batchFailed << (reason.isEmpty() ? key : key + QStringLiteral("  ") + reason);
             }
-            batch.commit();
+            transaction.commit();
             deleted += end - done - batchFailed.size();
             failed += batchFailed;
             done = end;

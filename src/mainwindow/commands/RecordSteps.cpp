@@ -2,13 +2,15 @@
 
 #include "platform/ui/ProgressWindow.h"
 
+#include <algorithm>
+
 namespace recordsteps {
 
 namespace {
 
 int &batch()
 {
-    static int records = 250;
+    static int records = 0;
     return records;
 }
 
@@ -22,6 +24,17 @@ int batchSize()
 void setBatchSize(int records)
 {
     batch() = records;
+}
+
+Batch::Batch(int done, int total) : m_first(done), m_end(total), m_timed(batchSize() <= 0), m_time(kBatchMs)
+{
+    if (batchSize() > 0)
+        m_end = std::min(total, done + batchSize());
+}
+
+bool Batch::takes(int next) const
+{
+    return next < m_end && (!m_timed || next == m_first || !m_time.hasExpired());
 }
 
 bool run(QWidget *parent, const QString &title, const QString &counting, int total, const std::function<int()> &step)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <functional>
@@ -11,10 +12,30 @@ class QWidget;
 // that the windows repaint between two batches and キャンセル is heard.
 namespace recordsteps {
 
-// How many records one step handles: a few hundred take some tens of
-// milliseconds. A test may choose fewer to see a stop part-way.
+// How long one batch runs: the windows repaint at least this often, and a
+// deletion commits once per batch (each commit waits for the disk).
+constexpr int kBatchMs = 80;
+
+// 0 (as the program runs): a batch holds as many records as kBatchMs
+// allows. A test sets a few records a batch, which every batch then holds
+// whatever the time, to see a stop part-way.
 int batchSize();
 void setBatchSize(int records);
+
+// The records of one batch, from `done` on, never past `total`: as many as
+// kBatchMs allows, at least one, or batchSize() when it is set.
+class Batch {
+public:
+    Batch(int done, int total);
+    // Whether the record `next` still belongs to the batch.
+    bool takes(int next) const;
+
+private:
+    const int m_first;
+    int m_end;
+    const bool m_timed;
+    const QDeadlineTimer m_time;
+};
 
 // Calls `step`, which handles the next records and answers how many of the
 // `total` are done, until all are done: at once, or behind the progress
