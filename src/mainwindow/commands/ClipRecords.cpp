@@ -6,7 +6,6 @@
 #include "model/DenpyoReader.h"
 #include "platform/db/ReadTransaction.h"
 
-
 namespace clipboardtext {
 
 namespace {

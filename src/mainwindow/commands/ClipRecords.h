@@ -30,6 +30,8 @@ QString ShohinToClipText(qint32 number, const Shohin &shohin);
 // of its count. Throws db::DbError.
 QString DenpyosText(const QList<qint32> &denpyoIDs);
 QString CustomersText(const QStringList &customerIDs);
+QString ShohinsText(const QStringList &shohinIDs);
+
 // DenpyosText made a batch of slips at a time, so that a window can run
 // between two batches.
 class DenpyosTextMaker {
@@ -52,7 +54,6 @@ private:
     int m_done = 0;
     qint32 m_count = 0;
 };
-QString ShohinsText(const QStringList &shohinIDs);
 
 // The records of a pasted text, new and without a key (a slip also without
 // a number, stages, times), or nullopt when the text is refused: by the

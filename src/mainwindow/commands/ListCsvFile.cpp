@@ -1,9 +1,8 @@
 #include "mainwindow/commands/ListCsvFile.h"
 
-#include "mainwindow/commands/RecordSteps.h"
-
 #include "core/DateValue.h"
 #include "core/Money.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "masters/DecimalText.h"
 #include "model/Customer.h"
 #include "model/Denpyo.h"

@@ -1,12 +1,11 @@
 #include "mainwindow/commands/RecordDeletion.h"
 
-#include "mainwindow/commands/RecordSteps.h"
-
 #include "core/DatabaseFailure.h"
 #include "core/Globals.h"
 #include "model/Customer.h"
 #include "model/Denpyo.h"
 #include "model/Shohin.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
