@@ -9,11 +9,13 @@
 #include "mainwindow/commands/ListCsvFile.h"
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/commands/PopupMenus.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "model/Denpyo.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/LineFile.h"
 #include "platform/ui/SaveFileBox.h"
 #include "TestMain.h"
 
@@ -37,6 +39,8 @@ private slots:
     void slipsCopiedAndPastedWithKeys();
     void longPasteStopsWhereCancelled_data();
     void longPasteStopsWhereCancelled();
+    void longCopyAndSaveRunBehindProgress_data();
+    void longCopyAndSaveRunBehindProgress();
     void slipCopyTextIsExact_data();
     void slipCopyTextIsExact();
     void pasteRefusals_data();
@@ -241,6 +245,71 @@ void tst_ExchangeCommands::longPasteStopsWhereCancelled()
     QCOMPARE(value(QStringLiteral("SELECT SUM(金額) FROM 明細テーブル WHERE 伝票番号 > 1")), 3500 * stoppedAt);
     // The list shows them.
     QCOMPARE(m_main.form->lvwList->rowCountShown(), 1 + stoppedAt);
+}
+
+void tst_ExchangeCommands::longCopyAndSaveRunBehindProgress_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("stopAt"); // past the end: not stopped
+    QTest::addColumn<bool>("byEsc");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("copy stopped") << "Copy" << 4 << false << "コピーを中止しました。";
+    QTest::newRow("copy whole") << "Copy" << 99 << false << "";
+    QTest::newRow("save stopped") << "WriteFile" << 4 << true << "ファイルへの保存を中止しました。";
+    QTest::newRow("save whole") << "WriteFile" << 99 << false << "";
+}
+
+// A copy of many slips and a file of a long list are made a batch of
+// records a step behind the progress window: the windows' loop turns
+// between two batches; the whole work gives what it gives at once, and a
+// stopped one says so and leaves the clipboard and the file there as they
+// were, without a temporary file beside it.
+void tst_ExchangeCommands::longCopyAndSaveRunBehindProgress()
+{
+    QFETCH(QString, command);
+    QFETCH(int, stopAt);
+    QFETCH(bool, byEsc);
+    QFETCH(QString, told);
+    const int slips = 9;
+    for (int id = 1; id <= slips; ++id)
+        insertSlip(id, QStringLiteral("甲"), 2);
+    open();
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    QList<int> rows;
+    for (int row = 0; row < slips; ++row)
+        rows << row;
+    selectRows(rows);
+    QList<qint32> listed;
+    for (int row = 0; row < slips; ++row)
+        listed << m_main.form->lvwList->listModel()->text(row).toInt();
+    const QString before = QStringLiteral("前からのテキスト");
+    QGuiApplication::clipboard()->setText(before);
+    QTemporaryDir dir;
+    m_savePath = dir.filePath(QStringLiteral("伝票.csv"));
+    text::writeBytes(m_savePath, "old");
+
+    const int batch = recordsteps::batchSize();
+    recordsteps::setBatchSize(2);
+    testsupport::ProgressStop stop(stopAt, byEsc);
+    emit m_main.form->toolbarCommand(command);
+    recordsteps::setBatchSize(batch);
+
+    QVERIFY2(stop.turns >= 2, qPrintable(QString::number(stop.turns)));
+    QCOMPARE(m_driver->texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    QFile file(m_savePath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    if (!told.isEmpty()) {
+        QVERIFY2(stop.stoppedAt >= stopAt && stop.stoppedAt < slips, qPrintable(QString::number(stop.stoppedAt)));
+        QCOMPARE(QGuiApplication::clipboard()->text(), before);
+        QCOMPARE(saved, QByteArray("old"));
+    } else if (command == QLatin1String("Copy")) {
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboardtext::DenpyosText(listed));
+    } else {
+        QCOMPARE(text::fromCp932(saved), ListCsvFile::text(QStringLiteral("伝票"), m_main.column()));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("伝票.csv")});
 }
 
 namespace {

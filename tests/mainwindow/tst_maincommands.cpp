@@ -1,6 +1,7 @@
 #include "DialogDriver.h"
 #include "PictureTone.h"
 #include "MainWindowFixture.h"
+#include "ProgressStop.h"
 
 #include "core/DateValue.h"
 #include "core/Globals.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/commands/PopupMenus.h"
 #include "mainwindow/commands/RecordDeletion.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "mainwindow/views/DateBar.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
@@ -772,6 +774,55 @@ private slots:
         QCOMPARE(wholeSlips(5), kept);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 明細テーブル")), 2 * int(kept.size()));
         QCOMPARE(m_main.column().size(), kept.size());
+        QVERIFY(!connection().inTransaction());
+    }
+
+    // A long deletion goes a batch at a time behind the progress window:
+    // the windows' loop turns between two batches, each batch is its own
+    // commit, and stopping keeps exactly the slips deleted by then, each
+    // gone with its lines, the others whole, and says how many went.
+    void stoppedDeletionKeepsWholeBatches_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("キャンセル") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void stoppedDeletionKeepsWholeBatches()
+    {
+        QFETCH(bool, byEsc);
+        const int slips = 12;
+        for (int i = 1; i <= slips; ++i)
+            insertSlip(i, 2);
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+        QList<int> all;
+        for (int row = 0; row < slips; ++row)
+            all << row;
+        m_main.selectRows(all);
+        int commits = 0;
+        sqlite3_commit_hook(
+            connection().handle(), [](void *n) { return ++*static_cast<int *>(n), 0; }, &commits);
+        const int batch = recordsteps::batchSize();
+        recordsteps::setBatchSize(2);
+        m_answer = ui::Answer::Yes;
+        {
+            testsupport::ProgressStop stop(4, byEsc);
+            QTest::keyClick(m_main.form->lvwList, Qt::Key_Delete);
+            recordsteps::setBatchSize(batch);
+            sqlite3_commit_hook(connection().handle(), nullptr, nullptr);
+
+            const int deleted = stop.stoppedAt;
+            QVERIFY2(deleted >= 4 && deleted < slips && deleted % 2 == 0, qPrintable(QString::number(deleted)));
+            QVERIFY2(stop.turns >= 2, qPrintable(QString::number(stop.turns)));
+            QCOMPARE(commits, deleted / 2);
+            QCOMPARE(m_messages.size(), 2);
+            QCOMPARE(m_messages[1].text, QStringLiteral("削除を中止しました。\n伝票を%1件、削除しました。").arg(deleted));
+            const QList<int> kept = wholeSlips(slips);
+            QCOMPARE(kept.size(), slips - deleted);
+            QVERIFY2(std::all_of(kept.begin(), kept.end(), [](int id) { return id > 0; }), qPrintable(QString::number(kept.constFirst())));
+            QCOMPARE(m_main.column().size(), kept.size());
+        }
         QVERIFY(!connection().inTransaction());
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "mainwindow/commands/ObjectClipboardText.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "model/DenpyoReader.h"
 #include "platform/db/ReadTransaction.h"
 
@@ -223,24 +224,39 @@ QString ShohinToClipText(qint32 number, const Shohin &s)
 
 QString DenpyosText(const QList<qint32> &denpyoIDs)
 {
-    // One reader in one read transaction: two statements prepared for the
-    // whole copy and the engine's lock taken once, not per slip. The slips
-    // are written straight into the text, which is never copied whole: a
-    // copy of every slip makes hundreds of megabytes.
-    db::ReadTransaction snapshot(connection());
-    DenpyoReader reader;
-    Denpyo slip;
-    QString text = header(kDenpyo, qint32(denpyoIDs.size()));
-    const qsizetype headerSize = text.size();
-    qint32 count = 0;
-    for (qint32 id : denpyoIDs) {
-        if (!reader.Load(slip, id))
-            continue;
-        AppendDenpyoClipText(text, ++count, slip);
+    DenpyosTextMaker maker(denpyoIDs);
+    while (maker.add() < maker.total()) {
     }
-    if (count != denpyoIDs.size())
-        text.replace(0, headerSize, header(kDenpyo, count));
-    return text;
+    return maker.take();
+}
+
+DenpyosTextMaker::DenpyosTextMaker(const QList<qint32> &denpyoIDs)
+    : m_ids(denpyoIDs), m_reader(std::make_unique<DenpyoReader>()),
+      m_text(header(kDenpyo, qint32(denpyoIDs.size()))), m_headerSize(m_text.size())
+{
+}
+
+DenpyosTextMaker::~DenpyosTextMaker() = default;
+
+int DenpyosTextMaker::add()
+{
+    // One reader for the whole copy, one read transaction a batch: two
+    // statements prepared once and the engine's lock taken once a batch,
+    // not per slip. The slips are written straight into the text, which is
+    // never copied whole: a copy of every slip makes hundreds of megabytes.
+    db::ReadTransaction snapshot(connection());
+    for (const recordsteps::Batch batch(m_done, total()); batch.takes(m_done); ++m_done) {
+        if (m_reader->Load(m_slip, m_ids[m_done]))
+            AppendDenpyoClipText(m_text, ++m_count, m_slip);
+    }
+    return m_done;
+}
+
+QString DenpyosTextMaker::take()
+{
+    if (m_count != m_ids.size())
+        m_text.replace(0, m_headerSize, header(kDenpyo, m_count));
+    return std::move(m_text);
 }
 
 QString CustomersText(const QStringList &customerIDs)

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class DenpyoReader;
+
 // Slips, customers and products as records of the clipboard text: the
 // lines of one record, the whole text of a copy, and the records a paste
 // makes of a text. Nothing here touches the clipboard or stores a record.
@@ -29,6 +31,29 @@ QString ShohinToClipText(qint32 number, const Shohin &shohin);
 QString DenpyosText(const QList<qint32> &denpyoIDs);
 QString CustomersText(const QStringList &customerIDs);
 QString ShohinsText(const QStringList &shohinIDs);
+
+// DenpyosText made a batch of slips at a time, so that a window can run
+// between two batches.
+class DenpyosTextMaker {
+public:
+    explicit DenpyosTextMaker(const QList<qint32> &denpyoIDs);
+    ~DenpyosTextMaker();
+    // Appends the next batch of slips (see recordsteps::Batch), read
+    // together; answers how many of the keys are done. Throws db::DbError.
+    int add();
+    int total() const { return int(m_ids.size()); }
+    // The whole text, once every key is done.
+    QString take();
+
+private:
+    const QList<qint32> m_ids;
+    std::unique_ptr<DenpyoReader> m_reader;
+    Denpyo m_slip;
+    QString m_text;
+    qsizetype m_headerSize = 0;
+    int m_done = 0;
+    qint32 m_count = 0;
+};
 
 // The records of a pasted text, new and without a key (a slip also without
 // a number, stages, times), or nullopt when the text is refused: by the

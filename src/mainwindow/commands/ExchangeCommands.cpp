@@ -6,6 +6,7 @@
 #include "mainwindow/commands/ClipRecords.h"
 #include "mainwindow/commands/ListCsvFile.h"
 #include "mainwindow/commands/ObjectClipboardText.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "mainwindow/commands/SlipPaste.h"
 #include "mainwindow/views/DenpyoListRows.h"
 #include "mainwindow/views/MainListModel.h"
@@ -84,16 +85,28 @@ void copyRecords(frmMainForm &form, Build build)
 
 void CopyDenpyos(frmMainForm &form)
 {
-    copyRecords(form, [](const QStringList &texts) {
-        QList<qint32> ids;
-        for (const QString &text : texts) {
-            bool ok = false;
-            const qint32 id = text.trimmed().toInt(&ok);
-            if (ok)
-                ids << id;
+    QList<qint32> ids;
+    for (const QString &text : selectedTexts(form)) {
+        bool ok = false;
+        const qint32 id = text.trimmed().toInt(&ok);
+        if (ok)
+            ids << id;
+    }
+    // A copy of thousands of slips takes seconds: a batch of slips a step
+    // behind the progress window. A stopped copy or a database failure
+    // leaves the clipboard as it was.
+    try {
+        clipboardtext::DenpyosTextMaker maker(ids);
+        if (!recordsteps::run(&form, QStringLiteral("コピー"), QStringLiteral("伝票をコピーしています... %1 / %2 件"),
+                              maker.total(), [&] { return maker.add(); })) {
+            ui::showMessage(QStringLiteral("コピーを中止しました。"), ui::Icon::Information, ui::Buttons::Ok,
+                            ui::Answer::Ok, QString(), &form);
+            return;
         }
-        return clipboardtext::DenpyosText(ids);
-    });
+        putOnClipboard(maker.take());
+    } catch (const std::exception &error) {
+        showDatabaseFailure(error, &form);
+    }
 }
 
 void CopyCustomers(frmMainForm &form)
@@ -231,17 +244,25 @@ void WriteFileCommand(frmMainForm &form)
     if (!gstrStartupDir.isEmpty())
         QDir::setCurrent(gstrStartupDir);
 
-    ui::WaitCursor wait;
+    // A file of thousands of records takes seconds: a batch of records a
+    // step behind the progress window. A stopped save writes nothing; the
+    // file there stays as it was.
     QString failure;
     qsizetype replaced = 0;
     try {
-        replaced = ListCsvFile::writeList(path, kind, selectedTexts(form));
+        replaced = ListCsvFile::writeList(path, kind, selectedTexts(form), [&form](int total, const auto &step) {
+            return recordsteps::run(&form, QStringLiteral("ファイルへ保存"),
+                                    QStringLiteral("ファイルに書き込んでいます... %1 / %2 件"), total, step);
+        });
+    } catch (const ListCsvFile::Stopped &) {
+        ui::showMessage(QStringLiteral("ファイルへの保存を中止しました。"), ui::Icon::Information, ui::Buttons::Ok,
+                        ui::Answer::Ok, QString(), &form);
+        return;
     } catch (const text::TextFileError &error) {
         failure = error.message();
     } catch (const std::exception &error) {
         failure = databaseFailureText(error);
     }
-    wait.release();
     if (!failure.isEmpty())
         ui::showMessage(failure, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString(), &form);
     else if (replaced > 0)

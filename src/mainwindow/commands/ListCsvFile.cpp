@@ -2,6 +2,7 @@
 
 #include "core/DateValue.h"
 #include "core/Money.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "masters/DecimalText.h"
 #include "model/Customer.h"
 #include "model/Denpyo.h"
@@ -14,6 +15,7 @@
 
 #include <charconv>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -184,45 +186,45 @@ void slipRows(CsvRows &out, const Slip &slip, EachLine &&eachLine)
         row(Meisai());
 }
 
-// The file's rows for the list rows' texts of the kind; `pieceDone` is
-// called after each record, so that the caller may take the bytes away.
-void listRows(CsvRows &out, const QString &kind, const QStringList &rowTexts, const std::function<void()> &pieceDone)
+// Writes the kind's row of column names and answers the writer of one list
+// row's records, found by its text: a record that has gone writes nothing.
+std::function<void(const QString &rowText)> listRows(CsvRows &out, const QString &kind)
 {
     if (kind == QStringLiteral("伝票")) {
         out.bytes() += ListCsvFile::DenpyoHeader().toUtf8();
-        DenpyoExportReader reader;
-        for (const QString &rowText : rowTexts) {
+        auto reader = std::make_shared<DenpyoExportReader>();
+        return [&out, reader](const QString &rowText) {
             bool ok = false;
             const qint32 id = rowText.trimmed().toInt(&ok);
             try {
-                if (!ok || !reader.seek(id))
-                    continue;
-                slipRows(out, reader, [&reader](const auto &row) {
-                    while (reader.nextLine())
-                        row(reader);
+                if (!ok || !reader->seek(id))
+                    return;
+                slipRows(out, *reader, [&reader](const auto &row) {
+                    while (reader->nextLine())
+                        row(*reader);
                 });
             } catch (const db::StoredValueError &error) {
                 throw unreadable::ofSlip(error, id);
             }
-            pieceDone();
-        }
-    } else if (kind == QStringLiteral("顧客")) {
+        };
+    }
+    if (kind == QStringLiteral("顧客")) {
         out.bytes() += ListCsvFile::CustomerHeader().toUtf8();
-        for (const QString &rowText : rowTexts) {
+        return [&out](const QString &rowText) {
             Customer customer;
             if (customer.Load(rowText))
                 out.bytes() += ListCsvFile::CustomerRow(customer).toUtf8();
-            pieceDone();
-        }
-    } else if (kind == QStringLiteral("商品")) {
+        };
+    }
+    if (kind == QStringLiteral("商品")) {
         out.bytes() += ListCsvFile::ShohinHeader().toUtf8();
-        for (const QString &rowText : rowTexts) {
+        return [&out](const QString &rowText) {
             Shohin shohin;
             if (shohin.Load(rowText))
                 out.bytes() += ListCsvFile::ShohinRow(shohin).toUtf8();
-            pieceDone();
-        }
+        };
     }
+    return [](const QString &) {};
 }
 
 } // namespace
@@ -290,7 +292,9 @@ QString ListCsvFile::ShohinRow(const Shohin &s)
 QString ListCsvFile::text(const QString &kind, const QStringList &rowTexts)
 {
     CsvRows out;
-    listRows(out, kind, rowTexts, [] {});
+    const auto write = listRows(out, kind);
+    for (const QString &rowText : rowTexts)
+        write(rowText);
     return QString::fromUtf8(out.bytes());
 }
 
@@ -302,11 +306,14 @@ qsizetype ListCsvFile::write(const QString &path, const QString &text)
     return replaced;
 }
 
-qsizetype ListCsvFile::writeList(const QString &path, const QString &kind, const QStringList &rowTexts)
+qsizetype ListCsvFile::writeList(const QString &path, const QString &kind, const QStringList &rowTexts,
+                                 const StepRunner &run)
 {
     qsizetype replaced = 0;
     // The file goes to the disk a piece at a time as the records are read:
-    // however long the list, only one piece is held.
+    // however long the list, only one piece is held. The records are read
+    // a batch a step; a stop throws out of the writer, which then leaves
+    // the old file whole.
     text::writeStreamed(path, [&](const text::PieceWriter &write) {
         CsvRows out;
         const auto writeOut = [&] {
@@ -315,10 +322,24 @@ qsizetype ListCsvFile::writeList(const QString &path, const QString &kind, const
             replaced += count;
             out.bytes().resize(0);
         };
-        listRows(out, kind, rowTexts, [&] {
-            if (out.bytes().size() >= kPieceBytes)
-                writeOut();
-        });
+        const auto writeRow = listRows(out, kind);
+        const int total = int(rowTexts.size());
+        int done = 0;
+        const auto step = [&] {
+            for (const recordsteps::Batch batch(done, total); batch.takes(done); ++done) {
+                writeRow(rowTexts[done]);
+                if (out.bytes().size() >= kPieceBytes)
+                    writeOut();
+            }
+            return done;
+        };
+        if (run) {
+            if (!run(total, step))
+                throw Stopped();
+        } else {
+            while (step() < total) {
+            }
+        }
         if (!out.bytes().isEmpty())
             writeOut();
     });

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Customer;
 class Denpyo;
 class Shohin;
@@ -35,12 +37,21 @@ public:
     // only once it is whole; returns how many characters without a CP932
     // form were written as "?". Throws text::TextFileError.
     static qsizetype write(const QString &path, const QString &text);
+    // Runs `step`, which writes the next records and answers how many of
+    // the `total` are done, until all are done (recordsteps::run does it
+    // behind the progress window); false when the user stopped it.
+    using StepRunner = std::function<bool(int total, const std::function<int()> &step)>;
+    // What writeList throws when its runner was stopped.
+    struct Stopped {};
     // The file of the list rows' texts of the kind, as text() and write()
     // make it, written while the records are read: a slip is read column by
     // column as the file shows it, and the file never stands whole in
-    // memory. Returns how many characters were written as "?". Throws
-    // db::DbError or text::TextFileError, the old file then left whole.
-    static qsizetype writeList(const QString &path, const QString &kind, const QStringList &rowTexts);
+    // memory. The records are written a batch a step through `run`, or all
+    // at once without one. Returns how many characters were written as "?".
+    // Throws db::DbError, text::TextFileError or Stopped, the old file then
+    // left whole.
+    static qsizetype writeList(const QString &path, const QString &kind, const QStringList &rowTexts,
+                               const StepRunner &run = {});
     // The note shown after an export that replaced characters.
     static QString replacedMessage(qsizetype count);
 };

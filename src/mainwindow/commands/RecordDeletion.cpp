@@ -5,14 +5,15 @@
 #include "model/Customer.h"
 #include "model/Denpyo.h"
 #include "model/Shohin.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/WaitCursor.h"
 
+#include <exception>
 #include <functional>
 #include <sqlite3.h>
 
@@ -28,6 +29,10 @@ struct DeletionKind {
     const char16_t *question;
     const char16_t *title;
     const char16_t *failure;
+    // "伝票", "顧客" or "商品".
+    const char16_t *noun;
+    // The progress window's text: %1 records deleted of %2.
+    const char16_t *counting;
     // The deleter of one run, which may keep what it prepares for the run's
     // records.
     std::function<DeleteOne()> deleter;
@@ -102,22 +107,29 @@ bool deleteSelected(frmMainForm &form, const DeletionKind &kind)
         != ui::Answer::Yes)
         return false;
 
+    // A batch of records a step, each batch one transaction synced to disk
+    // once rather than once per record. Each record is a part of it: one
+    // that cannot be deleted is passed over whole while the others go, and
+    // a crash before the commit leaves every record of the batch whole.
+    // キャンセル keeps the batches committed by then.
     QStringList failed;
-    {
-        ui::WaitCursor wait;
+    int done = 0;
+    int deleted = 0;
+    const DeleteOne deleteOne = kind.deleter();
+    std::exception_ptr failure;
+    const auto deleteBatch = [&] {
         try {
-            // The whole selection in one transaction, synced to disk once
-            // rather than once per record. Each record is a part of it: one
-            // that cannot be deleted is passed over whole while the others
-            // go, and a crash before the commit leaves every record whole.
-            db::Transaction all(connection());
-            const DeleteOne deleteOne = kind.deleter();
-            for (const QString &key : keys) {
+            db::Transaction transaction(connection());
+            QStringList batchFailed;
+            const recordsteps::Batch batch(done, keys.size());
+            int end = done;
+            for (; batch.takes(end); ++end) {
+                const QString &key = keys[end];
                 QString reason;
-                bool deleted = false;
+                bool gone = false;
                 try {
                     // Each record's Delete is a part of the transaction.
-                    deleted = deleteOne(key, reason);
+                    gone = deleteOne(key, reason);
                 } catch (const std::exception &error) {
                     // After a full disk or the like the engine has taken
                     // back the whole transaction: nothing is deleted.
@@ -125,16 +137,35 @@ bool deleteSelected(frmMainForm &form, const DeletionKind &kind)
                         throw;
                     reason = databaseFailureText(error);
                 }
-                if (!deleted)
-                    failed << (reason.isEmpty() ? key : key + QStringLiteral("  ") + reason);
+                if (!gone)
+                    batchFailed << (reason.isEmpty() ? key : key + QStringLiteral("  ") + reason);
             }
-            all.commit();
-        } catch (const std::exception &error) {
-            wait.release();
-            showDatabaseFailure(error, &form);
-            return true;
+            transaction.commit();
+            deleted += end - done - batchFailed.size();
+            failed += batchFailed;
+            done = end;
+        } catch (const std::exception &) {
+            // The batch is taken back whole; those before it stay deleted.
+            failure = std::current_exception();
+            done = keys.size();
         }
+        return done;
+    };
+    const bool whole = recordsteps::run(&form, QString::fromUtf16(kind.title),
+                                        QString::fromUtf16(kind.counting), keys.size(), deleteBatch);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            showDatabaseFailure(error, &form);
+        }
+        return true;
     }
+    if (!whole)
+        ui::showMessage(QStringLiteral("削除を中止しました。\n") + QString::fromUtf16(kind.noun)
+                            + QStringLiteral("を%1件、削除しました。").arg(deleted),
+                        ui::Icon::Information, ui::Buttons::Ok, ui::Answer::Ok, QString::fromUtf16(kind.title),
+                        &form);
     if (!failed.isEmpty())
         ui::showMessage(QString::fromUtf16(kind.failure) + kNewLine + kNewLine + DeletionNameList(failed),
                         ui::Icon::Exclamation, ui::Buttons::Ok, ui::Answer::Ok, QString::fromUtf16(kind.title),
@@ -163,21 +194,24 @@ QString DeletionQuestion(const QString &question, const QStringList &names)
 bool DeleteDenpyos(frmMainForm &form)
 {
     static const DeletionKind kind{u"件の伝票を削除してもよろしいですか？", u"伝票削除",
-                                   u"次の伝票を削除できませんでした。", slipDeleter};
+                                   u"次の伝票を削除できませんでした。",
+                                   u"伝票", u"伝票を削除しています... %1 / %2 件", slipDeleter};
     return deleteSelected(form, kind);
 }
 
 bool DeleteCustomers(frmMainForm &form)
 {
     static const DeletionKind kind{u"件の顧客を削除してもよろしいですか？", u"顧客削除",
-                                   u"次の顧客を削除できませんでした。", customerDeleter};
+                                   u"次の顧客を削除できませんでした。",
+                                   u"顧客", u"顧客を削除しています... %1 / %2 件", customerDeleter};
     return deleteSelected(form, kind);
 }
 
 bool DeleteShohins(frmMainForm &form)
 {
     static const DeletionKind kind{u"件の商品を削除してもよろしいですか？", u"商品削除",
-                                   u"次の商品を削除できませんでした。", shohinDeleter};
+                                   u"次の商品を削除できませんでした。",
+                                   u"商品", u"商品を削除しています... %1 / %2 件", shohinDeleter};
     return deleteSelected(form, kind);
 }
 

@@ -15,8 +15,10 @@ QString DeletionQuestion(const QString &question, const QStringList &names);
 // one question (No is the default). True when the user agreed to delete at
 // least one selected row; a record that could not be deleted is reported
 // after the others are done, one that has gone already is passed over. The
-// records go in one transaction; a failure of the transaction itself (a full
-// disk) deletes none of them and is shown.
+// records go a batch at a time behind the progress window, each batch one
+// transaction: a failure of a transaction itself (a full disk) deletes none
+// of its batch, ends the deletion and is shown; キャンセル keeps the batches
+// deleted by then and says how many records went.
 bool DeleteDenpyos(frmMainForm &form);
 bool DeleteCustomers(frmMainForm &form);
 bool DeleteShohins(frmMainForm &form);
