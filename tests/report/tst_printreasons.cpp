@@ -10,6 +10,19 @@ class tst_PrintReasons : public QObject {
 
     static bool hasLatin(const QString &s) { return s.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))); }
 
+    // The row's keyword tells a sentence holding `told`, or nothing where
+    // `told` is empty; `japaneseOnly`: nothing English in it either.
+    static void checkReasonRow(bool japaneseOnly)
+    {
+        QFETCH(QByteArray, keyword);
+        QFETCH(QString, told);
+        const QString sentence = report::reasonSentence(keyword);
+        if (told.isEmpty())
+            QVERIFY2(sentence.isEmpty(), qPrintable(sentence));
+        else
+            QVERIFY2(sentence.contains(told) && !(japaneseOnly && hasLatin(sentence)), qPrintable(sentence));
+    }
+
 private slots:
     void status_data()
     {
@@ -64,16 +77,7 @@ private slots:
         QTest::newRow("printing") << QByteArray("job-printing") << "";
     }
 
-    void reason()
-    {
-        QFETCH(QByteArray, keyword);
-        QFETCH(QString, told);
-        const QString sentence = report::reasonSentence(keyword);
-        if (told.isEmpty())
-            QVERIFY2(sentence.isEmpty(), qPrintable(sentence));
-        else
-            QVERIFY2(sentence.contains(told), qPrintable(sentence));
-    }
+    void reason() { checkReasonRow(false); }
 
     void reasonsOfTheOfficePrinters_data()
     {
@@ -123,16 +127,7 @@ private slots:
 
     // Each reason the printers an office has give is told as a fault, or
     // known to tell nothing: none falls to the general sentence of its kind.
-    void reasonsOfTheOfficePrinters()
-    {
-        QFETCH(QByteArray, keyword);
-        QFETCH(QString, told);
-        const QString sentence = report::reasonSentence(keyword);
-        if (told.isEmpty())
-            QVERIFY2(sentence.isEmpty(), qPrintable(sentence));
-        else
-            QVERIFY2(sentence.contains(told) && !hasLatin(sentence), qPrintable(sentence));
-    }
+    void reasonsOfTheOfficePrinters() { checkReasonRow(true); }
 
     // A paused queue of an IPP Everywhere printer, as the print system
     // gives it: only that it is paused is told.
