@@ -35,11 +35,18 @@ namespace {
 
 using ui::KeyRule;
 
+// The keys' names, by their numbers.
+QStringList &names()
+{
+    static QStringList all;
+    return all;
+}
+
 KeyRule::Key key(const QString &name)
 {
     KeyRule::Key k;
-    const QByteArray bytes = name.toLatin1();
-    std::copy_n(bytes.constData(), qMin<qsizetype>(bytes.size(), 31), k.raw.begin());
+    names().append(name);
+    k.number = std::uint64_t(names().size());
     if (name == QLatin1String("Esc"))
         k.kind = KeyRule::Kind::Cancel;
     else if (name == QLatin1String("Enter") || name == QLatin1String("Space"))
@@ -49,7 +56,7 @@ KeyRule::Key key(const QString &name)
 
 QString name(const KeyRule::Key &k)
 {
-    return QString::fromLatin1(reinterpret_cast<const char *>(k.raw.data()));
+    return names().value(qsizetype(k.number) - 1);
 }
 
 QString run(const QString &script)

@@ -29,12 +29,6 @@ bool KeyRule::clicked(Ms now)
     return true;
 }
 
-void KeyRule::putBack(const Key &key, Ms now)
-{
-    m_queue.push_front(key);
-    fly(now);
-}
-
 void KeyRule::strayed(const Key &key)
 {
     m_queue.insert(m_queue.begin() + std::ptrdiff_t(std::min(m_strays, m_queue.size())), key);

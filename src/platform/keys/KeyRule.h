@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -20,19 +19,16 @@ class KeyRule {
 public:
     using Ms = std::int64_t;
     using WindowId = std::uintptr_t;
-    // A key as the window system gave it, kept whole to be sent back.
-    using Raw = std::array<unsigned char, 32>;
 
     // What a progress window makes of a key while the program works behind
     // it: Esc cancels, Space or Enter press the focused キャンセル.
     enum class Kind { Other, Cancel, Press };
 
+    // A key held: the window system's side keeps the key itself (as read
+    // when it came, or as the program had been handed it) under its number.
     struct Key {
-        Raw raw{};
+        std::uint64_t number = 0;
         Kind kind = Kind::Other;
-        // Not 0: a key the program had already been handed, which its side
-        // keeps under this number and hands on again itself.
-        std::uint64_t again = 0;
     };
 
     // A key to send, to the window that should have the keyboard, or when
@@ -52,9 +48,6 @@ public:
     // wait until it has reached its window, as after a key. False when a key
     // is on its way: the click comes after it.
     bool clicked(Ms now);
-    // The key sent last came back behind a click, which goes first: the key
-    // waits at the head of the queue until the click has had its turn.
-    void putBack(const Key &key, Ms now);
 
     // A key that had gone on came back to be held: it reached a window that
     // had gone, or that a modal window opened since blocks. It goes first,

@@ -9,10 +9,12 @@
 // window and the window that should have the keyboard has it.
 //
 // On X11 every key of the application passes one gate, set up as the
-// application starts (installWindowServices()), which holds the keys that
-// may not go on yet and sends them back through the X server when their turn
-// comes, so that Qt reads them as it reads the user's (keymap, modifiers,
-// text). A window needs nothing of its own to take part: modal or not, a
+// application starts (installWindowServices()), which reads each key as it
+// comes, with the keyboard map of that moment, holds the keys that may not go
+// on yet and, when a key's turn comes, hands it on inside the program where
+// Qt's X11 plugin hands on the keys it reads: to the input method, then to
+// the window the rule picks, whatever the X server's focus and keyboard map
+// are by then. A window needs nothing of its own to take part: modal or not, a
 // picker, a message box or an editor, it gets the keys typed after the key
 // that opened it.
 //

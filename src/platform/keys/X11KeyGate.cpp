@@ -6,6 +6,7 @@
 #include "platform/keys/KeyRule.h"
 #include "platform/keys/KeyboardReturn.h"
 #include "platform/keys/X11Connection.h"
+#include "platform/keys/X11KeyReader.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -19,6 +20,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QCursor>
+#include <QScreen>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,41 +39,37 @@ namespace ui::gate {
 
 namespace {
 
-// Marks the keys the gate sent back to the program; the server passes the
-// event's bytes on untouched.
-constexpr uint8_t kResentMark = 0x5a;
-
 QWindow *shownHandle(QWidget *widget)
 {
     QWindow *window = widget ? widget->window()->windowHandle() : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
 
-KeyRule::Raw raw(const xcb_key_press_event_t &key)
+// What a progress window makes of a key, by its symbol.
+KeyRule::Kind kindOfSymbol(quint32 symbol)
 {
-    KeyRule::Raw bytes{};
-    static_assert(sizeof key <= sizeof bytes);
-    std::memcpy(bytes.data(), &key, sizeof key);
-    return bytes;
+    switch (symbol) {
+    case 0xff1b: // Escape
+        return KeyRule::Kind::Cancel;
+    case 0x20:   // space
+    case 0xff0d: // Return
+    case 0xff8d: // KP_Enter
+        return KeyRule::Kind::Press;
+    default:
+        return KeyRule::Kind::Other;
+    }
 }
 
-xcb_key_press_event_t keyEvent(const KeyRule::Raw &bytes)
-{
-    xcb_key_press_event_t key{};
-    std::memcpy(&key, bytes.data(), sizeof key);
-    return key;
-}
-
-// Every key of the application passes here first, as the X server sends it;
-// KeyRule says when each goes on, and it is then sent back through the
-// server to the window that has the keyboard, behind whatever the server
-// has queued for the program meanwhile.
+// Every key of the application passes here first, as the X server sends it,
+// and is read there, with the keyboard map of that moment; KeyRule says when
+// each goes on, and a key held meanwhile is then handed on inside the
+// program, where Qt's X11 plugin hands on those it reads: to the input
+// method first, then to the window that has the keyboard.
 class X11Gate : public QObject, public QAbstractNativeEventFilter {
 public:
-    X11Gate() : QObject(qApp)
+    X11Gate() : QObject(qApp), m_reader(x11Connection())
     {
         m_clock.start();
-        readKeyboardMap();
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
         m_deadline.setSingleShot(true);
@@ -96,17 +100,12 @@ public:
     bool busy() { return m_rule.inFlight(now()) || m_rule.busy(now()); }
     void wake() { look(); }
     // A key Qt handed to a window that had gone, or that a modal window
-    // blocks: it is handed on again by Qt itself in its turn (sent through
-    // the server, Qt would give it to the window it last counted focused,
-    // which may be the one that has gone).
+    // blocks: Qt's own event is handed on again in its turn.
     bool strayed(const QKeyEvent &event)
     {
-        const quint64 number = ++m_strayNumber;
+        const quint64 number = ++m_number;
         m_strays.emplace(number, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event.clone())));
-        KeyRule::Key key;
-        key.kind = gate::kindOf(event.key());
-        key.again = number;
-        m_rule.strayed(key);
+        m_rule.strayed(KeyRule::Key{number, gate::kindOf(event.key())});
         return true;
     }
 
@@ -120,41 +119,28 @@ public:
             serverFocus(*reinterpret_cast<xcb_focus_in_event_t *>(generic));
             return false;
         }
-        if (kind == XCB_MAPPING_NOTIFY) {
-            readKeyboardMap();
+        if (m_reader.changed(*generic))
             return false;
-        }
         if (isButton(generic)) {
             // A click may open a window as a key does: the keys typed after
             // it wait until Qt has handled it.
             if (m_rule.clicked(now()))
                 flies(Flight::Click);
-            else if (m_sentAway)
-                m_clickAhead = true;
             return false;
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
-        auto *key = reinterpret_cast<xcb_key_press_event_t *>(generic);
-        if ((generic->response_type & 0x80) && key->pad0 == kResentMark) {
-            m_sentAway = false;
-            if (!m_clickAhead)
-                return false; // its turn has come
-            // A click reached the program while the key was on its way
-            // back, and came first: the key waits for it.
-            m_clickAhead = false;
-            key->response_type &= 0x7f;
-            key->pad0 = 0;
-            m_rule.putBack(KeyRule::Key{raw(*key), kindOfCode(key->detail)}, now());
-            flies(Flight::Click);
-            reached();
-            return true;
-        }
+        const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(generic);
+        // Read now, as Qt reads it: kept, it still means what it means now.
+        ReadKey read = m_reader.read(*key);
         m_rule.keyboardReady(ready(), now());
-        if (m_rule.typed(KeyRule::Key{raw(*key), kindOfCode(key->detail)}, now())) {
-            flies(kind == XCB_KEY_PRESS ? Flight::Press : Flight::Release, key->detail);
+        const KeyRule::Key held{m_number + 1, kindOfSymbol(read.symbol)};
+        if (m_rule.typed(held, now())) {
+            flies(kind == XCB_KEY_PRESS ? Flight::Press : Flight::Release, key->detail, held.kind);
             return false;
         }
+        ++m_number;
+        m_read.emplace(held.number, std::move(read));
         look();
         return true;
     }
@@ -172,7 +158,7 @@ protected:
             break;
         case QEvent::ChildAdded:
             // Made while Qt hands the key in flight to the input method.
-            if (isKey() && !m_sentAway)
+            if (isKey())
                 m_inputMethod.made(static_cast<QChildEvent *>(event)->child());
             break;
         case QEvent::KeyPress:
@@ -271,9 +257,54 @@ private:
         quint64 number;
     };
 
+    // A key read as it came, handed on where Qt's X11 plugin hands on the
+    // keys it reads: the input method may take it, else the window system
+    // interface hands it to `target` as any key from the server.
+    void handOn(const KeyRule::Send &send, QWindow *target)
+    {
+        auto it = m_read.find(send.key.number);
+        if (it == m_read.end()) {
+            m_rule.landed();
+            return;
+        }
+        const ReadKey key = std::move(it->second);
+        m_read.erase(it);
+        flies(key.type == QEvent::KeyPress ? Flight::Press : Flight::Release, uint8_t(key.code), send.key.kind);
+        if (key.type == QEvent::KeyPress)
+            userTime(target, key.time);
+        if (QPlatformInputContext *inputMethod = QGuiApplicationPrivate::platformIntegration()->inputContext()) {
+            QKeyEvent event(key.type, key.key, key.modifiers, key.code, key.symbol, key.state, key.text, key.autoRepeat,
+                            ushort(key.text.size()));
+            event.setTimestamp(key.time);
+            if (inputMethod->filterEvent(&event))
+                return;
+        }
+        if (key.type == QEvent::KeyPress && key.key == Qt::Key_Menu) {
+            const QPoint global = QCursor::pos(target->screen());
+            QWindowSystemInterface::handleContextMenuEvent(target, false, target->mapFromGlobal(global), global,
+                                                           key.modifiers);
+        }
+        QWindowSystemInterface::handleExtendedKeyEvent(target, key.time, key.type, key.key, key.modifiers, key.code,
+                                                       key.symbol, key.state, key.text, key.autoRepeat);
+    }
+
+    // The user's last key is the one handed on: a window it opens is one the
+    // user asked for, as window managers that keep windows from taking the
+    // keyboard on their own judge by the time.
+    static void userTime(QWindow *target, quint32 time)
+    {
+        using SetTime = void (*)(QScreen *, xcb_timestamp_t);
+        QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+        if (!native || !target->screen())
+            return;
+        for (const char *which : {"setapptime", "setappusertime"})
+            if (QFunctionPointer found = QFunctionPointer(native->nativeResourceFunctionForScreen(which)))
+                reinterpret_cast<SetTime>(found)(target->screen(), time);
+    }
+
     void handOnAgain(const KeyRule::Send &send)
     {
-        auto it = m_strays.find(send.key.again);
+        auto it = m_strays.find(send.key.number);
         if (it == m_strays.end()) {
             m_rule.landed();
             return;
@@ -281,8 +312,8 @@ private:
         it->second->setAccepted(false);
         m_againToWaiting = send.toWaiting;
         flies(it->second->type() == QEvent::KeyPress ? Flight::Press : Flight::Release,
-              uint8_t(it->second->nativeScanCode()));
-        QCoreApplication::postEvent(this, new Again(send.key.again), Qt::HighEventPriority);
+              uint8_t(it->second->nativeScanCode()), send.key.kind);
+        QCoreApplication::postEvent(this, new Again(send.key.number), Qt::HighEventPriority);
     }
 
     void deliverAgain(quint64 number)
@@ -295,10 +326,8 @@ private:
         QWindow *target = m_againToWaiting ? shownHandle(waitingWindow()) : keysWindow();
         if (!target) {
             // No window takes it now: it waits at the head again.
-            const quint64 back = ++m_strayNumber;
-            KeyRule::Key held;
-            held.kind = gate::kindOf(key->key());
-            held.again = back;
+            const quint64 back = ++m_number;
+            const KeyRule::Key held{back, gate::kindOf(key->key())};
             m_strays.emplace(back, std::move(key));
             m_rule.unsend(held);
             landed();
@@ -318,11 +347,12 @@ private:
     qint64 now() const { return m_clock.elapsed(); }
     bool isKey() const { return m_flight == Flight::Press || m_flight == Flight::Release; }
 
-    void flies(Flight flight, uint8_t key = 0)
+    void flies(Flight flight, uint8_t key = 0, KeyRule::Kind kind = KeyRule::Kind::Other)
     {
         ++m_flightNumber;
         m_flight = flight;
         m_flightKey = key;
+        m_flightKind = kind;
         m_turnPosted = false;
         m_clicking.clear();
         m_keyWidget.clear();
@@ -348,8 +378,6 @@ private:
     {
         m_flight = Flight::None;
         m_keyWidget.clear();
-        m_sentAway = false;
-        m_clickAhead = false;
         m_clicking.clear();
     }
 
@@ -398,7 +426,7 @@ private:
     {
         m_keyWidget = widget;
         m_pressedBefore.clear();
-        if (widget && m_flight == Flight::Press && kindOfCode(m_flightKey) != KeyRule::Kind::Press)
+        if (widget && m_flight == Flight::Press && m_flightKind != KeyRule::Kind::Press)
             m_pressedBefore = pressedButtons(widget->window());
         else
             m_keyWidget.clear();
@@ -420,7 +448,7 @@ private:
     // The input method's answer on the key in flight.
     void answer(QObject *watched)
     {
-        if (isKey() && !m_sentAway) {
+        if (isKey()) {
             switch (m_inputMethod.answerOn(watched)) {
             case InputMethodAnswers::Answer::Kept:
                 // It comes no further; the answer is read in this turn,
@@ -509,13 +537,12 @@ private:
         m_rule.waiting(keysWait(), waiting && waiting == QGuiApplication::focusWindow(), waitingCancelFocused());
         if (m_flight != Flight::None && !m_rule.inFlight(at))
             landed(); // its time ran out
-        xcb_connection_t *connection = x11Connection();
-        if (connection && m_flight == Flight::None) {
+        if (m_flight == Flight::None) {
             if (const std::optional<KeyRule::Send> send = m_rule.next(at)) {
-                if (send->key.again != 0)
+                if (m_strays.count(send->key.number))
                     handOnAgain(*send);
                 else if (QWindow *target = targetOf(*send))
-                    sendBack(connection, send->key, target);
+                    handOn(*send, target);
                 else
                     m_rule.unsend(send->key);
             }
@@ -535,21 +562,6 @@ private:
         }
         QWindow *focus = QGuiApplication::focusWindow();
         return focus && focus->isVisible() ? focus : nullptr;
-    }
-
-    void sendBack(xcb_connection_t *connection, const KeyRule::Key &held, QWindow *target)
-    {
-        xcb_key_press_event_t key = keyEvent(held.raw);
-        key.response_type &= 0x7f;
-        key.event = xcb_window_t(target->winId());
-        key.pad0 = kResentMark;
-        // No event mask: the event goes to the window's creator, this
-        // program, and to no other. It comes back behind whatever the
-        // server has queued for the program, the focus changes included.
-        xcb_send_event(connection, false, key.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&key));
-        xcb_flush(connection);
-        flies(key.response_type == XCB_KEY_PRESS ? Flight::Press : Flight::Release, key.detail);
-        m_sentAway = true;
     }
 
     void armDeadline()
@@ -618,43 +630,7 @@ private:
         }
     }
 
-    // The first symbol of every key code, to tell the keys a progress
-    // window takes.
-    void readKeyboardMap()
-    {
-        xcb_connection_t *connection = x11Connection();
-        if (!connection)
-            return;
-        const xcb_setup_t *setup = xcb_get_setup(connection);
-        m_firstCode = setup->min_keycode;
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t *map = xcb_get_keyboard_mapping_reply(
-            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(count)), nullptr);
-        m_symbols.assign(size_t(count), 0);
-        if (map && map->keysyms_per_keycode > 0) {
-            const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(map);
-            for (int i = 0; i < count && i * map->keysyms_per_keycode < xcb_get_keyboard_mapping_keysyms_length(map); ++i)
-                m_symbols[size_t(i)] = symbols[i * map->keysyms_per_keycode];
-        }
-        free(map);
-    }
-
-    KeyRule::Kind kindOfCode(uint8_t code) const
-    {
-        const size_t i = size_t(code - m_firstCode);
-        const xcb_keysym_t symbol = code >= m_firstCode && i < m_symbols.size() ? m_symbols[i] : 0;
-        switch (symbol) {
-        case 0xff1b: // Escape
-            return KeyRule::Kind::Cancel;
-        case 0x20:   // space
-        case 0xff0d: // Return
-        case 0xff8d: // KP_Enter
-            return KeyRule::Kind::Press;
-        default:
-            return KeyRule::Kind::Other;
-        }
-    }
-
+    X11KeyReader m_reader;
     KeyRule m_rule;
     InputMethodAnswers m_inputMethod;
     QElapsedTimer m_clock;
@@ -663,26 +639,23 @@ private:
     // The key (or click) let go last, until its turn is over.
     Flight m_flight = Flight::None;
     uint8_t m_flightKey = 0;
+    KeyRule::Kind m_flightKind = KeyRule::Kind::Other;
     // Counts the flights, so that a late turn is not taken for the flight
     // of now.
     quint64 m_flightNumber = 0;
     bool m_turnPosted = false;
-    // The key in flight was sent back and has not yet come in; a click
-    // came in meanwhile.
-    bool m_sentAway = false;
-    bool m_clickAhead = false;
     // The button the key in flight pressed, by its shortcut or its handler.
     QPointer<QAbstractButton> m_clicking;
     // The widget Qt handed the key in flight, while a button its handler
     // presses is waited for, and the buttons shown pressed before.
     QPointer<QWidget> m_keyWidget;
     std::vector<QAbstractButton *> m_pressedBefore;
-    uint8_t m_firstCode = 8;
-    // The keys Qt had made that wait in the queue, by their number there.
+    // The keys held, by their number in the queue: as read when they came,
+    // or as Qt had made them (those that strayed).
+    std::map<quint64, ReadKey> m_read;
     std::map<quint64, std::unique_ptr<QKeyEvent>> m_strays;
-    quint64 m_strayNumber = 0;
+    quint64 m_number = 0;
     bool m_againToWaiting = false;
-    std::vector<xcb_keysym_t> m_symbols;
 };
 
 QPointer<X11Gate> &gate()

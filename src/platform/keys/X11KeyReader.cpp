@@ -1,0 +1,121 @@
+#include "platform/keys/X11KeyReader.h"
+
+#ifdef QVX_HAVE_XCB
+
+#include <QtGui/private/qxkbcommon_p.h>
+
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+namespace ui {
+
+namespace {
+
+// The keyboard extension's events that tell of a new map.
+constexpr quint8 kNewKeyboardNotify = 0;
+constexpr quint8 kMapNotify = 1;
+
+// The core state's bits 13 and 14: the keyboard's group.
+quint32 groupOf(quint32 state)
+{
+    return (state >> 13) & 3;
+}
+
+} // namespace
+
+X11KeyReader::X11KeyReader(xcb_connection_t *connection) : m_connection(connection)
+{
+    uint8_t firstEvent = 0;
+    if (!connection
+        || !xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                        XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &firstEvent, nullptr))
+        return;
+    m_firstEvent = firstEvent;
+    m_device = xkb_x11_get_core_keyboard_device_id(connection);
+    m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    readMap();
+}
+
+X11KeyReader::~X11KeyReader()
+{
+    xkb_keymap_unref(m_keymap);
+    xkb_context_unref(m_context);
+}
+
+bool X11KeyReader::changed(const xcb_generic_event_t &event)
+{
+    if (!m_context || m_firstEvent == 0 || (event.response_type & 0x7f) != m_firstEvent)
+        return false;
+    // The extension's events carry their kind in the second byte.
+    const quint8 kind = event.pad0;
+    if (kind != kNewKeyboardNotify && kind != kMapNotify)
+        return false;
+    if (kind == kNewKeyboardNotify)
+        m_device = xkb_x11_get_core_keyboard_device_id(m_connection);
+    readMap();
+    return true;
+}
+
+void X11KeyReader::readMap()
+{
+    if (m_device < 0)
+        return;
+    xkb_keymap *keymap = xkb_x11_keymap_new_from_device(m_context, m_connection, m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap)
+        return; // the map of before stays
+    xkb_keymap_unref(m_keymap);
+    m_keymap = keymap;
+    static const char *const names[8] = {XKB_MOD_NAME_SHIFT, XKB_MOD_NAME_CAPS, XKB_MOD_NAME_CTRL, "Mod1",
+                                         "Mod2", "Mod3", "Mod4", "Mod5"};
+    for (int bit = 0; bit < 8; ++bit)
+        m_modifierIndex[bit] = int(xkb_keymap_mod_get_index(m_keymap, names[bit]));
+}
+
+ReadKey X11KeyReader::read(const xcb_key_press_event_t &event)
+{
+    ReadKey key;
+    key.type = (event.response_type & 0x7f) == XCB_KEY_PRESS ? QEvent::KeyPress : QEvent::KeyRelease;
+    key.code = event.detail;
+    key.state = event.state;
+    key.time = event.time;
+    // A repeated key comes as a release and a press of the same moment.
+    if (key.type == QEvent::KeyPress) {
+        key.autoRepeat = m_releasedCode == key.code && m_releasedAt == key.time;
+        m_releasedCode = 0;
+    } else {
+        m_releasedCode = key.code;
+        m_releasedAt = key.time;
+    }
+    if (!m_keymap)
+        return key;
+    // The state the key came with: its modifiers and group, on the map of now.
+    xkb_state *state = xkb_state_new(m_keymap);
+    if (!state)
+        return key;
+    xkb_mod_mask_t mask = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if ((event.state & (1u << bit)) && m_modifierIndex[bit] >= 0 && m_modifierIndex[bit] < 32)
+            mask |= 1u << m_modifierIndex[bit];
+    xkb_state_update_mask(state, mask, 0, 0, 0, 0, groupOf(event.state));
+    key.symbol = xkb_state_key_get_one_sym(state, event.detail);
+    key.text = QXkbCommon::lookupString(state, event.detail);
+    Qt::KeyboardModifiers modifiers;
+    if (event.state & XCB_MOD_MASK_SHIFT)
+        modifiers |= Qt::ShiftModifier;
+    if (event.state & XCB_MOD_MASK_CONTROL)
+        modifiers |= Qt::ControlModifier;
+    if (event.state & XCB_MOD_MASK_1)
+        modifiers |= Qt::AltModifier;
+    if (event.state & XCB_MOD_MASK_4)
+        modifiers |= Qt::MetaModifier;
+    if (QXkbCommon::isKeypad(key.symbol))
+        modifiers |= Qt::KeypadModifier;
+    key.modifiers = modifiers;
+    key.key = QXkbCommon::keysymToQtKey(key.symbol, modifiers, state, event.detail);
+    xkb_state_unref(state);
+    return key;
+}
+
+} // namespace ui
+
+#endif

@@ -1,0 +1,66 @@
+#pragma once
+
+#ifdef QVX_HAVE_XCB
+
+#include <QEvent>
+#include <QString>
+
+#include <memory>
+#include <xcb/xcb.h>
+
+struct xkb_context;
+struct xkb_keymap;
+
+namespace ui {
+
+// A key as the X server sent it, read with the keyboard map of the moment it
+// came: what Qt's own reading makes of it.
+struct ReadKey {
+    QEvent::Type type = QEvent::KeyPress;
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    quint32 code = 0;
+    quint32 symbol = 0;
+    quint32 state = 0;
+    QString text;
+    bool autoRepeat = false;
+    quint32 time = 0;
+};
+
+// Reads the keys of the X connection the way Qt's own reading does, with a
+// keyboard map of its own that follows each change of the server's as its
+// notice comes: a key kept for a while still means what it meant when it came,
+// whatever has happened to the map since (a layout switched, a key code
+// given another character for a moment, as typing tools do).
+class X11KeyReader {
+public:
+    explicit X11KeyReader(xcb_connection_t *connection);
+    ~X11KeyReader();
+    X11KeyReader(const X11KeyReader &) = delete;
+    X11KeyReader &operator=(const X11KeyReader &) = delete;
+
+    // An event of the connection: true when it told of a new keyboard map,
+    // which has been read.
+    bool changed(const xcb_generic_event_t &event);
+    // Whether the map could be read (the server has the keyboard extension).
+    bool reads() const { return m_keymap != nullptr; }
+    ReadKey read(const xcb_key_press_event_t &event);
+
+private:
+    void readMap();
+
+    xcb_connection_t *m_connection;
+    xkb_context *m_context = nullptr;
+    xkb_keymap *m_keymap = nullptr;
+    int m_device = -1;
+    quint8 m_firstEvent = 0;
+    // The core state's modifier bits as the map's modifier indexes.
+    int m_modifierIndex[8] = {};
+    // The last release read, to tell a key the keyboard repeats.
+    quint32 m_releasedCode = 0;
+    quint32 m_releasedAt = 0;
+};
+
+} // namespace ui
+
+#endif
