@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <optional>
@@ -62,6 +63,7 @@ private slots:
     void cleanupTestCase();
     void keysShowAsTyped_data();
     void keysShowAsTyped();
+    void keepsUpWithASlowListener();
 
 private:
     // Child: the main window set up for `flow`, typed at and reported on.
@@ -277,6 +279,52 @@ void tst_TypeAheadA11y::keysShowAsTyped()
     QVERIFY2(summary.shown == summary.keys, qPrintable(lagLine));
     if (typist)
         QVERIFY2(inTime, qPrintable(lagLine));
+}
+
+// A listener whose key handler takes longer than Qt's bridge waits for its
+// answer (120 ms, as a busy screen reader's): the box keeps up with keys
+// typed at 40 ms all the same, each key's lag the answer's time, not growing
+// along the string as it does where each key waits for the one before it to
+// be answered.
+void tst_TypeAheadA11y::keepsUpWithASlowListener()
+{
+    if (keypace::inChild()) {
+        serveProgram(QStringLiteral("file"));
+        return;
+    }
+    constexpr int kHandlerMs = 120;
+    // The listener's time to answer, and the program's turn and the box's
+    // showing besides.
+    constexpr qint64 kLagAtMostMs = 250;
+    const QStringList others{QStringLiteral(QVX_BARE_QT)};
+    m_a11y.stop();
+    const QString failure = m_a11y.start(others, kHandlerMs);
+    const auto again = qScopeGuard([this, others] {
+        m_a11y.stop();
+        m_a11y.start(others);
+    });
+    if (!failure.isEmpty())
+        QSKIP(qPrintable(failure));
+    const QString name = QStringLiteral("qwertyuiopasdfghjklzxcvbnm");
+    QStringList shows{QString(), QString(), QString()};
+    for (qsizetype i = 1; i <= name.size(); ++i)
+        shows << name.left(i);
+    const keylag::Typed typed =
+        keylag::type(*session, QStringLiteral("{Alt+l}s{Ctrl+a}") + name, 40, m_a11y.launcher(QString()));
+    const QList<keylag::Lag> lags = keylag::lags(typed, shows);
+    const QString lagLine = keylag::describe(typed, lags, int(kLagAtMostMs * kSlower));
+    qInfo().noquote() << lagLine;
+    // The first characters wait for the file box to open; from the fifth on
+    // the box is there.
+    int shown = 0;
+    for (const keylag::Lag &lag : lags) {
+        if (lag.expected.isEmpty())
+            continue;
+        QVERIFY2(lag.shown >= 0, qPrintable(lagLine));
+        if (++shown > 4)
+            QVERIFY2(lag.ms <= kLagAtMostMs * kSlower, qPrintable(lagLine));
+    }
+    QCOMPARE(shown, int(name.size()));
 }
 
 void tst_TypeAheadA11y::serveProgram(const QString &flow)

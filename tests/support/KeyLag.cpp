@@ -86,6 +86,9 @@ private:
                 return;
             }
         }
+        // A key the program asked the listeners about as it came, handed on
+        // past the bridge once answered: it comes to its window once.
+        events.append({press, key, at, at});
     }
 
     void look()

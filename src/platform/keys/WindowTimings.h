@@ -16,6 +16,11 @@ constexpr int kUnhandledKeyMs = 250;
 // user sees on top.
 constexpr int kWindowReadyMs = 2000;
 
+// An assistive program listening to the keys (a screen reader, an on-screen
+// keyboard) has this long to answer whether it takes a key, as long as Qt's
+// accessibility bridge gives it; a key not answered by then goes on.
+constexpr int kListenerAnswerMs = 100;
+
 // How long after showing a window the window manager may still frame or move
 // it, and how often its frame is looked at meanwhile; later moves are the
 // user's.

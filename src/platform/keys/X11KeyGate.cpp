@@ -2,6 +2,7 @@
 
 #ifdef QVX_HAVE_XCB
 
+#include "platform/keys/AccessibleKeys.h"
 #include "platform/keys/InputMethodAnswers.h"
 #include "platform/keys/KeyRule.h"
 #include "platform/keys/KeyboardReturn.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <cstring>
 #include <vector>
@@ -67,9 +69,10 @@ KeyRule::Kind kindOfSymbol(quint32 symbol)
 // method first, then to the window that has the keyboard.
 class X11Gate : public QObject, public QAbstractNativeEventFilter {
 public:
-    X11Gate() : QObject(qApp), m_reader(x11Connection())
+    X11Gate() : QObject(qApp), m_reader(x11Connection()), m_listeners(this)
     {
         m_clock.start();
+        m_listeners.answered = [this](quint64 number, bool taken) { answered(number, taken); };
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
         m_deadline.setSingleShot(true);
@@ -97,7 +100,7 @@ public:
             app->removeNativeEventFilter(this);
     }
 
-    bool busy() { return m_rule.inFlight(now()) || m_rule.busy(now()); }
+    bool busy() { return m_listeners.pending() || m_rule.inFlight(now()) || m_rule.busy(now()); }
     void wake() { look(); }
     // A key Qt handed to a window that had gone, or that a modal window
     // blocks: Qt's own event is handed on again in its turn.
@@ -133,6 +136,15 @@ public:
         const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(generic);
         // Read now, as Qt reads it: kept, it still means what it means now.
         ReadKey read = m_reader.read(*key);
+        if (m_listeners.asks()) {
+            // An assistive program listens: asked about now, the key takes
+            // its turn once answered.
+            const quint64 number = ++m_number;
+            m_listeners.ask(number, *eventOf(read));
+            m_asked.insert(number);
+            m_read.emplace(number, std::move(read));
+            return true;
+        }
         m_rule.keyboardReady(ready(), now());
         const KeyRule::Key held{m_number + 1, kindOfSymbol(read.symbol)};
         if (m_rule.typed(held, now())) {
@@ -157,8 +169,9 @@ protected:
                 reached();
             break;
         case QEvent::ChildAdded:
-            // Made while Qt hands the key in flight to the input method.
-            if (isKey())
+            // Made while Qt hands the key in flight to the input method
+            // (the listeners' answers on keys are not its).
+            if (isKey() && watched != &m_listeners)
                 m_inputMethod.made(static_cast<QChildEvent *>(event)->child());
             break;
         case QEvent::KeyPress:
@@ -257,6 +270,34 @@ private:
         quint64 number;
     };
 
+    static std::unique_ptr<QKeyEvent> eventOf(const ReadKey &key)
+    {
+        auto event = std::make_unique<QKeyEvent>(key.type, key.key, key.modifiers, key.code, key.symbol, key.state,
+                                                 key.text, key.autoRepeat, ushort(key.text.size()));
+        event->setTimestamp(key.time);
+        return event;
+    }
+
+    // The listeners' answer on a key asked about, in the order the keys
+    // came: one they took is theirs alone.
+    void answered(quint64 number, bool taken)
+    {
+        auto it = m_read.find(number);
+        if (it == m_read.end())
+            return;
+        if (taken) {
+            m_asked.erase(number);
+            m_read.erase(it);
+            return;
+        }
+        m_rule.keyboardReady(ready(), now());
+        const KeyRule::Key key{number, kindOfSymbol(it->second.symbol)};
+        // Nothing waits before it: it goes at once, from the head.
+        if (m_rule.typed(key, now()))
+            m_rule.unsend(key);
+        look();
+    }
+
     // A key read as it came, handed on where Qt's X11 plugin hands on the
     // keys it reads: the input method may take it, else the window system
     // interface hands it to `target` as any key from the server.
@@ -270,13 +311,12 @@ private:
         const ReadKey key = std::move(it->second);
         m_read.erase(it);
         flies(key.type == QEvent::KeyPress ? Flight::Press : Flight::Release, uint8_t(key.code), send.key.kind);
+        if (m_asked.erase(send.key.number))
+            m_listeners.passNext(key.type, key.code);
         if (key.type == QEvent::KeyPress)
             userTime(target, key.time);
         if (QPlatformInputContext *inputMethod = QGuiApplicationPrivate::platformIntegration()->inputContext()) {
-            QKeyEvent event(key.type, key.key, key.modifiers, key.code, key.symbol, key.state, key.text, key.autoRepeat,
-                            ushort(key.text.size()));
-            event.setTimestamp(key.time);
-            if (inputMethod->filterEvent(&event))
+            if (inputMethod->filterEvent(eventOf(key).get()))
                 return;
         }
         if (key.type == QEvent::KeyPress && key.key == Qt::Key_Menu) {
@@ -356,6 +396,7 @@ private:
         m_turnPosted = false;
         m_clicking.clear();
         m_keyWidget.clear();
+        m_listeners.passNone();
         m_inputMethod.keyGoes();
         armDeadline();
     }
@@ -631,6 +672,9 @@ private:
     }
 
     X11KeyReader m_reader;
+    AccessibleKeys m_listeners;
+    // The keys held that the listeners were asked about.
+    std::set<quint64> m_asked;
     KeyRule m_rule;
     InputMethodAnswers m_inputMethod;
     QElapsedTimer m_clock;
