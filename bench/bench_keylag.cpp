@@ -94,18 +94,16 @@ const Box kBoxes[] = {
     {"slip_hinmei", "grid", "{Alt+e}s{Enter}c001{Enter}zz{Enter}{Enter}", ""},
 };
 
-// The listener the stack runs with now (its key handler's time), -1 none.
-int listenerKeyMs = -1;
 AccessibilitySession *a11y = nullptr;
 QString a11yFailure;
 
 void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, int pace)
 {
-    if (listenerKeyMs != keyMs) {
-        a11y->stop();
-        a11yFailure = a11y->start({QStringLiteral(QVX_BARE_QT)}, keyMs);
-        listenerKeyMs = keyMs;
-    }
+    // Each case on a stack of its own: a listener still working through the
+    // events of the case before answers late on the keys of the next, which
+    // would be counted against whichever side comes next.
+    a11y->stop();
+    a11yFailure = a11y->start({QStringLiteral(QVX_BARE_QT)}, keyMs);
     if (!a11yFailure.isEmpty()) {
         state.SkipWithError(qPrintable(a11yFailure));
         return;
