@@ -141,8 +141,12 @@ private slots:
             for (int pace : {12, 150})
                 QTest::addRow("full-width by a remapped key, %s, %d ms", manager, pace)
                     << QString::fromLatin1(manager) << fullWidth << pace << -1 << stored;
-            QTest::addRow("layout switched while keys wait, %s, queued", manager)
-                << QString::fromLatin1(manager) << beforeSwitch + afterSwitch << int(keypace::kQueued) << switchAfter
+            // Typed at once, the switch among them, while the program runs:
+            // the keys wait for the slip editor to open. (A program stopped
+            // meanwhile could not know the map its keys were typed with: the
+            // server keeps no map it has left.)
+            QTest::addRow("layout switched while keys wait, %s, at once", manager)
+                << QString::fromLatin1(manager) << beforeSwitch + afterSwitch << int(keypace::kBurst) << switchAfter
                 << QStringLiteral("2026/12/01|K1|0\n100|300.0|5.0|個|");
         }
     }

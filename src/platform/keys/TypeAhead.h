@@ -10,11 +10,11 @@
 //
 // On X11 every key of the application passes one gate, set up as the
 // application starts (installWindowServices()), which reads each key as it
-// comes, with the keyboard map of that moment, holds the keys that may not go
-// on yet and, when a key's turn comes, hands it on inside the program where
-// Qt's X11 plugin hands on the keys it reads: to the input method, then to
-// the window the rule picks, whatever the X server's focus and keyboard map
-// are by then. A window needs nothing of its own to take part: modal or not, a
+// comes, with the keyboard map in force when it was typed (a thread watches
+// the server's maps, X11KeymapWatch), keeps it and, when its turn comes,
+// hands it on inside the program where Qt's X11 plugin hands on the keys it
+// reads: to the input method, then to the window the rule picks, whatever
+// the X server's focus and keyboard map are by then. A window needs nothing of its own to take part: modal or not, a
 // picker, a message box or an editor, it gets the keys typed after the key
 // that opened it.
 //
@@ -32,7 +32,10 @@
 // registry): the bridge asks the registry whether the assistive program
 // wants the key and hands a copy of it to its window once the answer comes;
 // the key reaches its window as that copy. A copy handed to a popup that
-// closed at the key's first sight of it is still that popup's.
+// closed at the key's first sight of it is still that popup's. On X11 the
+// gate asks the registry itself instead, about each key as it comes, all of
+// a burst at once (AccessibleKeys): a key takes its turn once answered, and
+// goes to its window past the bridge.
 //
 // "Should have the keyboard": Qt's focus window, shown, not blocked by a
 // modal window, given the keyboard by the X server, no window shown since

@@ -135,25 +135,19 @@ public:
             return false;
         const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(generic);
         // Read now, as Qt reads it: kept, it still means what it means now.
-        ReadKey read = m_reader.read(*key);
+        // Every key is handed on by the gate, even one that nothing waits
+        // before: Qt would read it again when it comes to it, with the map
+        // of that later moment.
+        const quint64 number = ++m_number;
+        auto kept = m_read.emplace(number, m_reader.read(*key)).first;
         if (m_listeners.asks()) {
             // An assistive program listens: asked about now, the key takes
             // its turn once answered.
-            const quint64 number = ++m_number;
-            m_listeners.ask(number, *eventOf(read));
+            m_listeners.ask(number, *eventOf(kept->second));
             m_asked.insert(number);
-            m_read.emplace(number, std::move(read));
             return true;
         }
-        m_rule.keyboardReady(ready(), now());
-        const KeyRule::Key held{m_number + 1, kindOfSymbol(read.symbol)};
-        if (m_rule.typed(held, now())) {
-            flies(kind == XCB_KEY_PRESS ? Flight::Press : Flight::Release, key->detail, held.kind);
-            return false;
-        }
-        ++m_number;
-        m_read.emplace(held.number, std::move(read));
-        look();
+        arrived(number);
         return true;
     }
 
@@ -290,6 +284,15 @@ private:
             m_read.erase(it);
             return;
         }
+        arrived(number);
+    }
+
+    // A key kept as read takes its place in the queue.
+    void arrived(quint64 number)
+    {
+        auto it = m_read.find(number);
+        if (it == m_read.end())
+            return;
         m_rule.keyboardReady(ready(), now());
         const KeyRule::Key key{number, kindOfSymbol(it->second.symbol)};
         // Nothing waits before it: it goes at once, from the head.

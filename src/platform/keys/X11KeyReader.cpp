@@ -1,5 +1,7 @@
 #include "platform/keys/X11KeyReader.h"
 
+#include "platform/keys/X11KeymapWatch.h"
+
 #ifdef QVX_HAVE_XCB
 
 #include <QtGui/private/qxkbcommon_p.h>
@@ -21,6 +23,22 @@ quint32 groupOf(quint32 state)
     return (state >> 13) & 3;
 }
 
+Qt::KeyboardModifiers modifiersOf(quint32 state, quint32 symbol)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (state & XCB_MOD_MASK_SHIFT)
+        modifiers |= Qt::ShiftModifier;
+    if (state & XCB_MOD_MASK_CONTROL)
+        modifiers |= Qt::ControlModifier;
+    if (state & XCB_MOD_MASK_1)
+        modifiers |= Qt::AltModifier;
+    if (state & XCB_MOD_MASK_4)
+        modifiers |= Qt::MetaModifier;
+    if (QXkbCommon::isKeypad(symbol))
+        modifiers |= Qt::KeypadModifier;
+    return modifiers;
+}
+
 } // namespace
 
 X11KeyReader::X11KeyReader(xcb_connection_t *connection) : m_connection(connection)
@@ -33,11 +51,19 @@ X11KeyReader::X11KeyReader(xcb_connection_t *connection) : m_connection(connecti
     m_firstEvent = firstEvent;
     m_device = xkb_x11_get_core_keyboard_device_id(connection);
     m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    readMap();
+    m_watch = std::make_unique<X11KeymapWatch>();
+    if (!m_watch->watches())
+        m_watch.reset();
+    std::uint32_t none = 0;
+    if (m_watch)
+        changedSymbol(0, 0, 0, none);
+    if (!m_keymap)
+        readMap();
 }
 
 X11KeyReader::~X11KeyReader()
 {
+    m_watch.reset();
     xkb_keymap_unref(m_keymap);
     xkb_context_unref(m_context);
 }
@@ -50,10 +76,36 @@ bool X11KeyReader::changed(const xcb_generic_event_t &event)
     const quint8 kind = event.pad0;
     if (kind != kNewKeyboardNotify && kind != kMapNotify)
         return false;
+    if (m_watch) {
+        // Its map is the watch's to fetch, as of the notice's time; the
+        // watch follows the core keyboard's maps (the devices behind it
+        // tell of theirs too).
+        const auto &notice = reinterpret_cast<const xcb_key_press_event_t &>(event);
+        const quint8 device = reinterpret_cast<const quint8 *>(&event)[8];
+        if (kind == kNewKeyboardNotify || device == m_device) {
+            m_noticeAt = notice.time;
+            m_noticed = true;
+        }
+        return true;
+    }
     if (kind == kNewKeyboardNotify)
         m_device = xkb_x11_get_core_keyboard_device_id(m_connection);
     readMap();
     return true;
+}
+
+bool X11KeyReader::changedSymbol(std::uint32_t time, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol)
+{
+    const KeymapTimeline::InForce inForce = m_watch->mapAt(time, m_noticeAt, m_noticed);
+    const KeymapTimeline::Map &map = inForce.map;
+    if (map.text && map.number != m_mapNumber) {
+        if (xkb_keymap *keymap = xkb_keymap_new_from_string(m_context, map.text->c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                            XKB_KEYMAP_COMPILE_NO_FLAGS)) {
+            m_mapNumber = map.number;
+            useMap(keymap);
+        }
+    }
+    return KeymapTimeline::symbolOf(inForce, code, state, symbol);
 }
 
 void X11KeyReader::readMap()
@@ -63,6 +115,11 @@ void X11KeyReader::readMap()
     xkb_keymap *keymap = xkb_x11_keymap_new_from_device(m_context, m_connection, m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap)
         return; // the map of before stays
+    useMap(keymap);
+}
+
+void X11KeyReader::useMap(xkb_keymap *keymap)
+{
     xkb_keymap_unref(m_keymap);
     m_keymap = keymap;
     static const char *const names[8] = {XKB_MOD_NAME_SHIFT, XKB_MOD_NAME_CAPS, XKB_MOD_NAME_CTRL, "Mod1",
@@ -86,6 +143,15 @@ ReadKey X11KeyReader::read(const xcb_key_press_event_t &event)
         m_releasedCode = key.code;
         m_releasedAt = key.time;
     }
+    std::uint32_t changed = 0;
+    if (m_watch && changedSymbol(event.time, event.detail, event.state, changed)) {
+        // A key given its symbol for a moment: read from the symbol alone.
+        key.symbol = changed;
+        key.text = QXkbCommon::lookupStringNoKeysymTransformations(changed);
+        key.modifiers = modifiersOf(event.state, changed);
+        key.key = QXkbCommon::keysymToQtKey(changed, key.modifiers);
+        return key;
+    }
     if (!m_keymap)
         return key;
     // The state the key came with: its modifiers and group, on the map of now.
@@ -99,17 +165,7 @@ ReadKey X11KeyReader::read(const xcb_key_press_event_t &event)
     xkb_state_update_mask(state, mask, 0, 0, 0, 0, groupOf(event.state));
     key.symbol = xkb_state_key_get_one_sym(state, event.detail);
     key.text = QXkbCommon::lookupString(state, event.detail);
-    Qt::KeyboardModifiers modifiers;
-    if (event.state & XCB_MOD_MASK_SHIFT)
-        modifiers |= Qt::ShiftModifier;
-    if (event.state & XCB_MOD_MASK_CONTROL)
-        modifiers |= Qt::ControlModifier;
-    if (event.state & XCB_MOD_MASK_1)
-        modifiers |= Qt::AltModifier;
-    if (event.state & XCB_MOD_MASK_4)
-        modifiers |= Qt::MetaModifier;
-    if (QXkbCommon::isKeypad(key.symbol))
-        modifiers |= Qt::KeypadModifier;
+    const Qt::KeyboardModifiers modifiers = modifiersOf(event.state, key.symbol);
     key.modifiers = modifiers;
     key.key = QXkbCommon::keysymToQtKey(key.symbol, modifiers, state, event.detail);
     xkb_state_unref(state);

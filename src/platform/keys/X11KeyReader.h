@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -12,6 +13,8 @@ struct xkb_context;
 struct xkb_keymap;
 
 namespace ui {
+
+class X11KeymapWatch;
 
 // A key as the X server sent it, read with the keyboard map of the moment it
 // came: what Qt's own reading makes of it.
@@ -27,11 +30,11 @@ struct ReadKey {
     quint32 time = 0;
 };
 
-// Reads the keys of the X connection the way Qt's own reading does, with a
-// keyboard map of its own that follows each change of the server's as its
-// notice comes: a key kept for a while still means what it meant when it came,
+// Reads the keys of the X connection the way Qt's own reading does, with the
+// keyboard map that was in force when the key was typed (X11KeymapWatch),
 // whatever has happened to the map since (a layout switched, a key code
-// given another character for a moment, as typing tools do).
+// given another character for a moment, as typing tools do). Where the
+// maps cannot be watched, with the map of the last notice read.
 class X11KeyReader {
 public:
     explicit X11KeyReader(xcb_connection_t *connection);
@@ -48,6 +51,16 @@ public:
 
 private:
     void readMap();
+    void useMap(xkb_keymap *keymap);
+    // The map in force at `time`; the symbol its key `code` has then, where
+    // a change of a few keys since the map gave it one (0 none).
+    bool changedSymbol(std::uint32_t time, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol);
+
+    std::unique_ptr<X11KeymapWatch> m_watch;
+    // The watch's map in use, by its number; the last map notice seen.
+    std::uint64_t m_mapNumber = 0;
+    std::uint32_t m_noticeAt = 0;
+    bool m_noticed = false;
 
     xcb_connection_t *m_connection;
     xkb_context *m_context = nullptr;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The keyboard maps a display has had, each from the moment (the display's
+// time, in milliseconds, which wraps) it came in, and which of them was in
+// force when a key was typed. A whole map is kept as text; a change of a few
+// key codes' symbols (a typing tool gives a spare key code each character it
+// types, for a moment) as those symbols alone.
+class KeymapTimeline {
+public:
+    struct Map {
+        std::uint32_t since = 0;
+        // In the order the maps and changes came; 0: none.
+        std::uint64_t number = 0;
+        std::shared_ptr<const std::string> text;
+    };
+    // Key codes from `first` on given other symbols: `perCode` symbols each,
+    // in the core protocol's order (two levels a group, group by group).
+    struct Keys {
+        std::uint32_t since = 0;
+        // In the order the maps and changes came.
+        std::uint64_t number = 0;
+        std::uint8_t first = 0;
+        std::uint8_t perCode = 0;
+        std::vector<std::uint32_t> symbols;
+    };
+    struct InForce {
+        Map map;
+        // The changes since the map, oldest first.
+        std::vector<Keys> changed;
+    };
+
+    void addMap(std::uint32_t since, std::shared_ptr<const std::string> text);
+    void addKeys(Keys keys);
+    // What was in force at `time`: the newest map from then or before (the
+    // oldest kept where none is), and the changes between it and `time`.
+    InForce at(std::uint32_t time) const;
+
+    // The symbol key `code` had under `inForce` with the modifier and group
+    // bits of an X key event's `state`, where a change since its map gave
+    // the key its symbols (0: none); false where none did.
+    static bool symbolOf(const InForce &inForce, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol);
+
+    // Whether display time `a` is not after `b`.
+    static bool notAfter(std::uint32_t a, std::uint32_t b) { return std::int32_t(a - b) <= 0; }
+
+private:
+    std::deque<Map> m_maps;
+    std::deque<Keys> m_keys;
+    std::uint64_t m_numbers = 0;
+};
+
+} // namespace ui

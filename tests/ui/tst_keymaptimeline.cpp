@@ -1,0 +1,149 @@
+#include "platform/keys/KeymapTimeline.h"
+
+#include <QtTest>
+
+// Which keyboard map, and which symbol of a key, was in force when a key was
+// typed, as the display's maps come and go: whole maps, and spare key codes
+// given a character for a moment as typing tools do.
+
+namespace {
+
+using ui::KeymapTimeline;
+
+constexpr std::uint32_t kShift = 1u << 0;
+constexpr std::uint32_t kLock = 1u << 1;
+constexpr std::uint32_t kGroup2 = 1u << 13;
+
+std::shared_ptr<const std::string> text(const char *name)
+{
+    return std::make_shared<const std::string>(name);
+}
+
+KeymapTimeline::Keys keys(std::uint32_t since, std::uint8_t first, std::uint8_t perCode,
+                          std::vector<std::uint32_t> symbols)
+{
+    KeymapTimeline::Keys k;
+    k.since = since;
+    k.first = first;
+    k.perCode = perCode;
+    k.symbols = std::move(symbols);
+    return k;
+}
+
+// The map's name at `time` and the symbol of key 248 then (-1: no change
+// since the map gives it one).
+QString seen(const KeymapTimeline &timeline, std::uint32_t time, std::uint32_t state = 0)
+{
+    const KeymapTimeline::InForce inForce = timeline.at(time);
+    std::uint32_t symbol = 0;
+    const QString map = inForce.map.text ? QString::fromStdString(*inForce.map.text) : QStringLiteral("none");
+    if (!KeymapTimeline::symbolOf(inForce, 248, state, symbol))
+        return map;
+    return map + QStringLiteral("+%1").arg(symbol, 0, 16);
+}
+
+} // namespace
+
+class tst_KeymapTimeline : public QObject {
+    Q_OBJECT
+private slots:
+    void mapAtTheKeysTime_data()
+    {
+        QTest::addColumn<std::uint32_t>("time");
+        QTest::addColumn<QString>("expected");
+        // us from 100, a spare key code given "２" at 200 and taken back at
+        // 210, "０" at 220, ru from 300 (the spare code's "０" not kept).
+        QTest::newRow("before anything known: the oldest") << 50u << "us";
+        QTest::newRow("the map's own moment") << 100u << "us";
+        QTest::newRow("the moment a character is given") << 200u << "us+100ff12";
+        QTest::newRow("while it holds it") << 205u << "us+100ff12";
+        QTest::newRow("taken back") << 215u << "us+0";
+        QTest::newRow("the next character") << 250u << "us+100ff10";
+        QTest::newRow("a new map ends the changes before it") << 300u << "ru";
+        QTest::newRow("long after") << 100000u << "ru";
+    }
+    void mapAtTheKeysTime()
+    {
+        QFETCH(std::uint32_t, time);
+        QFETCH(QString, expected);
+        KeymapTimeline timeline;
+        timeline.addMap(100, text("us"));
+        timeline.addKeys(keys(200, 248, 2, {0x100ff12, 0x100ff12}));
+        timeline.addKeys(keys(210, 248, 2, {0, 0}));
+        timeline.addKeys(keys(220, 248, 2, {0x100ff10, 0x100ff10}));
+        timeline.addMap(300, text("ru"));
+        QCOMPARE(seen(timeline, time), expected);
+    }
+
+    // The display's clock wraps after 49 days: a map from just before the
+    // wrap is in force just after it.
+    void timeWraps()
+    {
+        KeymapTimeline timeline;
+        timeline.addMap(0xfffffff0u, text("us"));
+        timeline.addMap(0x10u, text("ru"));
+        QCOMPARE(seen(timeline, 0xfffffff8u), QStringLiteral("us"));
+        QCOMPARE(seen(timeline, 0x5u), QStringLiteral("us"));
+        QCOMPARE(seen(timeline, 0x10u), QStringLiteral("ru"));
+    }
+
+    // A change and a new map of the same moment: the one that came later
+    // holds.
+    void sameMomentInOrderOfComing()
+    {
+        KeymapTimeline timeline;
+        timeline.addMap(100, text("us"));
+        timeline.addKeys(keys(200, 248, 2, {0x61, 0x41}));
+        timeline.addMap(200, text("ru"));
+        QCOMPARE(seen(timeline, 200), QStringLiteral("ru"));
+        timeline.addKeys(keys(200, 248, 2, {0x62, 0x42}));
+        QCOMPARE(seen(timeline, 200), QStringLiteral("ru+62"));
+    }
+
+    void symbolByLevelAndGroup_data()
+    {
+        QTest::addColumn<std::vector<std::uint32_t>>("symbols");
+        QTest::addColumn<std::uint32_t>("state");
+        QTest::addColumn<QString>("expected");
+        const std::vector<std::uint32_t> two{0x61, 0x41, 0x6c6, 0x6e6}; // a A, ф Ф
+        QTest::newRow("plain") << two << 0u << "+61";
+        QTest::newRow("shifted") << two << kShift << "+41";
+        QTest::newRow("caps lock") << two << kLock << "+41";
+        QTest::newRow("second group") << two << kGroup2 << "+6c6";
+        QTest::newRow("second group shifted") << two << (kGroup2 | kShift) << "+6e6";
+        const std::vector<std::uint32_t> one{0x100ff12, 0, 0, 0};
+        QTest::newRow("no shifted symbol: the plain one") << one << kShift << "+100ff12";
+        QTest::newRow("no second group: the first") << one << kGroup2 << "+100ff12";
+        QTest::newRow("no symbol at all") << std::vector<std::uint32_t>{0, 0, 0, 0} << 0u << "+0";
+    }
+    void symbolByLevelAndGroup()
+    {
+        QFETCH(std::vector<std::uint32_t>, symbols);
+        QFETCH(std::uint32_t, state);
+        QFETCH(QString, expected);
+        KeymapTimeline timeline;
+        timeline.addMap(0, text(""));
+        timeline.addKeys(keys(10, 248, 4, symbols));
+        QCOMPARE(seen(timeline, 20, state), expected);
+    }
+
+    // Only the key codes a change covers take its symbols; a change of
+    // several keys gives each its own.
+    void onlyTheChangedCodes()
+    {
+        KeymapTimeline timeline;
+        timeline.addMap(0, text("us"));
+        timeline.addKeys(keys(10, 246, 2, {0x31, 0x31, 0x32, 0x32, 0x33, 0x33}));
+        const KeymapTimeline::InForce inForce = timeline.at(20);
+        std::uint32_t symbol = 0;
+        QVERIFY(!KeymapTimeline::symbolOf(inForce, 245, 0, symbol));
+        QVERIFY(KeymapTimeline::symbolOf(inForce, 247, 0, symbol));
+        QCOMPARE(symbol, 0x32u);
+        QVERIFY(KeymapTimeline::symbolOf(inForce, 248, 0, symbol));
+        QCOMPARE(symbol, 0x33u);
+        QVERIFY(!KeymapTimeline::symbolOf(inForce, 249, 0, symbol));
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_KeymapTimeline)
+#include "tst_keymaptimeline.moc"
