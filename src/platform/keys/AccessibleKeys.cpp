@@ -165,11 +165,25 @@ void AccessibleKeys::ask(quint64 number, const QKeyEvent &key)
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, number](QDBusPendingCallWatcher *done) {
         done->deleteLater();
         const QDBusMessage reply = done->reply();
-        // No answer in time, or none that makes sense: the key goes on.
-        const bool taken = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                           && reply.arguments().constFirst().toBool();
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            // No answer in time (or none at all): the listeners are behind,
+            // and the key goes on with every key asked about before it is
+            // answered, as Qt's bridge lets its queue go.
+            passAll();
+            return;
+        }
+        const bool taken = !reply.arguments().isEmpty() && reply.arguments().constFirst().toBool();
         answer(number, taken ? Answer::Taken : Answer::Passed);
     });
+}
+
+void AccessibleKeys::passAll()
+{
+    for (Ask &ask : m_asks)
+        if (ask.answer == Answer::Awaited)
+            ask.answer = Answer::Passed;
+    if (!m_asks.empty())
+        answer(m_asks.front().number, m_asks.front().answer);
 }
 
 void AccessibleKeys::answer(quint64 number, Answer answer)

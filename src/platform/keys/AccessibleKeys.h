@@ -51,6 +51,7 @@ private:
         Answer answer;
     };
     void answer(quint64 number, Answer answer);
+    void passAll();
 
     std::deque<Ask> m_asks;
     QEvent::Type m_pass = QEvent::None;
