@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Types the whole new slip and the slip grid flow of tst_typeaheadwm N times
-# each (default 100) at 150 ms a key under mutter and under xfwm4, every core
+# each (default 100) at 150 ms a key under mutter, xfwm4 and openbox, every core
 # kept busy, and prints how many came out wrong of how many, by flow and
 # window manager; exits 1 when any did. Build the test first:
 #   BUILD_TARGETS=tst_typeaheadwm scripts/build.sh

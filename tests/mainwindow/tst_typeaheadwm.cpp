@@ -90,7 +90,7 @@ private slots:
              "{F12}{Enter}",
              "2026/12/04|C002|0\nP001|1200.0|7.0|ab|memo\nP001|1200.0|9.0|本|"},
         };
-        for (const char *manager : {"mutter", "xfwm4"})
+        for (const char *manager : {"mutter", "xfwm4", "openbox"})
             for (const auto &f : flows)
                 for (int run = 1; run <= runs(); ++run)
                     QTest::addRow("%s, %s, 150 ms, run %d", f.name, manager, run)

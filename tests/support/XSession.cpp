@@ -401,6 +401,8 @@ void XSession::tapRemapped(unsigned long keysym, int ms)
     xlib().Sync(m_display, 0);
     xlib().FakeKeyEvent(m_display, unsigned(spare), 1, 0);
     xlib().Sync(m_display, 0);
+    // The typist's pace, as a typing tool's delay: the key held half of
+    // it, its code kept the other half once released.
     ::usleep(useconds_t(ms) * 500);
     xlib().FakeKeyEvent(m_display, unsigned(spare), 0, 0);
     xlib().Sync(m_display, 0);
