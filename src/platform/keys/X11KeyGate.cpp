@@ -6,6 +6,7 @@
 #include "platform/keys/InputMethodAnswers.h"
 #include "platform/keys/KeyRule.h"
 #include "platform/keys/KeyboardReturn.h"
+#include "platform/keys/ShortcutsAsRead.h"
 #include "platform/keys/X11Connection.h"
 #include "platform/keys/X11KeyReader.h"
 
@@ -69,7 +70,9 @@ KeyRule::Kind kindOfSymbol(quint32 symbol)
 // method first, then to the window that has the keyboard.
 class X11Gate : public QObject, public QAbstractNativeEventFilter {
 public:
-    X11Gate() : QObject(qApp), m_reader(x11Connection()), m_listeners(this)
+    X11Gate()
+        : QObject(qApp), m_reader(x11Connection()), m_listeners(this),
+          m_shortcuts([this](quint32 time) { return m_reader.mapChangedSince(time); }, this)
     {
         m_clock.start();
         m_listeners.answered = [this](quint64 number, bool taken) { answered(number, taken); };
@@ -167,6 +170,10 @@ protected:
             // (the listeners' answers on keys are not its).
             if (isKey() && watched != &m_listeners)
                 m_inputMethod.made(static_cast<QChildEvent *>(event)->child());
+            break;
+        case QEvent::ShortcutOverride:
+            if (m_shortcuts.overriding(watched, static_cast<QKeyEvent *>(event)))
+                return true;
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -452,12 +459,13 @@ private:
     }
 
     // The buttons of `window` shown pressed (some windows show a mode so,
-    // as the file box does its view's).
+    // as the file box does its view's); not those of the windows it owns (a
+    // file box the key opened).
     static std::vector<QAbstractButton *> pressedButtons(const QWidget *window)
     {
         std::vector<QAbstractButton *> down;
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
-            if (b->isDown() && b->isVisible())
+            if (b->isDown() && b->isVisible() && b->window() == window)
                 down.push_back(b);
         return down;
     }
@@ -676,6 +684,7 @@ private:
 
     X11KeyReader m_reader;
     AccessibleKeys m_listeners;
+    ShortcutsAsRead m_shortcuts;
     // The keys held that the listeners were asked about.
     std::set<quint64> m_asked;
     KeyRule m_rule;

@@ -76,18 +76,17 @@ bool X11KeyReader::changed(const xcb_generic_event_t &event)
     const quint8 kind = event.pad0;
     if (kind != kNewKeyboardNotify && kind != kMapNotify)
         return false;
-    if (m_watch) {
-        // Its map is the watch's to fetch, as of the notice's time; the
-        // watch follows the core keyboard's maps (the devices behind it
-        // tell of theirs too).
-        const auto &notice = reinterpret_cast<const xcb_key_press_event_t &>(event);
-        const quint8 device = reinterpret_cast<const quint8 *>(&event)[8];
-        if (kind == kNewKeyboardNotify || device == m_device) {
-            m_noticeAt = notice.time;
-            m_noticed = true;
-        }
-        return true;
+    // The core keyboard's maps count (the devices behind it tell of theirs
+    // too).
+    const auto &notice = reinterpret_cast<const xcb_key_press_event_t &>(event);
+    const quint8 device = reinterpret_cast<const quint8 *>(&event)[8];
+    if (kind == kNewKeyboardNotify || device == m_device) {
+        m_noticeAt = notice.time;
+        m_noticed = true;
     }
+    // Its map is the watch's to fetch, as of the notice's time.
+    if (m_watch)
+        return true;
     if (kind == kNewKeyboardNotify)
         m_device = xkb_x11_get_core_keyboard_device_id(m_connection);
     readMap();
@@ -126,6 +125,11 @@ void X11KeyReader::useMap(xkb_keymap *keymap)
                                          "Mod2", "Mod3", "Mod4", "Mod5"};
     for (int bit = 0; bit < 8; ++bit)
         m_modifierIndex[bit] = int(xkb_keymap_mod_get_index(m_keymap, names[bit]));
+}
+
+bool X11KeyReader::mapChangedSince(quint32 time) const
+{
+    return m_noticed && !KeymapTimeline::notAfter(m_noticeAt, time);
 }
 
 ReadKey X11KeyReader::read(const xcb_key_press_event_t &event)

@@ -48,6 +48,10 @@ public:
     // Whether the map could be read (the server has the keyboard extension).
     bool reads() const { return m_keymap != nullptr; }
     ReadKey read(const xcb_key_press_event_t &event);
+    // Whether a map notice later than display time `time` has been read:
+    // Qt, which reads a key's code again with the map it holds now to match
+    // it against the shortcuts, would read a key typed then as another.
+    bool mapChangedSince(quint32 time) const;
 
 private:
     void readMap();
