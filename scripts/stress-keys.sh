@@ -2,19 +2,23 @@
 # Types the whole new slip and the slip grid flow of tst_typeaheadwm N times
 # each (default 100) at 150 ms a key under mutter, xfwm4 and openbox, every core
 # kept busy, and prints how many came out wrong of how many, by flow and
-# window manager; exits 1 when any did. Build the test first:
+# window manager; exits 1 when any did. Each manager types on an X server of
+# its own, all at once (each test keeps every core busy beside it). Build the
+# test first:
 #   BUILD_TARGETS=tst_typeaheadwm scripts/build.sh
 # With --map it types the rows whose keys come through a keyboard map that
 # changes as they are typed (full-width text by remapped key codes, a layout
 # switch) instead, under kwin_x11 and mutter.
 # Usage: scripts/stress-keys.sh [--map] [N]  (BUILD_DIR as for scripts/build.sh;
 # QVX_BUSY_LOOPS sets how many busy loops run beside, default one per core).
-# The test's whole output is kept in $BUILD_DIR/stress-keys.log.
+# The tests' whole output is kept in $BUILD_DIR/stress-keys-<manager>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 function=flowsThroughWindowChanges
+managers="mutter xfwm4 openbox"
 if [ "${1:-}" = --map ]; then
   function=keysOfAChangedKeyboardMap
+  managers="kwin_x11 mutter"
   shift
 fi
 runs=${1:-100}
@@ -24,11 +28,17 @@ if [ -z "$test" ]; then
   echo "no tst_typeaheadwm in $build: build it first" >&2
   exit 2
 fi
-log="$build/stress-keys.log"
-echo "typing each flow of $function $runs times ($(date -u +%H:%M:%S))"
-QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" "$function" >"$log" 2>&1 || true
+echo "typing each flow of $function $runs times under $managers ($(date -u +%H:%M:%S))"
+logs=()
+for manager in $managers; do
+  log="$build/stress-keys-$manager.log"
+  logs+=("$log")
+  QVX_KEYS_MANAGERS=$manager QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" "$function" >"$log" 2>&1 &
+done
+wait || true
+echo "done ($(date -u +%H:%M:%S))"
 awk '
-  /^(PASS|FAIL!|SKIP) *: tst_TypeAheadWm::[A-Za-z]+\(/ {
+  /^(PASS|FAIL!|SKIP) *: tst_TypeAheadWm::[A-Za-z]+\([^)]/ {
     row = $0
     sub(/^[^(]*\(/, "", row)
     sub(/, run [0-9]+\).*$/, "", row)
@@ -45,4 +55,4 @@ awk '
     for (row in skipped) printf "%-50s skipped (%d)\n", row, skipped[row]
     printf "all flows: %d/%d wrong\n", bad, all
     exit bad > 0
-  }' "$log"
+  }' "${logs[@]}"

@@ -25,7 +25,8 @@
 // while the program is busy.
 //
 // A flow is typed QVX_KEYS_RUNS times under each manager (2 by default;
-// scripts/stress-keys.sh types many more).
+// scripts/stress-keys.sh types many more); QVX_KEYS_MANAGERS, a list split
+// by commas, keeps the rows of those managers alone.
 
 namespace {
 
@@ -35,6 +36,13 @@ QString notRunning;
 int runs()
 {
     return qEnvironmentVariableIsSet("QVX_KEYS_RUNS") ? qMax(1, qEnvironmentVariableIntValue("QVX_KEYS_RUNS")) : 2;
+}
+
+// Whether the rows of `manager` are typed.
+bool typedUnder(const char *manager)
+{
+    const QString only = qEnvironmentVariable("QVX_KEYS_MANAGERS");
+    return only.isEmpty() || only.split(QLatin1Char(',')).contains(QLatin1String(manager));
 }
 
 // Starts the row's window manager on the session's server, or skips.
@@ -90,11 +98,14 @@ private slots:
              "{F12}{Enter}",
              "2026/12/04|C002|0\nP001|1200.0|7.0|ab|memo\nP001|1200.0|9.0|本|"},
         };
-        for (const char *manager : {"mutter", "xfwm4", "openbox"})
+        for (const char *manager : {"mutter", "xfwm4", "openbox"}) {
+            if (!typedUnder(manager))
+                continue;
             for (const auto &f : flows)
                 for (int run = 1; run <= runs(); ++run)
                     QTest::addRow("%s, %s, 150 ms, run %d", f.name, manager, run)
                         << QString::fromLatin1(manager) << QString::fromUtf8(f.keys) << QString::fromUtf8(f.expected);
+        }
     }
 
     void flowsThroughWindowChanges()
@@ -135,6 +146,8 @@ private slots:
         QString error;
         const int switchAfter = int(keynotation::parse(beforeSwitch, error).size());
         for (const char *manager : {"kwin_x11", "mutter"}) {
+            if (!typedUnder(manager))
+                continue;
             // As `xdotool type` types, 12 ms a key, and at a typist's pace (a
             // character's key code keeps it for that time: typed queued, the
             // map would be taken back before any program could read it).
