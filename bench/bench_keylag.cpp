@@ -1,7 +1,8 @@
 // How far the boxes lag behind typing while an assistive program listens (a
 // screen reader, an on-screen keyboard): 40 characters typed through the X
 // server into the CSV save box's name (一覧表 > ファイルへ保存) and into the
-// slip grid's 品名, queued and at 40 and 150 ms a key, each beside the same
+// slip grid's 品名, queued with the keys that open the box, at once once
+// its window has the keyboard, and at 40 and 150 ms a key, each beside the same
 // Qt widget in a bare Qt program (qvx_bareqt) under the same listener. Two
 // listeners: a client subscribed to every event of the accessibility
 // registry, and the same whose key handler takes 120 ms. Each case reports
@@ -82,22 +83,41 @@ private:
 struct Box {
     const char *name;
     // The bare program's flow (BareQtWindows.cpp), and the keys that take
-    // each side to the box before the characters.
+    // each side to the box before the characters: the program's open the
+    // box's window first (the bare program's is open).
     const char *bareFlow;
+    const char *programOpens;
     const char *programKeys;
     const char *bareKeys;
 };
 
 const Box kBoxes[] = {
-    {"csv_name", "file", "{Alt+l}s{Ctrl+a}", "{Ctrl+a}"},
+    {"csv_name", "file", "{Alt+l}s", "{Ctrl+a}", "{Ctrl+a}"},
     // An ID no product has: Enter goes on to 品番, Enter again to 品名.
-    {"slip_hinmei", "grid", "{Alt+e}s{Enter}c001{Enter}zz{Enter}{Enter}", ""},
+    {"slip_hinmei", "grid", "{Alt+e}s", "{Enter}c001{Enter}zz{Enter}{Enter}", ""},
+};
+
+// The paces: queued while the program is stopped, the keys that open the
+// box's window too (the program's lag then has the window's opening in it,
+// which the bare program's has not); at once while it runs, once that window
+// has the keyboard; 40 and 150 ms a key.
+struct Pace {
+    int ms;
+    bool opened;
+    const char *name;
+};
+
+const Pace kPaces[] = {
+    {keypace::kQueued, false, "queued"},
+    {keypace::kBurst, true, "at_once_box_open"},
+    {40, false, "40ms"},
+    {150, false, "150ms"},
 };
 
 AccessibilitySession *a11y = nullptr;
 QString a11yFailure;
 
-void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, int pace)
+void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, const Pace &pace)
 {
     // Each case on a stack of its own: a listener still working through the
     // events of the case before answers late on the keys of the next, which
@@ -108,9 +128,11 @@ void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, int
         state.SkipWithError(qPrintable(a11yFailure));
         return;
     }
-    const QString lead = QString::fromLatin1(bare ? box.bareKeys : box.programKeys);
+    const QString opens = QString::fromLatin1(bare ? "" : box.programOpens);
+    const QString lead = opens + QString::fromLatin1(bare ? box.bareKeys : box.programKeys);
     QString error;
     const int leadChords = int(keynotation::parse(lead, error).size());
+    const int opening = pace.opened ? int(keynotation::parse(opens, error).size()) : 0;
     QStringList shows(leadChords, QString());
     for (qsizetype i = 1; i <= kTyped.size(); ++i)
         shows << kTyped.left(i);
@@ -121,7 +143,7 @@ void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, int
         environment.insert(QStringLiteral("QVX_BARE_FLOW"), QString::fromLatin1(box.bareFlow));
     };
     for (auto _ : state) {
-        const keylag::Typed typed = keylag::type(*session, lead + kTyped, pace, launcher);
+        const keylag::Typed typed = keylag::type(*session, lead + kTyped, pace.ms, launcher, opening);
         const QList<keylag::Lag> lags = keylag::lags(typed, shows);
         qint64 sum = 0, longest = 0;
         int shown = 0;
@@ -166,12 +188,11 @@ int main(int argc, char *argv[])
     a11y = &stack;
     for (int keyMs : {0, 120}) {
         for (const Box &box : kBoxes) {
-            for (int pace : {keypace::kQueued, 40, 150}) {
+            for (const Pace &pace : kPaces) {
                 for (bool bare : {false, true}) {
                     const std::string name = std::string("BM_KeyLag/") + box.name + (keyMs ? "/slow_listener" : "/listener")
-                                             + (pace == keypace::kQueued ? "/queued" : "/" + std::to_string(pace) + "ms")
-                                             + (bare ? "/bare_qt" : "/program");
-                    benchmark::RegisterBenchmark(name.c_str(), [&box, bare, keyMs, pace](benchmark::State &state) {
+                                             + "/" + pace.name + (bare ? "/bare_qt" : "/program");
+                    benchmark::RegisterBenchmark(name.c_str(), [&box, bare, keyMs, &pace](benchmark::State &state) {
                         typeCase(state, box, bare, keyMs, pace);
                     })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
                 }

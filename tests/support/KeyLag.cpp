@@ -16,6 +16,9 @@ namespace {
 
 constexpr QLatin1String kReading("keylag:reading ");
 constexpr QLatin1String kKey("keylag:key ");
+// How long the typist waits for a window the keys opened to take the
+// keyboard before it gives up.
+constexpr int kOpeningMs = 10000;
 
 qint64 now()
 {
@@ -110,14 +113,25 @@ QPointer<Watcher> &watcher()
 
 } // namespace
 
-Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::Launcher &launcher)
+Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::Launcher &launcher, int opening)
 {
     Typed typed;
-    const auto typist = [&session, &typed](const QList<keypace::Chord> &chords, const QHash<QString, keypace::Place> &,
-                                          int pace) {
-        for (const keypace::Chord &chord : chords) {
+    const auto typist = [&session, &typed, opening](const QList<keypace::Chord> &chords,
+                                                    const QHash<QString, keypace::Place> &, int pace) {
+        const unsigned long before = session.focus();
+        for (qsizetype i = 0; i < chords.size(); ++i) {
+            const keypace::Chord &chord = chords.at(i);
             if (chord.keysym == 0)
                 return QStringLiteral("only keys are timed");
+            if (i == opening && opening > 0) {
+                QElapsedTimer waited;
+                waited.start();
+                while (session.focus() == before) {
+                    if (waited.hasExpired(kOpeningMs))
+                        return QStringLiteral("no window the keys opened took the keyboard");
+                    ::usleep(5000);
+                }
+            }
             session.tap(chord.keysym, chord.held);
             // Sent once the server has handled it: it is on its way to
             // the program then.

@@ -42,7 +42,11 @@ struct Typed {
 
 // Parent: keypace::type() with a typist that notes when each key went;
 // `keys` may hold only keys (no clicks, waits or window manager stops).
-Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::Launcher &launcher = {});
+// With `opening` above 0, the typist types that many chords, then waits
+// until the X server sends keys to another window than it did before them
+// (a window they opened has the keyboard), then types the rest.
+Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::Launcher &launcher = {},
+           int opening = 0);
 
 // Child: watches what `read` shows after each key event the program
 // handles; report() gives it to the parent. `read` returns the box's text,
