@@ -33,7 +33,14 @@ logs=()
 for manager in $managers; do
   log="$build/stress-keys-$manager.log"
   logs+=("$log")
-  QVX_KEYS_MANAGERS=$manager QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" "$function" >"$log" 2>&1 &
+  if [ "$function" = flowsThroughWindowChanges ]; then
+    QVX_KEYS_MANAGERS=$manager QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" "$function" >"$log" 2>&1 &
+  else
+    # The keyboard-map rows are typed once a run: the whole function, N times.
+    (for _ in $(seq "$runs"); do
+       QVX_KEYS_MANAGERS=$manager QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" "$function" || true
+     done) >"$log" 2>&1 &
+  fi
 done
 wait || true
 echo "done ($(date -u +%H:%M:%S))"
@@ -41,7 +48,7 @@ awk '
   /^(PASS|FAIL!|SKIP) *: tst_TypeAheadWm::[A-Za-z]+\([^)]/ {
     row = $0
     sub(/^[^(]*\(/, "", row)
-    sub(/, run [0-9]+\).*$/, "", row)
+    sub(/(, run [0-9]+)?\).*$/, "", row)
     if ($1 == "SKIP") { skipped[row]++; next }
     total[row]++
     if ($1 == "FAIL!") wrong[row]++
