@@ -127,6 +127,32 @@ private slots:
         QCOMPARE(seen(timeline, 20, state), expected);
     }
 
+    // Which map notices are a few keys given other symbols, fetched alone
+    // at once, and which a new map, fetched whole (which takes a busy
+    // machine longer than a typing tool keeps a key code's character).
+    void fewKeysOrANewMap_data()
+    {
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<int>("keyCodes");
+        QTest::addColumn<bool>("few");
+        // The parts: key types 1, symbols 2, modifier map 4, explicit 8,
+        // actions 16, behaviours 32, virtual modifiers 64 and their map 128.
+        QTest::newRow("a key code's symbols") << 2 << 1 << true;
+        QTest::newRow("symbols with their actions (a core change)") << (2 | 16) << 1 << true;
+        QTest::newRow("symbols, types, actions, behaviours") << (1 | 2 | 8 | 16 | 32) << 8 << true;
+        QTest::newRow("more key codes than a few") << 2 << 9 << false;
+        QTest::newRow("no key code's symbols") << 16 << 0 << false;
+        QTest::newRow("the modifier map too") << (2 | 4) << 1 << false;
+        QTest::newRow("virtual modifiers too") << (2 | 64) << 1 << false;
+    }
+    void fewKeysOrANewMap()
+    {
+        QFETCH(int, changed);
+        QFETCH(int, keyCodes);
+        QFETCH(bool, few);
+        QCOMPARE(KeymapTimeline::fewKeysChanged(std::uint16_t(changed), std::uint8_t(keyCodes)), few);
+    }
+
     // Only the key codes a change covers take its symbols; a change of
     // several keys gives each its own.
     void onlyTheChangedCodes()

@@ -28,6 +28,19 @@ void KeymapTimeline::addKeys(Keys keys)
         m_keys.pop_front();
 }
 
+bool KeymapTimeline::fewKeysChanged(std::uint16_t changedParts, std::uint8_t keyCodes)
+{
+    // The keyboard extension's parts of a map: key types 1, symbols 2,
+    // modifier map 4, explicit components 8, actions 16, behaviours 32,
+    // virtual modifiers 64, virtual modifier map 128. The server gives keys
+    // new actions and behaviours with new symbols (a core change of the
+    // keyboard mapping, as typing tools make, says so), which the keys'
+    // reading does not need; a change of the modifiers is a new map.
+    constexpr std::uint16_t kSymbolsOnly = 1 | 2 | 8 | 16 | 32;
+    constexpr std::uint8_t kFewKeys = 8;
+    return (changedParts & ~kSymbolsOnly) == 0 && keyCodes > 0 && keyCodes <= kFewKeys;
+}
+
 KeymapTimeline::InForce KeymapTimeline::at(std::uint32_t time) const
 {
     InForce found;

@@ -51,6 +51,12 @@ public:
     // Whether display time `a` is not after `b`.
     static bool notAfter(std::uint32_t a, std::uint32_t b) { return std::int32_t(a - b) <= 0; }
 
+    // Whether a map notice of the keyboard extension, with the parts of the
+    // map it says changed and the number of key codes whose symbols did,
+    // is a change of a few keys' symbols (fetched as those symbols alone),
+    // not a new map.
+    static bool fewKeysChanged(std::uint16_t changedParts, std::uint8_t keyCodes);
+
 private:
     std::deque<Map> m_maps;
     std::deque<Keys> m_keys;

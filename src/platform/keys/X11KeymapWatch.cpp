@@ -21,8 +21,6 @@ namespace ui {
 
 namespace {
 
-// A change of at most this many key codes' symbols is fetched alone.
-constexpr std::uint8_t kFewKeys = 8;
 // How long a key waits for the map of a notice the program has seen.
 constexpr auto kNoticeWait = std::chrono::milliseconds(200);
 
@@ -133,9 +131,7 @@ void X11KeymapWatch::run()
                     // A few keys given other symbols are fetched alone, at
                     // once, before the next change comes; anything more
                     // is a new map.
-                    const uint16_t symbolsOnly = XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_KEY_TYPES
-                                                 | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS;
-                    if ((any->changed & ~symbolsOnly) != 0 || any->nKeySyms == 0 || any->nKeySyms > kFewKeys
+                    if (!KeymapTimeline::fewKeysChanged(any->changed, any->nKeySyms)
                         || !fetchKeys(any->time, any->firstKeySym, any->nKeySyms))
                         fetch(any->time);
                     seen(any->time);
