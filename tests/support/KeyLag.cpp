@@ -123,15 +123,8 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
             const keypace::Chord &chord = chords.at(i);
             if (chord.keysym == 0)
                 return QStringLiteral("only keys are timed");
-            if (i == opening && opening > 0) {
-                QElapsedTimer waited;
-                waited.start();
-                while (session.focus() == before) {
-                    if (waited.hasExpired(kOpeningMs))
-                        return QStringLiteral("no window the keys opened took the keyboard");
-                    ::usleep(5000);
-                }
-            }
+            if (i == opening && opening > 0 && !session.focusLeaves(before, kOpeningMs))
+                return QStringLiteral("no window the keys opened took the keyboard");
             session.tap(chord.keysym, chord.held);
             // Sent once the server has handled it: it is on its way to
             // the program then.

@@ -551,6 +551,31 @@ unsigned long XSession::focus()
     return w;
 }
 
+bool XSession::focusLeaves(unsigned long window, int ms)
+{
+    constexpr long kFocusChangeMask = 1L << 21;
+    constexpr int kFocusOut = 10;
+    if (!m_display || window <= 1) // None, PointerRoot: no window to watch
+        return false;
+    // Told of each time the window loses the focus; the server's focus is
+    // read again then, as a popup's grab tells so too while the focus stays.
+    xlib().SelectInput(m_display, window, kFocusChangeMask);
+    xlib().Sync(m_display, 0);
+    QElapsedTimer waited;
+    waited.start();
+    long event[24]; // an XEvent
+    while (focus() == window) {
+        const qint64 left = ms - waited.elapsed();
+        if (left <= 0)
+            return false;
+        if (xlib().CheckTypedWindowEvent(m_display, window, kFocusOut, event))
+            continue;
+        pollfd p{xlib().ConnectionNumber(m_display), POLLIN, 0};
+        ::poll(&p, 1, int(left));
+    }
+    return true;
+}
+
 QString XSession::join()
 {
     if (!xlib().load())

@@ -60,6 +60,9 @@ public:
     void sync();
     // The window the server sends keys to.
     unsigned long focus();
+    // Returns once the server sends keys to another window than `window`
+    // (true), or after `ms` (false).
+    bool focusLeaves(unsigned long window, int ms);
     // Where the server has `window` of any program, in its pixels, border
     // included; with `frame`, the frame the window manager put it in (its
     // ancestor that is a child of the root window). Empty when it is gone.
