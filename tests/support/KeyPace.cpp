@@ -67,17 +67,6 @@ QList<Chord> parse(const QString &keys, QString &error)
     return chords;
 }
 
-bool stopped(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    // The state follows the command name, which is in parentheses.
-    const qsizetype after = line.lastIndexOf(')');
-    return after > 0 && line.mid(after + 2, 1) == "T";
-}
-
 // Reads lines from the child until `line` comes; false on time-out or end.
 bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &seen, int ms)
 {
@@ -257,6 +246,17 @@ qint64 &sentAt()
 
 } // namespace
 
+bool stopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // The state follows the command name, which is in parentheses.
+    const qsizetype after = line.lastIndexOf(')');
+    return after > 0 && line.mid(after + 2, 1) == "T";
+}
+
 qint64 lastKeySentAt()
 {
     return sentAt();
@@ -318,13 +318,28 @@ QString typeThrough(const Typist &typist, bool throughX, const QString &keys, in
     child.start(program, {row});
     QByteArray seen;
     const auto fail = [&](const char *what) {
+        QByteArray how;
         if (child.state() != QProcess::NotRunning) {
+            how = "the flow was still running";
             ::kill(pid_t(child.processId()), SIGCONT);
             child.kill();
             child.waitForFinished(5000);
+        } else {
+            how = child.exitStatus() == QProcess::CrashExit
+                      ? "the flow crashed"
+                      : "the flow ended with " + QByteArray::number(child.exitCode());
         }
         seen += child.readAll();
-        return QStringLiteral("keypace: %1\n%2").arg(QLatin1String(what), QString::fromUtf8(seen));
+        // A comparison shows the start of the text alone: what the flow
+        // said of itself first, all it wrote on the test's error output.
+        QByteArray said;
+        for (const QByteArray &line : seen.split('\n'))
+            if ((line.startsWith("keypace:") && !line.startsWith(kPlace) && line.trimmed() != kReady)
+                || line.startsWith("FAIL!") || line.startsWith("   Loc:"))
+                said += line + '\n';
+        std::fprintf(stderr, "keypace: %s (%s); the flow wrote:\n%s\n", what, how.constData(), seen.constData());
+        return QStringLiteral("keypace: %1 (%2)\n%3%4")
+            .arg(QLatin1String(what), QString::fromUtf8(how), QString::fromUtf8(said), QString::fromUtf8(seen));
     };
     if (!waitForLine(child, kReady, seen, 30000))
         return fail("the flow did not get ready");

@@ -109,6 +109,9 @@ struct Xlib {
                        unsigned int *, unsigned int *) = nullptr;
     int (*TranslateCoordinates)(void *, unsigned long, unsigned long, int, int, int *, int *, unsigned long *) = nullptr;
     void *(*SetErrorHandler)(int (*)(void *, void *)) = nullptr;
+    int (*MapWindow)(void *, unsigned long) = nullptr;
+    int (*UnmapWindow)(void *, unsigned long) = nullptr;
+    int (*DestroyWindow)(void *, unsigned long) = nullptr;
 
     bool load()
     {
@@ -132,7 +135,9 @@ struct Xlib {
                && get(x11, "XConnectionNumber", ConnectionNumber)
                && get(x11, "XCheckTypedWindowEvent", CheckTypedWindowEvent) && get(x11, "XQueryTree", QueryTree)
                && get(x11, "XGetGeometry", GetGeometry) && get(x11, "XTranslateCoordinates", TranslateCoordinates)
-               && get(x11, "XSetErrorHandler", SetErrorHandler)
+               && get(x11, "XSetErrorHandler", SetErrorHandler) && get(x11, "XMapWindow", MapWindow)
+               && get(x11, "XUnmapWindow", UnmapWindow)
+               && get(x11, "XDestroyWindow", DestroyWindow)
                && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent)
                && get(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && get(xtst, "XTestFakeButtonEvent", FakeButtonEvent);
     }
@@ -340,7 +345,31 @@ QString XSession::startWindowManager(WindowManager manager)
             return wm + QStringLiteral(" did not start");
         ::usleep(20000);
     }
-    return QString();
+    // Managers set that mark part way through starting (xfwm4 before it
+    // loads its settings and takes the windows already there), and a window
+    // mapped in that moment may never be managed (openbox leaves it as it
+    // is): the program's first window would wait for an activation that
+    // never comes. The manager is up once it has framed a window of its
+    // own, mapped again until it has.
+    const unsigned long root = xlib().DefaultRootWindow(m_display);
+    const unsigned long probe = xlib().CreateSimpleWindow(m_display, root, 0, 0, 10, 10, 0, 0, 0);
+    bool framed = false;
+    for (int look = 0; !framed && waited.elapsed() <= startMs; ++look) {
+        if (look % 25 == 0) { // every half second
+            xlib().UnmapWindow(m_display, probe);
+            xlib().MapWindow(m_display, probe);
+        }
+        unsigned long treeRoot = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (xlib().QueryTree(m_display, probe, &treeRoot, &parent, &children, &count) && children)
+            xlib().Free(children);
+        framed = parent != 0 && parent != root;
+        if (!framed)
+            ::usleep(20000);
+    }
+    xlib().DestroyWindow(m_display, probe);
+    xlib().Sync(m_display, 0);
+    return framed ? QString() : wm + QStringLiteral(" did not take windows");
 }
 
 void XSession::press(unsigned long keysym, bool down)
@@ -582,6 +611,23 @@ QString XSession::join()
         return QStringLiteral("libX11 or libXtst is missing");
     m_display = xlib().OpenDisplay(nullptr);
     return m_display ? QString() : QStringLiteral("cannot open the display");
+}
+
+long XSession::windowPid(unsigned long window)
+{
+    if (!m_display || window <= 1)
+        return 0;
+    unsigned long type = 0, items = 0, after = 0;
+    int format = 0;
+    unsigned char *data = nullptr;
+    xlib().GetWindowProperty(m_display, window, xlib().InternAtom(m_display, "_NET_WM_PID", 0), 0, 1, 0,
+                             6 /* CARDINAL */, &type, &format, &items, &after, &data);
+    long pid = 0;
+    if (data && format == 32 && items == 1)
+        pid = *reinterpret_cast<long *>(data); // Xlib gives 32-bit items as longs
+    if (data)
+        xlib().Free(data);
+    return pid;
 }
 
 bool XSession::windowManagerRuns()

@@ -63,6 +63,8 @@ public:
     // Returns once the server sends keys to another window than `window`
     // (true), or after `ms` (false).
     bool focusLeaves(unsigned long window, int ms);
+    // The process that made `window`, as its _NET_WM_PID says; 0 if unsaid.
+    long windowPid(unsigned long window);
     // Where the server has `window` of any program, in its pixels, border
     // included; with `frame`, the frame the window manager put it in (its
     // ancestor that is a child of the root window). Empty when it is gone.
