@@ -99,8 +99,9 @@ const Box kBoxes[] = {
 
 // The paces: queued while the program is stopped, the keys that open the
 // box's window too (the program's lag then has the window's opening in it,
-// which the bare program's has not); at once while it runs, once that window
-// has the keyboard; 40 and 150 ms a key.
+// which the bare program's has not); queued once that window has the
+// keyboard, as the bare program's box has it; at once while it runs, once
+// that window has the keyboard; 40 and 150 ms a key.
 struct Pace {
     int ms;
     bool opened;
@@ -109,6 +110,7 @@ struct Pace {
 
 const Pace kPaces[] = {
     {keypace::kQueued, false, "queued"},
+    {keypace::kQueued, true, "queued_box_open"},
     {keypace::kBurst, true, "at_once_box_open"},
     {40, false, "40ms"},
     {150, false, "150ms"},

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace keylag {
@@ -116,8 +117,13 @@ QPointer<Watcher> &watcher()
 Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::Launcher &launcher, int opening)
 {
     Typed typed;
-    const auto typist = [&session, &typed, opening](const QList<keypace::Chord> &chords,
-                                                    const QHash<QString, keypace::Place> &, int pace) {
+    // Queued once the window is open: the program stopped then, by the
+    // typist, not before the first key.
+    const bool stopOpened = opening > 0 && msPerKey == keypace::kQueued;
+    pid_t stoppedPid = 0;
+    const auto typist = [&session, &typed, opening, stopOpened, &stoppedPid](const QList<keypace::Chord> &chords,
+                                                                            const QHash<QString, keypace::Place> &,
+                                                                            int pace) {
         const unsigned long before = session.focus();
         for (qsizetype i = 0; i < chords.size(); ++i) {
             const keypace::Chord &chord = chords.at(i);
@@ -125,6 +131,15 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
                 return QStringLiteral("only keys are timed");
             if (i == opening && opening > 0 && !session.focusLeaves(before, kOpeningMs))
                 return QStringLiteral("no window the keys opened took the keyboard");
+            if (i == opening && stopOpened) {
+                stoppedPid = pid_t(session.windowPid(session.focus()));
+                if (stoppedPid <= 0 || ::kill(stoppedPid, SIGSTOP) != 0)
+                    return QStringLiteral("the program of the opened window could not be stopped");
+                QElapsedTimer waited;
+                waited.start();
+                while (!keypace::stopped(stoppedPid) && waited.elapsed() < 5000)
+                    ::usleep(1000);
+            }
             session.tap(chord.keysym, chord.held);
             // Sent once the server has handled it: it is on its way to
             // the program then.
@@ -133,10 +148,12 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
             if (pace > 0)
                 ::usleep(useconds_t(pace) * 1000);
         }
+        if (stoppedPid > 0)
+            ::kill(stoppedPid, SIGCONT);
         return QString();
     };
     QStringList report;
-    for (const QString &line : keypace::typeOnX(typist, keys, msPerKey, launcher).split(QLatin1Char('\n'))) {
+    for (const QString &line : keypace::typeOnX(typist, keys, stopOpened ? keypace::kBurst : msPerKey, launcher).split(QLatin1Char('\n'))) {
         if (line.startsWith(kKey)) {
             const QStringList f = line.mid(kKey.size()).split(QLatin1Char(' '));
             if (f.size() == 4)

@@ -44,7 +44,8 @@ struct Typed {
 // `keys` may hold only keys (no clicks, waits or window manager stops).
 // With `opening` above 0, the typist types that many chords, then waits
 // until the X server sends keys to another window than it did before them
-// (a window they opened has the keyboard), then types the rest.
+// (a window they opened has the keyboard), then types the rest; queued
+// (kQueued), the rest while the program of that window is stopped.
 Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::Launcher &launcher = {},
            int opening = 0);
 
