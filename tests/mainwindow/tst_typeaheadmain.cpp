@@ -92,6 +92,15 @@ void tst_TypeAheadMain::flows_data()
     flow("新規伝票 by Alt+E, S", slips,
          QStringLiteral("{Alt+e}s2026/12/05{Enter}c001{Enter}p001{Enter}3{Enter}{F12}{Enter}"), slip2,
          QStringLiteral("2026/12/05|C001|P001|3.0"));
+    // The same with the window manager stopped from before the first key
+    // until well after the last (a machine too busy for it to answer in the
+    // time keys wait for it): once that time is up, the editor and then its
+    // question get the keyboard from the program, so that F12 registers and
+    // Enter answers as they would there.
+    QTest::addRow("新規伝票 by Alt+E, S, the window manager stopped past the keys' wait, 12 ms")
+        << slips << QString()
+        << QStringLiteral("{WmStop}{Alt+e}s2026/12/05{Enter}c001{Enter}p001{Enter}3{Enter}{F12}{Enter}{Wait:6000}{WmGo}")
+        << 12 << slip2 << QStringLiteral("2026/12/05|C001|P001|3.0");
     flow("伝票明細 by Enter on a slip's 伝票明細", slips, QStringLiteral("{Enter}{Enter}2026/12/02{F12}{Enter}"), slip1Date,
          QStringLiteral("2026/12/02"));
     // The same editor from the list's own menu, which the menu key opens

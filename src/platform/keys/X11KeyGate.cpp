@@ -593,9 +593,11 @@ private:
             if (const std::optional<KeyRule::Send> send = m_rule.next(at)) {
                 if (m_strays.count(send->key.number))
                     handOnAgain(*send);
-                else if (QWindow *target = targetOf(*send))
+                else if (QWindow *target = targetOf(*send)) {
+                    if (send->forced)
+                        takeKeyboard(target);
                     handOn(*send, target);
-                else
+                } else
                     m_rule.unsend(send->key);
             }
         }
@@ -614,6 +616,29 @@ private:
         }
         QWindow *focus = QGuiApplication::focusWindow();
         return focus && focus->isVisible() ? focus : nullptr;
+    }
+
+    // The window manager has not given the window on top the keyboard in
+    // all the time keys wait for it (busy, stopped, or keeping it from the
+    // window): the program makes it the active window itself, as the manager
+    // would have, so that the keys typed for it act there as they would
+    // (its shortcuts, a box selected as the focus enters it). The server
+    // goes on sending the keys to the window it has them at, where the gate
+    // reads them all the same.
+    static bool ownWindow(xcb_window_t window)
+    {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return window != XCB_NONE && std::any_of(windows.begin(), windows.end(), [window](const QWindow *w) {
+                   return w->handle() && xcb_window_t(w->winId()) == window;
+               });
+    }
+
+    static void takeKeyboard(QWindow *target)
+    {
+        if (QGuiApplication::focusWindow() == target)
+            return;
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            target, Qt::ActiveWindowFocusReason);
     }
 
     void armDeadline()
@@ -644,17 +669,24 @@ private:
         if (!hidden || !connection || !hidden->handle())
             return;
         m_rule.windowGone(id(hidden));
-        // Qt may still count it focused when the server has sent the
-        // keyboard back to the pointer, or nowhere.
-        if (m_serverFocus != xcb_window_t(hidden->winId())
-            && !(QGuiApplication::focusWindow() == hidden && m_serverFocus == XCB_NONE))
-            return;
         QWindow *next = hidden->transientParent();
         while (next && !next->isVisible())
             next = next->transientParent();
         QWindow *modal = QGuiApplication::modalWindow();
         if (modal && modal != hidden && modal->isVisible() && (!next || blockedByModal(next)))
             next = modal;
+        const bool qtFocus = QGuiApplication::focusWindow() == hidden;
+        // The program made it the active window itself while the server
+        // kept the keyboard at another of its windows (takeKeyboard()): no
+        // focus event will come, so Qt is told.
+        if (qtFocus && next && m_serverFocus != xcb_window_t(hidden->winId()) && ownWindow(m_serverFocus)) {
+            QWindowSystemInterface::handleWindowActivated(next, Qt::ActiveWindowFocusReason);
+            return;
+        }
+        // Qt may still count it focused when the server has sent the
+        // keyboard back to the pointer, or nowhere.
+        if (m_serverFocus != xcb_window_t(hidden->winId()) && !(qtFocus && m_serverFocus == XCB_NONE))
+            return;
         if (!next || !next->handle())
             return;
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(next->winId()), XCB_CURRENT_TIME);
