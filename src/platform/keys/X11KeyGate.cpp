@@ -361,6 +361,7 @@ private:
         }
         it->second->setAccepted(false);
         m_againToWaiting = send.toWaiting;
+        m_againForced = send.forced;
         flies(it->second->type() == QEvent::KeyPress ? Flight::Press : Flight::Release,
               uint8_t(it->second->nativeScanCode()), send.key.kind);
         QCoreApplication::postEvent(this, new Again(send.key.number), Qt::HighEventPriority);
@@ -384,6 +385,8 @@ private:
             armDeadline();
             return;
         }
+        if (m_againForced && !m_againToWaiting)
+            takeKeyboard(target);
         // Its turn ends in the next turn of whichever loop runs then, the
         // loop of a window its handler opens included.
         handedTo(QApplication::focusWidget());
@@ -744,6 +747,7 @@ private:
     std::map<quint64, std::unique_ptr<QKeyEvent>> m_strays;
     quint64 m_number = 0;
     bool m_againToWaiting = false;
+    bool m_againForced = false;
 };
 
 QPointer<X11Gate> &gate()
