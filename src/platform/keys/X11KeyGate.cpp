@@ -621,13 +621,7 @@ private:
         return focus && focus->isVisible() ? focus : nullptr;
     }
 
-    // The window manager has not given the window on top the keyboard in
-    // all the time keys wait for it (busy, stopped, or keeping it from the
-    // window): the program makes it the active window itself, as the manager
-    // would have, so that the keys typed for it act there as they would
-    // (its shortcuts, a box selected as the focus enters it). The server
-    // goes on sending the keys to the window it has them at, where the gate
-    // reads them all the same.
+    // Whether the server's window is one of the program's own.
     static bool ownWindow(xcb_window_t window)
     {
         const QWindowList windows = QGuiApplication::allWindows();
@@ -636,6 +630,13 @@ private:
                });
     }
 
+    // The window manager has not given the window on top the keyboard in
+    // all the time keys wait for it (busy, stopped, or keeping it from the
+    // window): the program makes it the active window itself, as the manager
+    // would have, so that the keys typed for it act there as they would
+    // (its shortcuts, a box selected as the focus enters it). The server
+    // goes on sending the keys to the window it has them at, where the gate
+    // reads them all the same.
     static void takeKeyboard(QWindow *target)
     {
         if (QGuiApplication::focusWindow() == target)
