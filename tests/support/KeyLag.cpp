@@ -133,12 +133,11 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
                 return QStringLiteral("no window the keys opened took the keyboard");
             if (i == opening && stopOpened) {
                 stoppedPid = pid_t(session.windowPid(session.focus()));
-                if (stoppedPid <= 0 || ::kill(stoppedPid, SIGSTOP) != 0)
+                if (!keypace::stop(stoppedPid)) {
+                    if (stoppedPid > 0)
+                        ::kill(stoppedPid, SIGCONT);
                     return QStringLiteral("the program of the opened window could not be stopped");
-                QElapsedTimer waited;
-                waited.start();
-                while (!keypace::stopped(stoppedPid) && waited.elapsed() < 5000)
-                    ::usleep(1000);
+                }
             }
             session.tap(chord.keysym, chord.held);
             // Sent once the server has handled it: it is on its way to

@@ -246,15 +246,23 @@ qint64 &sentAt()
 
 } // namespace
 
-bool stopped(qint64 pid)
+bool stop(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
+    if (pid <= 0 || ::kill(pid_t(pid), SIGSTOP) != 0)
         return false;
-    const QByteArray line = stat.readAll();
-    // The state follows the command name, which is in parentheses.
-    const qsizetype after = line.lastIndexOf(')');
-    return after > 0 && line.mid(after + 2, 1) == "T";
+    // The signal takes effect a moment later: until then the process could
+    // still read what is sent to it.
+    return QTest::qWaitFor(
+        [pid] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray line = stat.readAll();
+            // The state follows the command name, which is in parentheses.
+            const qsizetype after = line.lastIndexOf(')');
+            return after > 0 && line.mid(after + 2, 1) == "T";
+        },
+        5000);
 }
 
 qint64 lastKeySentAt()
@@ -359,11 +367,7 @@ QString typeThrough(const Typist &typist, bool throughX, const QString &keys, in
 
     if (msPerKey == kQueued) {
         const pid_t pid = pid_t(child.processId());
-        ::kill(pid, SIGSTOP);
-        QElapsedTimer clock;
-        clock.start();
-        while (!stopped(pid) && clock.elapsed() < 5000)
-            ::usleep(1000);
+        stop(pid);
         const QString failure = typist(chords, places, kQueued);
         ::kill(pid, SIGCONT);
         if (!failure.isEmpty())

@@ -43,8 +43,9 @@ constexpr int kQueued = 0;
 // Every key is sent at once while the child runs.
 constexpr int kBurst = -1;
 
-// Whether the process `pid` is stopped (by SIGSTOP).
-bool stopped(qint64 pid);
+// Stops the process `pid` (SIGSTOP) and returns once it has stopped; false
+// if it could not be stopped, or did not stop within 5 s.
+bool stop(qint64 pid);
 
 // One key of a flow, pressed with the modifier keys `held` down around it
 // (X key symbols), or a click on the control of the name `click`.

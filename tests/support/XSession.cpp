@@ -351,21 +351,37 @@ QString XSession::startWindowManager(WindowManager manager)
     // is): the program's first window would wait for an activation that
     // never comes. The manager is up once it has framed a window of its
     // own, mapped again until it has.
+    constexpr long kStructureNotifyMask = 1L << 17;
+    constexpr int kReparentNotify = 21;
+    constexpr qint64 kMapAgainMs = 500;
     const unsigned long root = xlib().DefaultRootWindow(m_display);
     const unsigned long probe = xlib().CreateSimpleWindow(m_display, root, 0, 0, 10, 10, 0, 0, 0);
-    bool framed = false;
-    for (int look = 0; !framed && waited.elapsed() <= startMs; ++look) {
-        if (look % 25 == 0) { // every half second
-            xlib().UnmapWindow(m_display, probe);
-            xlib().MapWindow(m_display, probe);
-        }
+    // Told as the manager puts it in a frame (or takes it out again).
+    xlib().SelectInput(m_display, probe, kStructureNotifyMask);
+    const auto isFramed = [&] {
         unsigned long treeRoot = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
         if (xlib().QueryTree(m_display, probe, &treeRoot, &parent, &children, &count) && children)
             xlib().Free(children);
-        framed = parent != 0 && parent != root;
-        if (!framed)
-            ::usleep(20000);
+        return parent != 0 && parent != root;
+    };
+    long event[24]; // an XEvent
+    bool framed = false;
+    while (!framed && waited.elapsed() <= startMs) {
+        xlib().UnmapWindow(m_display, probe);
+        xlib().MapWindow(m_display, probe);
+        xlib().Sync(m_display, 0);
+        QElapsedTimer round;
+        round.start();
+        framed = isFramed();
+        while (!framed && round.elapsed() < kMapAgainMs) {
+            if (xlib().CheckTypedWindowEvent(m_display, probe, kReparentNotify, event)) {
+                framed = isFramed();
+                continue;
+            }
+            pollfd p{xlib().ConnectionNumber(m_display), POLLIN, 0};
+            ::poll(&p, 1, int(kMapAgainMs - round.elapsed()));
+        }
     }
     xlib().DestroyWindow(m_display, probe);
     xlib().Sync(m_display, 0);
