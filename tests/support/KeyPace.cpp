@@ -4,6 +4,7 @@
 
 #include "platform/keys/KeyboardReturn.h"
 #include "platform/keys/TypeAhead.h"
+#include "platform/ui/ProgressWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -474,7 +475,13 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         const bool windowLeft =
             std::any_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); });
         const bool held = gate ? ui::keysTypedAhead() && windowLeft : keysReached.held();
-        settled = keysSent.arrived() && !held ? settled + 1 : 0;
+        // Nor is the flow done while the program still waits on work behind
+        // a progress window (a print being handed over): ending the child
+        // then would cut the work off.
+        const QWidgetList all = QApplication::allWidgets();
+        const bool working = std::any_of(all.begin(), all.end(),
+                                         [](QWidget *w) { return qobject_cast<ui::ProgressWindow *>(w) != nullptr; });
+        settled = keysSent.arrived() && !held && !working ? settled + 1 : 0;
         if (settled < 2 && clock.elapsed() < kLongestMs)
             return;
         const QByteArray unsettled = settled < 2 ? "keypace: the keys were not all handled in time\n" : "";
