@@ -153,6 +153,40 @@ private slots:
         QCOMPARE(KeymapTimeline::fewKeysChanged(std::uint16_t(changed), std::uint8_t(keyCodes)), few);
     }
 
+    // Whether the map notices the key watch has dealt with cover those the
+    // program has seen, so that a key is read only once the maps it may be
+    // typed with are known: notices of one millisecond (a spare key code's
+    // character taken back and the next one given at once) are counted.
+    void noticesDealtWith_data()
+    {
+        QTest::addColumn<std::vector<std::uint32_t>>("handled");
+        QTest::addColumn<std::vector<std::uint32_t>>("seen");
+        QTest::addColumn<bool>("covered");
+        using T = std::vector<std::uint32_t>;
+        QTest::newRow("none seen") << T{} << T{} << true;
+        QTest::newRow("one seen, none dealt with") << T{} << T{100} << false;
+        QTest::newRow("the same one") << T{90, 100} << T{90, 100} << true;
+        QTest::newRow("a later one dealt with") << T{100, 105} << T{100} << true;
+        QTest::newRow("a later one seen") << T{100} << T{100, 105} << false;
+        QTest::newRow("two of one moment seen, the first dealt with") << T{90, 100} << T{90, 100, 100} << false;
+        QTest::newRow("two of one moment, both dealt with") << T{100, 100} << T{90, 100, 100} << true;
+        QTest::newRow("two of one moment, then a later one") << T{100, 100, 101} << T{100, 100} << true;
+        QTest::newRow("the clock wrapped") << T{0xfffffff0u, 0x5u} << T{0xfffffff0u} << true;
+        QTest::newRow("the clock wrapped, the later one seen") << T{0xfffffff0u} << T{0xfffffff0u, 0x5u} << false;
+    }
+    void noticesDealtWith()
+    {
+        QFETCH(std::vector<std::uint32_t>, handled);
+        QFETCH(std::vector<std::uint32_t>, seen);
+        QFETCH(bool, covered);
+        KeymapTimeline::Notices watch, program;
+        for (std::uint32_t time : handled)
+            watch.add(time);
+        for (std::uint32_t time : seen)
+            program.add(time);
+        QCOMPARE(watch.cover(program), covered);
+    }
+
     // Only the key codes a change covers take its symbols; a change of
     // several keys gives each its own.
     void onlyTheChangedCodes()

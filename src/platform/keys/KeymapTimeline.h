@@ -37,6 +37,26 @@ public:
         std::vector<Keys> changed;
     };
 
+    // The map notices one connection has had: the time of the newest and
+    // how many came at that time. Notices of one millisecond (a spare key
+    // code's character taken back and the next one given) are told apart by
+    // their count, so that the second is not taken for one already dealt
+    // with.
+    struct Notices {
+        std::uint32_t at = 0;
+        unsigned count = 0;
+        void add(std::uint32_t time)
+        {
+            count = count != 0 && time == at ? count + 1 : 1;
+            at = time;
+        }
+        // Whether every notice of `seen` is among these.
+        bool cover(const Notices &seen) const
+        {
+            return seen.count == 0 || (count != 0 && notAfter(seen.at, at) && (seen.at != at || count >= seen.count));
+        }
+    };
+
     void addMap(std::uint32_t since, std::shared_ptr<const std::string> text);
     void addKeys(Keys keys);
     // What was in force at `time`: the newest map from then or before (the

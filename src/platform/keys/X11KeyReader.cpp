@@ -80,22 +80,19 @@ bool X11KeyReader::changed(const xcb_generic_event_t &event)
     // too).
     const auto &notice = reinterpret_cast<const xcb_key_press_event_t &>(event);
     const quint8 device = reinterpret_cast<const quint8 *>(&event)[8];
-    if (kind == kNewKeyboardNotify || device == m_device) {
-        m_noticeAt = notice.time;
-        m_noticed = true;
-    }
-    // Its map is the watch's to fetch, as of the notice's time.
-    if (m_watch)
-        return true;
+    if (kind == kNewKeyboardNotify || device == m_device)
+        m_notices.add(notice.time);
     if (kind == kNewKeyboardNotify)
         m_device = xkb_x11_get_core_keyboard_device_id(m_connection);
-    readMap();
+    // Its map is the watch's to fetch, as of the notice's time.
+    if (!m_watch)
+        readMap();
     return true;
 }
 
 bool X11KeyReader::changedSymbol(std::uint32_t time, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol)
 {
-    const KeymapTimeline::InForce inForce = m_watch->mapAt(time, m_noticeAt, m_noticed);
+    const KeymapTimeline::InForce inForce = m_watch->mapAt(time, m_notices);
     const KeymapTimeline::Map &map = inForce.map;
     if (map.text && map.number != m_mapNumber) {
         if (xkb_keymap *keymap = xkb_keymap_new_from_string(m_context, map.text->c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
@@ -129,7 +126,7 @@ void X11KeyReader::useMap(xkb_keymap *keymap)
 
 bool X11KeyReader::mapChangedSince(quint32 time) const
 {
-    return m_noticed && !KeymapTimeline::notAfter(m_noticeAt, time);
+    return m_notices.count != 0 && !KeymapTimeline::notAfter(m_notices.at, time);
 }
 
 ReadKey X11KeyReader::read(const xcb_key_press_event_t &event)

@@ -2,6 +2,8 @@
 
 #ifdef QVX_HAVE_XCB
 
+#include "platform/keys/KeymapTimeline.h"
+
 #include <QEvent>
 #include <QString>
 
@@ -61,10 +63,9 @@ private:
     bool changedSymbol(std::uint32_t time, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol);
 
     std::unique_ptr<X11KeymapWatch> m_watch;
-    // The watch's map in use, by its number; the last map notice seen.
+    // The watch's map in use, by its number; the map notices seen.
     std::uint64_t m_mapNumber = 0;
-    std::uint32_t m_noticeAt = 0;
-    bool m_noticed = false;
+    KeymapTimeline::Notices m_notices;
 
     xcb_connection_t *m_connection;
     xkb_context *m_context = nullptr;

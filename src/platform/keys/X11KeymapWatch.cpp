@@ -112,7 +112,7 @@ bool X11KeymapWatch::fetchKeys(std::uint32_t since, std::uint8_t first, std::uin
 void X11KeymapWatch::seen(std::uint32_t since)
 {
     std::lock_guard lock(m_mutex);
-    m_latest = since;
+    m_handled.add(since);
     m_fetched.notify_all();
 }
 
@@ -151,13 +151,13 @@ void X11KeymapWatch::run()
     m_fetched.notify_all();
 }
 
-KeymapTimeline::InForce X11KeymapWatch::mapAt(std::uint32_t time, std::uint32_t noticeAt, bool noticed)
+KeymapTimeline::InForce X11KeymapWatch::mapAt(std::uint32_t time, const KeymapTimeline::Notices &seen)
 {
     std::unique_lock lock(m_mutex);
-    if (noticed)
-        m_fetched.wait_for(lock, kNoticeWait, [this, noticeAt] {
-            return !m_running || KeymapTimeline::notAfter(noticeAt, m_latest);
-        });
+    if (!m_fetched.wait_for(lock, kNoticeWait, [this, &seen] {
+            return !m_running || m_handled.cover(seen) || m_waitedOut.cover(seen);
+        }))
+        m_waitedOut = seen;
     return m_timeline.at(time);
 }
 

@@ -35,12 +35,12 @@ public:
     // Whether the thread runs and has the map of its start.
     bool watches() const { return m_running; }
 
-    // The map in force at server time `time`; none when none is known. A
-    // map notice of `noticeAt` the program has seen is waited for a moment,
-    // as the thread may not have fetched its map yet.
+    // The map in force at server time `time`; none when none is known. The
+    // map notices the program has `seen` are waited for a moment, as the
+    // thread may not have fetched their maps yet.
     // (Maps are kept in xkbcommon's text form: each thread compiles its
     // own, as xkbcommon's objects are not to be shared between threads.)
-    KeymapTimeline::InForce mapAt(std::uint32_t time, std::uint32_t noticeAt, bool noticed);
+    KeymapTimeline::InForce mapAt(std::uint32_t time, const KeymapTimeline::Notices &seen);
 
 private:
     void run();
@@ -56,8 +56,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_fetched;
     KeymapTimeline m_timeline;
-    // The time of the newest notice the thread has dealt with.
-    std::uint32_t m_latest = 0;
+    // The notices the thread has dealt with; those a key waited for in
+    // vain (no key waits for them again).
+    KeymapTimeline::Notices m_handled;
+    KeymapTimeline::Notices m_waitedOut;
     std::atomic<bool> m_running = false;
     std::thread m_thread;
 };
