@@ -187,6 +187,30 @@ private slots:
         QCOMPARE(watch.cover(program), covered);
     }
 
+    // Which map notices a request for a key code's symbols answers: those
+    // the server sent before it dealt with the request (by the sequence
+    // number each event comes with, the last request dealt with, low 16
+    // bits), so that the symbols it gets are kept as of the last of them.
+    void noticeBeforeTheRequest_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<uint>("request");
+        QTest::addColumn<bool>("before");
+        QTest::newRow("sent after the request before it") << 41 << 42u << true;
+        QTest::newRow("sent after the request itself") << 42 << 42u << false;
+        QTest::newRow("sent after a later request") << 43 << 42u << false;
+        QTest::newRow("the request's number past 16 bits") << 0x0041 << 0x30042u << true;
+        QTest::newRow("the number wrapped between them") << 0xffff << 0x20000u << true;
+        QTest::newRow("the number wrapped, sent after") << 0x0000 << 0x20000u << false;
+    }
+    void noticeBeforeTheRequest()
+    {
+        QFETCH(int, event);
+        QFETCH(uint, request);
+        QFETCH(bool, before);
+        QCOMPARE(KeymapTimeline::sentBefore(std::uint16_t(event), request), before);
+    }
+
     // Only the key codes a change covers take its symbols; a change of
     // several keys gives each its own.
     void onlyTheChangedCodes()

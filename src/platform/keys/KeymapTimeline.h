@@ -68,6 +68,14 @@ public:
     // the key its symbols (0: none); false where none did.
     static bool symbolOf(const InForce &inForce, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol);
 
+    // Whether an event that came with sequence number `eventSequence` (the
+    // low 16 bits of the last request the server had dealt with) was sent
+    // before the server dealt with request `request`.
+    static bool sentBefore(std::uint16_t eventSequence, std::uint32_t request)
+    {
+        return std::int16_t(std::uint16_t(eventSequence - std::uint16_t(request))) < 0;
+    }
+
     // Whether display time `a` is not after `b`.
     static bool notAfter(std::uint32_t a, std::uint32_t b) { return std::int32_t(a - b) <= 0; }
 

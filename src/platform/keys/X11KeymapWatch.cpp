@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -91,21 +92,43 @@ bool X11KeymapWatch::fetch(std::uint32_t since)
     return true;
 }
 
-bool X11KeymapWatch::fetchKeys(std::uint32_t since, std::uint8_t first, std::uint8_t count)
+bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending)
 {
-    xcb_get_keyboard_mapping_reply_t *reply =
-        xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, first, count), nullptr);
+    // Every notice of the same key codes as the first, waiting, is answered
+    // by the one request: the symbols it gets are those after the last
+    // notice the server sent before it answered (a typing tool may have
+    // given the code its next character meanwhile, or taken it back), and
+    // are kept as of that notice's time, not the first's.
+    const Notice first = pending.front();
+    const xcb_get_keyboard_mapping_cookie_t cookie = xcb_get_keyboard_mapping(m_connection, first.first, first.count);
+    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(m_connection, cookie, nullptr);
     if (!reply)
         return false;
+    // The notices that came before the answer are queued by now.
+    take(pending, false);
+    std::size_t last = 0;
+    for (std::size_t i = 1; i < pending.size(); ++i) {
+        const Notice &n = pending[i];
+        if (!n.few || n.first != first.first || n.count != first.count
+            || !KeymapTimeline::sentBefore(n.sequence, cookie.sequence))
+            break;
+        last = i;
+    }
     KeymapTimeline::Keys keys;
-    keys.since = since;
-    keys.first = first;
+    keys.since = pending[last].time;
+    keys.first = first.first;
     keys.perCode = reply->keysyms_per_keycode;
     const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(reply);
     keys.symbols.assign(symbols, symbols + xcb_get_keyboard_mapping_keysyms_length(reply));
     free(reply);
-    std::lock_guard lock(m_mutex);
-    m_timeline.addKeys(std::move(keys));
+    {
+        std::lock_guard lock(m_mutex);
+        m_timeline.addKeys(std::move(keys));
+    }
+    for (std::size_t i = 0; i <= last; ++i) {
+        seen(pending.front().time);
+        pending.pop_front();
+    }
     return true;
 }
 
@@ -116,28 +139,40 @@ void X11KeymapWatch::seen(std::uint32_t since)
     m_fetched.notify_all();
 }
 
+void X11KeymapWatch::take(std::deque<Notice> &pending, bool read)
+{
+    while (xcb_generic_event_t *event =
+               read ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection)) {
+        if ((event->response_type & 0x7f) == m_firstEvent) {
+            const auto *any = reinterpret_cast<const xcb_xkb_map_notify_event_t *>(event);
+            if (any->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY)
+                pending.push_back({any->time, event->sequence, true, false, 0, 0});
+            else if (any->xkbType == XCB_XKB_MAP_NOTIFY && any->deviceID == m_device)
+                // A few keys given other symbols are fetched alone, at once,
+                // before the next change comes; anything more is a new map.
+                pending.push_back({any->time, event->sequence, false,
+                                   KeymapTimeline::fewKeysChanged(any->changed, any->nKeySyms), any->firstKeySym,
+                                   any->nKeySyms});
+        }
+        free(event);
+    }
+}
+
 void X11KeymapWatch::run()
 {
     pollfd fds[2] = {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+    std::deque<Notice> pending;
     for (;;) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-            if ((event->response_type & 0x7f) == m_firstEvent) {
-                const auto *any = reinterpret_cast<const xcb_xkb_map_notify_event_t *>(event);
-                if (any->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
-                    m_device = xkb_x11_get_core_keyboard_device_id(m_connection);
-                    fetch(any->time);
-                    seen(any->time);
-                } else if (any->xkbType == XCB_XKB_MAP_NOTIFY && any->deviceID == m_device) {
-                    // A few keys given other symbols are fetched alone, at
-                    // once, before the next change comes; anything more
-                    // is a new map.
-                    if (!KeymapTimeline::fewKeysChanged(any->changed, any->nKeySyms)
-                        || !fetchKeys(any->time, any->firstKeySym, any->nKeySyms))
-                        fetch(any->time);
-                    seen(any->time);
-                }
-            }
-            free(event);
+        take(pending, true);
+        while (!pending.empty()) {
+            const Notice notice = pending.front();
+            if (notice.few && fetchKeys(pending))
+                continue;
+            if (notice.newKeyboard)
+                m_device = xkb_x11_get_core_keyboard_device_id(m_connection);
+            fetch(notice.time);
+            seen(notice.time);
+            pending.pop_front();
         }
         if (xcb_connection_has_error(m_connection))
             break;

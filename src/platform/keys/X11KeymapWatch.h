@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -43,9 +44,26 @@ public:
     KeymapTimeline::InForce mapAt(std::uint32_t time, const KeymapTimeline::Notices &seen);
 
 private:
+    // A map notice of the core keyboard, waiting for its map: its time, the
+    // sequence number it came with, whether it tells of a new keyboard or
+    // of a few key codes given other symbols (from `first`, `count` codes).
+    struct Notice {
+        std::uint32_t time = 0;
+        std::uint16_t sequence = 0;
+        bool newKeyboard = false;
+        bool few = false;
+        std::uint8_t first = 0;
+        std::uint8_t count = 0;
+    };
+
     void run();
+    // The connection's notices, read from it (`read`) or only those already
+    // queued, added to `pending`.
+    void take(std::deque<Notice> &pending, bool read);
     bool fetch(std::uint32_t since);
-    bool fetchKeys(std::uint32_t since, std::uint8_t first, std::uint8_t count);
+    // The symbols of the key codes of the first of `pending`, a few keys'
+    // change; the notices it answers are taken off.
+    bool fetchKeys(std::deque<Notice> &pending);
     void seen(std::uint32_t since);
 
     xkb_context *m_context = nullptr;
