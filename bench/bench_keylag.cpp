@@ -89,13 +89,21 @@ struct Box {
     const char *programOpens;
     const char *programKeys;
     const char *bareKeys;
+    // The bare program's flow whose box opens from a main window's menu as
+    // the program's does, by the same keys.
+    const char *bareMenuFlow;
 };
 
 const Box kBoxes[] = {
-    {"csv_name", "file", "{Alt+l}s", "{Ctrl+a}", "{Ctrl+a}"},
+    {"csv_name", "file", "{Alt+l}s", "{Ctrl+a}", "{Ctrl+a}", "file_menu"},
     // An ID no product has: Enter goes on to 品番, Enter again to 品名.
-    {"slip_hinmei", "grid", "{Alt+e}s", "{Enter}c001{Enter}zz{Enter}{Enter}", ""},
+    {"slip_hinmei", "grid", "{Alt+e}s", "{Enter}c001{Enter}zz{Enter}{Enter}", "", "grid_menu"},
 };
+
+// Who is typed at: the program, the bare program with its box open, and
+// (queued only) the bare program typed as the program is, its box opened
+// by the same keys among the queued ones.
+enum class Side { Program, Bare, BareByMenu };
 
 // The paces: queued while the program is stopped, the keys that open the
 // box's window too (the program's lag then has the window's opening in it,
@@ -119,8 +127,9 @@ const Pace kPaces[] = {
 AccessibilitySession *a11y = nullptr;
 QString a11yFailure;
 
-void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, const Pace &pace)
+void typeCase(benchmark::State &state, const Box &box, Side side, int keyMs, const Pace &pace)
 {
+    const bool bare = side != Side::Program;
     // Each case on a stack of its own: a listener still working through the
     // events of the case before answers late on the keys of the next, which
     // would be counted against whichever side comes next.
@@ -130,7 +139,7 @@ void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, con
         state.SkipWithError(qPrintable(a11yFailure));
         return;
     }
-    const QString opens = QString::fromLatin1(bare ? "" : box.programOpens);
+    const QString opens = QString::fromLatin1(side == Side::Bare ? "" : box.programOpens);
     const QString lead = opens + QString::fromLatin1(bare ? box.bareKeys : box.programKeys);
     QString error;
     const int leadChords = int(keynotation::parse(lead, error).size());
@@ -139,10 +148,11 @@ void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, con
     for (qsizetype i = 1; i <= kTyped.size(); ++i)
         shows << kTyped.left(i);
     keypace::Launcher launcher = a11y->launcher(bare ? QStringLiteral(QVX_BARE_QT) : QString());
-    launcher = [launcher, &box](QProcess &child, QString &program, QProcessEnvironment &environment) {
+    const QString bareFlow = QString::fromLatin1(side == Side::BareByMenu ? box.bareMenuFlow : box.bareFlow);
+    launcher = [launcher, &box, bareFlow](QProcess &child, QString &program, QProcessEnvironment &environment) {
         launcher(child, program, environment);
         environment.insert(QString::fromLatin1(kFlow), QString::fromLatin1(box.bareFlow));
-        environment.insert(QStringLiteral("QVX_BARE_FLOW"), QString::fromLatin1(box.bareFlow));
+        environment.insert(QStringLiteral("QVX_BARE_FLOW"), bareFlow);
     };
     for (auto _ : state) {
         const keylag::Typed typed = keylag::type(*session, lead + kTyped, pace.ms, launcher, opening);
@@ -161,7 +171,12 @@ void typeCase(benchmark::State &state, const Box &box, bool bare, int keyMs, con
         state.counters["lag_mean_ms"] = mean;
         state.counters["lag_max_ms"] = double(longest);
         state.counters["shown"] = shown;
-        if (shown == 0)
+        // The bare program typed as the program is may show none: that is
+        // its result, not a failure of the case.
+        if (shown == 0 && side == Side::BareByMenu)
+            std::fprintf(stderr, "%s, bare Qt by its menu: none of the %d characters showed; the child said: %s\n",
+                         box.name, int(kTyped.size()), qPrintable(typed.report.left(300)));
+        else if (shown == 0)
             state.SkipWithError(qPrintable(QStringLiteral("no key showed: ") + typed.report.left(500)));
     }
 }
@@ -191,11 +206,16 @@ int main(int argc, char *argv[])
     for (int keyMs : {0, 120}) {
         for (const Box &box : kBoxes) {
             for (const Pace &pace : kPaces) {
-                for (bool bare : {false, true}) {
+                for (Side side : {Side::Program, Side::Bare, Side::BareByMenu}) {
+                    if (side == Side::BareByMenu && (pace.ms != keypace::kQueued || pace.opened))
+                        continue;
+                    const char *sideName = side == Side::Program ? "/program"
+                                           : side == Side::Bare  ? "/bare_qt"
+                                                                 : "/bare_qt_by_menu";
                     const std::string name = std::string("BM_KeyLag/") + box.name + (keyMs ? "/slow_listener" : "/listener")
-                                             + "/" + pace.name + (bare ? "/bare_qt" : "/program");
-                    benchmark::RegisterBenchmark(name.c_str(), [&box, bare, keyMs, &pace](benchmark::State &state) {
-                        typeCase(state, box, bare, keyMs, pace);
+                                             + "/" + pace.name + sideName;
+                    benchmark::RegisterBenchmark(name.c_str(), [&box, side, keyMs, &pace](benchmark::State &state) {
+                        typeCase(state, box, side, keyMs, pace);
                     })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
                 }
             }

@@ -10,7 +10,10 @@
 // - "combo": a drop-down of three customers, focused; its choice;
 // - "calendar": a date box with a calendar, 2026/12/10, focused; its day;
 // - "grid": a table of a slip's line columns, its 品名 cell current and
-//   focused, edited by the first key typed; the cell's text.
+//   focused, edited by the first key typed; the cell's text;
+// - "file_menu", "grid_menu": the same save box or table, opened as the
+//   program opens its own, from a main window's menu (一覧表 > ファイルへ
+//   保存 by Alt+L, S; 編集 > 新規伝票 by Alt+E, S), modal over it.
 
 #include "AccessibilitySession.h"
 #include "KeyLag.h"
@@ -23,6 +26,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
@@ -55,21 +61,30 @@ class BareFlow : public QObject {
 public:
     explicit BareFlow(const QString &flow) : m_flow(flow)
     {
-        if (flow == QLatin1String("file")) {
-            // As the program's save box: a new name, a CSV file by default.
-            auto *box = new QFileDialog;
-            box->setAcceptMode(QFileDialog::AcceptSave);
-            box->setFileMode(QFileDialog::AnyFile);
-            box->setNameFilters({QStringLiteral("CSV (*.csv)")});
-            box->setDefaultSuffix(QStringLiteral("csv"));
-            box->setDirectory(QDir::current());
-            box->selectFile(QStringLiteral("一覧.csv"));
-            connect(box, &QFileDialog::fileSelected, this, [](const QString &path) {
-                QFile file(path);
-                if (!file.open(QIODevice::WriteOnly))
-                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (flow == QLatin1String("file_menu") || flow == QLatin1String("grid_menu")) {
+            auto *main = new QMainWindow;
+            main->setCentralWidget(new QWidget);
+            m_window.reset(main);
+            const bool file = flow == QLatin1String("file_menu");
+            QMenu *menu = main->menuBar()->addMenu(file ? QStringLiteral("一覧表(&L)") : QStringLiteral("編集(&E)"));
+            QAction *open = menu->addAction(file ? QStringLiteral("ファイルへ保存(&S)") : QStringLiteral("新規伝票(&S)"));
+            connect(open, &QAction::triggered, this, [this, main, file] {
+                if (file) {
+                    std::unique_ptr<QFileDialog> box(saveBox(main));
+                    box->exec();
+                    return;
+                }
+                QDialog slip(main);
+                auto *layout = new QVBoxLayout(&slip);
+                m_grid = lineGrid();
+                layout->addWidget(m_grid);
+                m_grid->setFocus();
+                slip.exec();
             });
-            m_window.reset(box);
+            return;
+        }
+        if (flow == QLatin1String("file")) {
+            m_window.reset(saveBox(nullptr));
             return;
         }
         if (flow == QLatin1String("copies")) {
@@ -79,10 +94,7 @@ public:
             return;
         }
         if (flow == QLatin1String("grid")) {
-            // 商品ID, 品番, 品名, 単価, 数量, 単位, 金額, 備考.
-            m_grid = new QTableWidget(3, 8);
-            m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
-            m_grid->setCurrentCell(0, 2);
+            m_grid = lineGrid();
             m_window.reset(m_grid);
             m_grid->setFocus();
             return;
@@ -116,9 +128,36 @@ public:
         (flow == QLatin1String("combo") ? static_cast<QWidget *>(m_combo) : m_date)->setFocus();
     }
 
+    // As the program's save box: a new name, a CSV file by default.
+    QFileDialog *saveBox(QWidget *parent)
+    {
+        auto *box = new QFileDialog(parent);
+        box->setAcceptMode(QFileDialog::AcceptSave);
+        box->setFileMode(QFileDialog::AnyFile);
+        box->setNameFilters({QStringLiteral("CSV (*.csv)")});
+        box->setDefaultSuffix(QStringLiteral("csv"));
+        box->setDirectory(QDir::current());
+        box->selectFile(QStringLiteral("一覧.csv"));
+        connect(box, &QFileDialog::fileSelected, this, [](const QString &path) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        });
+        return box;
+    }
+
+    // 商品ID, 品番, 品名, 単価, 数量, 単位, 金額, 備考.
+    static QTableWidget *lineGrid()
+    {
+        auto *grid = new QTableWidget(3, 8);
+        grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+        grid->setCurrentCell(0, 2);
+        return grid;
+    }
+
     std::function<QString()> reading() const
     {
-        if (m_flow == QLatin1String("file"))
+        if (m_flow.startsWith(QLatin1String("file")))
             return qtflows::fileName;
         if (m_flow == QLatin1String("copies"))
             return qtflows::copies;
@@ -126,19 +165,21 @@ public:
             return [combo = m_combo] { return qtflows::listItem(combo); };
         if (m_flow == QLatin1String("grid"))
             return [grid = m_grid] { return cellText(grid); };
+        if (m_flow == QLatin1String("grid_menu"))
+            return [this] { return m_grid && m_grid->isVisible() ? cellText(m_grid) : QString(); };
         return [date = m_date] { return qtflows::day(date); };
     }
 
     QString report() const
     {
-        if (m_flow == QLatin1String("file"))
+        if (m_flow.startsWith(QLatin1String("file")))
             return qtflows::savedTypedFiles();
         if (m_flow == QLatin1String("copies"))
             return QStringLiteral("copies=") + m_copies;
         if (m_flow == QLatin1String("combo"))
             return m_combo->currentText();
-        if (m_flow == QLatin1String("grid"))
-            return cellText(m_grid);
+        if (m_flow.startsWith(QLatin1String("grid")))
+            return m_grid ? cellText(m_grid) : QStringLiteral("no grid");
         return m_date->date().toString(QStringLiteral("yyyy/MM/dd"));
     }
 
@@ -150,7 +191,7 @@ private:
     QString m_copies;
     QComboBox *m_combo = nullptr;
     QDateEdit *m_date = nullptr;
-    QTableWidget *m_grid = nullptr;
+    QPointer<QTableWidget> m_grid;
     // Goes first, before the printer its dialog prints on.
     std::unique_ptr<QWidget> m_window;
 };
@@ -167,7 +208,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString flow = qEnvironmentVariable("QVX_BARE_FLOW");
     // The child's own temporary folder: nothing of an earlier row is there.
-    if (flow == QLatin1String("file") && (!QDir::setCurrent(QDir::tempPath()) || !qtflows::makeTypedFolders())) {
+    if (flow.startsWith(QLatin1String("file")) && (!QDir::setCurrent(QDir::tempPath()) || !qtflows::makeTypedFolders())) {
         std::fprintf(stdout, "keypace: cannot make the typed folders\n");
         return 1;
     }
