@@ -3,7 +3,9 @@
 // server into the CSV save box's name (一覧表 > ファイルへ保存) and into the
 // slip grid's 品名, queued with the keys that open the box, at once once
 // its window has the keyboard, and at 40 and 150 ms a key, each beside the same
-// Qt widget in a bare Qt program (qvx_bareqt) under the same listener. Two
+// Qt widget in a bare Qt program (qvx_bareqt) under the same listener; queued,
+// also beside the bare program typed as the program is, its box opened from
+// a menu by the same keys among the queued ones. Two
 // listeners: a client subscribed to every event of the accessibility
 // registry, and the same whose key handler takes 120 ms. Each case reports
 // the mean and the longest time from a key being typed to its showing in the
