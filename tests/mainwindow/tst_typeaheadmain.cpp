@@ -135,6 +135,12 @@ void tst_TypeAheadMain::flows_data()
          QStringLiteral("CurrentDenpyoID|50\nDenpyoListCheckCount|500\nShouhizeiRitsu|8"));
     flow("基本設定 by the toolbar", slips, QStringLiteral("{Click:SystemInfo}90{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|90\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10"));
+    // The same with the window manager late (a busy machine): a manager
+    // that focuses windows on a click holds the click until it has looked
+    // at it, and the keys typed after it come on meanwhile.
+    QTest::addRow("基本設定 by the toolbar, the window manager holding the click, 12 ms")
+        << slips << QString() << QStringLiteral("{WmStop}{Click:SystemInfo}90{F12}{Enter}{Wait:1000}{WmGo}") << 12
+        << settings << QStringLiteral("CurrentDenpyoID|90\nDenpyoListCheckCount|1000\nShouhizeiRitsu|10");
     flow("基本設定's warning closed by Enter, typing on", slips,
          QStringLiteral("{Alt+s}b{Tab}99999999999{F12}{Enter}700{F12}{Enter}"), settings,
          QStringLiteral("CurrentDenpyoID|1\nDenpyoListCheckCount|700\nShouhizeiRitsu|10"));

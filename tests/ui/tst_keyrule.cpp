@@ -16,6 +16,8 @@
 //   "key K"           a key comes; K is a letter, or Esc (a progress window's
 //                     cancel key), or Enter/Space (press its focused button)
 //   "click"           a click comes
+//   "hold"            a click comes as the pointer device made it, which the
+//                     window manager may hold before the program has it
 //   "stray K"         the key K, let go before, reached a window that had gone
 //                     and comes back to be held
 //   "take", "reach", "land"
@@ -82,8 +84,8 @@ QString run(const QString &script)
             log << (rule.typed(key(arg), now) ? arg : QLatin1Char('(') + arg + QLatin1Char(')'));
         else if (verb == QLatin1String("stray"))
             rule.strayed(key(arg));
-        else if (verb == QLatin1String("click"))
-            log << (rule.clicked(now) ? QStringLiteral("click") : QStringLiteral("(click)"));
+        else if (verb == QLatin1String("click") || verb == QLatin1String("hold"))
+            log << (rule.clicked(now, verb == QLatin1String("hold")) ? QStringLiteral("click") : QStringLiteral("(click)"));
         else if (verb == QLatin1String("take"))
             rule.taken(now);
         else if (verb == QLatin1String("reach"))
@@ -182,6 +184,23 @@ private slots:
             << "ready; click; key a; reach; next; land; next" << "click (a) - a";
         QTest::newRow("a click behind a key in flight comes after it")
             << "ready; key a; click; reach; land; busy" << "a (click) idle";
+        // A window manager that focuses windows on a click holds the click
+        // until it has looked at it, which a busy one does late (its press
+        // and its release each), while the keys typed after it come on: they
+        // wait for both as for a window the manager is to give the keyboard.
+        QTest::newRow("the keys after a click the window manager holds wait for it as for a window")
+            << "ready; hold; key a; at " + QString::number(ui::timings::kUnhandledKeyMs + 1) + "; next; at "
+                   + QString::number(ui::timings::kWindowReadyMs - 1) + "; next; at " + late + "; next"
+            << "click (a) - - a";
+        QTest::newRow("a click held, once come, goes on as a click")
+            << "ready; hold; key a; at 1000; click; at " + QString::number(1000 + ui::timings::kUnhandledKeyMs - 1)
+                   + "; next; at " + QString::number(1000 + ui::timings::kUnhandledKeyMs) + "; next"
+            << "click (a) click - a";
+        QTest::newRow("the keys wait for a held click's release after its press has been handled")
+            << "ready; hold; hold; key a; at 300; click; reach; land; next; click; reach; next; land; next"
+            << "click (click) (a) click - click - a";
+        QTest::newRow("a click held that comes and reaches its window lets the keys go once handled")
+            << "ready; hold; click; key a; reach; next; land; next" << "click (click) (a) - a";
         // A progress window: the keys wait for the window after it, but
         // those that cancel it, which go to it ahead of the others.
         QTest::newRow("keys typed behind a progress window wait for the window after it")

@@ -12,7 +12,7 @@ using timings::kWindowReadyMs;
 bool KeyRule::typed(const Key &key, Ms now)
 {
     expire(now);
-    if (m_flight == Flight::None && m_queue.empty() && !m_waiting && windowsReady()) {
+    if (m_flight == Flight::None && m_queue.empty() && !m_waiting && windowsReady() && !clicksHeld(now)) {
         fly(now);
         return true;
     }
@@ -20,13 +20,28 @@ bool KeyRule::typed(const Key &key, Ms now)
     return false;
 }
 
-bool KeyRule::clicked(Ms now)
+bool KeyRule::clicked(Ms now, bool held)
 {
     expire(now);
+    if (held) {
+        if (m_clicksHeld++ == 0)
+            m_clicksHeldSince = now;
+    } else if (m_clicksHeld > 0) {
+        --m_clicksHeld;
+    }
     if (m_flight != Flight::None)
         return false;
     fly(now);
     return true;
+}
+
+bool KeyRule::clicksHeld(Ms now)
+{
+    // A click the window manager never lets go (it took it for itself)
+    // holds the keys no longer than a window it never activates.
+    if (m_clicksHeld > 0 && now - m_clicksHeldSince >= kWindowReadyMs)
+        m_clicksHeld = 0;
+    return m_clicksHeld > 0;
 }
 
 void KeyRule::strayed(const Key &key)
@@ -104,7 +119,7 @@ bool KeyRule::takenByWaiting(const Key &key) const
 std::optional<KeyRule::Send> KeyRule::next(Ms now)
 {
     expire(now);
-    if (m_flight != Flight::None || m_queue.empty())
+    if (m_flight != Flight::None || m_queue.empty() || clicksHeld(now))
         return std::nullopt;
     if (m_waiting) {
         // Only the keys the progress window takes go, ahead of those
@@ -152,6 +167,8 @@ KeyRule::Ms KeyRule::deadline() const
 {
     if (m_flight == Flight::Flying || m_flight == Flight::Taken)
         return m_flightEnds;
+    if (m_flight == Flight::None && !m_queue.empty() && m_clicksHeld > 0)
+        return m_clicksHeldSince + kWindowReadyMs;
     if (m_flight == Flight::None && !m_queue.empty() && !m_waiting && !windowsReady() && m_unreadySince >= 0)
         return m_unreadySince + kWindowReadyMs;
     return -1;

@@ -47,7 +47,15 @@ public:
     // A click came, which may open a window as a key does: the keys after it
     // wait until it has reached its window, as after a key. False when a key
     // is on its way: the click comes after it.
-    bool clicked(Ms now);
+    //
+    // `held`: a button's press or release as the pointer device made it,
+    // which the program is still to have from the window manager, which may
+    // hold it first (a manager that focuses a window on a click grabs the
+    // button and lets the click go on once it has looked at it, a busy one
+    // late): the keys typed after it wait until each such press and release
+    // has come (clicked() without `held`), as long as for a window the
+    // manager is to give the keyboard.
+    bool clicked(Ms now, bool held = false);
 
     // A key that had gone on came back to be held: it reached a window that
     // had gone, or that a modal window opened since blocks. It goes first,
@@ -103,6 +111,7 @@ private:
     enum class Flight { None, Flying, Taken, Reached };
 
     bool windowsReady() const { return m_ready && m_shown.empty(); }
+    bool clicksHeld(Ms now);
     void expire(Ms now);
     void fly(Ms now);
     void unreadyFrom(Ms now);
@@ -110,6 +119,10 @@ private:
 
     std::deque<Key> m_queue;
     Flight m_flight = Flight::None;
+    // The pointer's presses and releases the window manager may still hold,
+    // since when.
+    int m_clicksHeld = 0;
+    Ms m_clicksHeldSince = 0;
     Ms m_flightEnds = 0;
     struct Shown {
         WindowId window;

@@ -129,8 +129,10 @@ public:
             return false;
         if (isButton(generic)) {
             // A click may open a window as a key does: the keys typed after
-            // it wait until Qt has handled it.
-            if (m_rule.clicked(now()))
+            // it wait until Qt has handled it. The pointer device's own
+            // copy of each press and release comes first, as the device made
+            // it; the window manager may hold the copy Qt acts on a while.
+            if (m_rule.clicked(now(), fromDevice(generic)))
                 flies(Flight::Click);
             return false;
         }
@@ -716,6 +718,24 @@ private:
         default:
             return false;
         }
+    }
+
+    // Whether a button event of the X input extension is the pointer
+    // device's own (as the device made it: its device is its source), not
+    // the one the window system's pointer sends, which Qt acts on. By the
+    // protocol's device event: the device at byte 10, the source at 56.
+    static bool fromDevice(const xcb_generic_event_t *event)
+    {
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
+            return false;
+        // 32 bytes and `length` words more.
+        if (32 + 4 * std::size_t(reinterpret_cast<const xcb_ge_generic_event_t *>(event)->length) < 58)
+            return false;
+        const auto *bytes = reinterpret_cast<const uint8_t *>(event);
+        uint16_t device = 0, source = 0;
+        std::memcpy(&device, bytes + 10, sizeof device);
+        std::memcpy(&source, bytes + 56, sizeof source);
+        return device == source;
     }
 
     X11KeyReader m_reader;
