@@ -9,11 +9,79 @@
 # With --map it types the rows whose keys come through a keyboard map that
 # changes as they are typed (full-width text by remapped key codes, a layout
 # switch) instead, under kwin_x11 and mutter.
-# Usage: scripts/stress-keys.sh [--map] [N]  (BUILD_DIR as for scripts/build.sh;
-# QVX_BUSY_LOOPS sets how many busy loops run beside, default one per core).
+# With --flows it types every flow of tst_typeahead and tst_typeaheadmain
+# instead, N times over (default 1): as ctest does (queued and at 12 ms a key),
+# then at 40 and at 150 ms a key, under openbox, mutter, xfwm4 and kwin_x11,
+# each manager on a server of its own and all at once, with one busy loop per
+# core beside them.
+# Usage: scripts/stress-keys.sh [--map|--flows] [N]  (BUILD_DIR as for
+# scripts/build.sh; QVX_BUSY_LOOPS sets how many busy loops run beside,
+# default one per core).
 # The tests' whole output is kept in $BUILD_DIR/stress-keys-<manager>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --flows ]; then
+  runs=${2:-1}
+  build=${BUILD_DIR:-build}
+  suites=()
+  for name in tst_typeahead tst_typeaheadmain; do
+    found=$(find "$build" -name "$name" -type f -perm -u+x | head -n 1)
+    if [ -z "$found" ]; then
+      echo "no $name in $build: build it first" >&2
+      exit 2
+    fi
+    suites+=("$found")
+  done
+  managers="openbox mutter xfwm4 kwin_x11"
+  echo "typing every flow $runs times at each pace under $managers ($(date -u +%H:%M:%S))"
+  loops=()
+  trap 'kill "${loops[@]}" 2>/dev/null || true' EXIT
+  for _ in $(seq "${QVX_BUSY_LOOPS:-$(nproc)}"); do
+    (while :; do :; done) &
+    loops+=($!)
+  done
+  logs=()
+  typists=()
+  for manager in $managers; do
+    log="$build/stress-keys-$manager.log"
+    logs+=("$log")
+    (for _ in $(seq "$runs"); do
+       for pace in queued 40 150; do
+         for suite in "${suites[@]}"; do
+           echo "stress-keys: $manager, pace $pace"
+           if [ "$pace" = queued ]; then
+             QVX_WINDOW_MANAGER=$manager LC_ALL=C.UTF-8 "$suite" || true
+           else
+             QVX_KEYPACE_MS=$pace QVX_WINDOW_MANAGER=$manager LC_ALL=C.UTF-8 "$suite" || true
+           fi
+         done
+       done
+     done) >"$log" 2>&1 &
+    typists+=($!)
+  done
+  wait "${typists[@]}" || true
+  echo "done ($(date -u +%H:%M:%S))"
+  # Each row is named by its manager and pace ("queued" stands for the rows
+  # as ctest types them, queued and at 12 ms).
+  awk '
+    /^stress-keys: / { where = $2 " " $4; next }
+    /^(PASS|FAIL!|SKIP) *: tst_TypeAhead[A-Za-z]*::[A-Za-z]+\([^)]/ {
+      if ($1 == "SKIP") { skipped[where]++; next }
+      total[where]++
+      if ($1 == "FAIL!") { wrong[where]++; print "wrong: " where ": " $0 }
+    }
+    END {
+      all = 0; bad = 0
+      for (w in total) {
+        printf "%-24s %3d/%d wrong\n", w, wrong[w] + 0, total[w]
+        all += total[w]; bad += wrong[w]
+      }
+      for (w in skipped) printf "%-24s skipped (%d)\n", w, skipped[w]
+      printf "all rows: %d/%d wrong\n", bad, all
+      exit bad > 0
+    }' "${logs[@]}"
+  exit
+fi
 function=flowsThroughWindowChanges
 managers="mutter xfwm4 openbox"
 if [ "${1:-}" = --map ]; then

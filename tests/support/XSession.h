@@ -30,7 +30,8 @@ public:
     // Empty when the session runs (DISPLAY names it then, and Qt is set to
     // use it); else why not, and Qt is set to draw offscreen. A process
     // started by a test on its private display joins that display instead.
-    QString start() { return start(QSize(1280, 1024)); }
+    // The manager is openbox, or the one QVX_WINDOW_MANAGER names.
+    QString start() { return start(QSize(1280, 1024), 96, named(qEnvironmentVariable("QVX_WINDOW_MANAGER"))); }
     // The same on a screen of `screen` pixels whose desktop asks for `dpi`
     // dots per inch (Xft.dpi; 96 is a scale of 100%), framed by `manager`.
     QString start(const QSize &screen, int dpi = 96, WindowManager manager = WindowManager::Openbox);
