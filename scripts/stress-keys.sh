@@ -20,18 +20,22 @@
 # The tests' whole output is kept in $BUILD_DIR/stress-keys-<manager>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+# The built test program of a name, or the script ends.
+built() {
+  local found
+  found=$(find "$build" -name "$1" -type f -perm -u+x | head -n 1)
+  if [ -z "$found" ]; then
+    echo "no $1 in $build: build it first" >&2
+    exit 2
+  fi
+  echo "$found"
+}
 if [ "${1:-}" = --flows ]; then
   runs=${2:-1}
-  build=${BUILD_DIR:-build}
-  suites=()
-  for name in tst_typeahead tst_typeaheadmain; do
-    found=$(find "$build" -name "$name" -type f -perm -u+x | head -n 1)
-    if [ -z "$found" ]; then
-      echo "no $name in $build: build it first" >&2
-      exit 2
-    fi
-    suites+=("$found")
-  done
+  editors=$(built tst_typeahead)
+  main=$(built tst_typeaheadmain)
+  suites=("$editors" "$main")
   managers="openbox mutter xfwm4 kwin_x11"
   echo "typing every flow $runs times at each pace under $managers ($(date -u +%H:%M:%S))"
   loops=()
@@ -90,12 +94,7 @@ if [ "${1:-}" = --map ]; then
   shift
 fi
 runs=${1:-100}
-build=${BUILD_DIR:-build}
-test=$(find "$build" -name tst_typeaheadwm -type f -perm -u+x | head -n 1)
-if [ -z "$test" ]; then
-  echo "no tst_typeaheadwm in $build: build it first" >&2
-  exit 2
-fi
+test=$(built tst_typeaheadwm)
 echo "typing each flow of $function $runs times under $managers ($(date -u +%H:%M:%S))"
 logs=()
 for manager in $managers; do
