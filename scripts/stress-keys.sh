@@ -31,6 +31,35 @@ built() {
   fi
   echo "$found"
 }
+# Prints how many rows of the tests' logs came out wrong of how many, and
+# exits 1 when any did. A row counts under the manager and pace of the last
+# "stress-keys: <manager>, pace <pace>" line before it, where the log has
+# them, else under its own name without its run.
+tally() {
+  awk '
+    /^stress-keys: / { where = $2 " " $4; next }
+    /^(PASS|FAIL!|SKIP) *: tst_TypeAhead[A-Za-z]*::[A-Za-z]+\([^)]/ {
+      row = where
+      if (row == "") {
+        row = $0
+        sub(/^[^(]*\(/, "", row)
+        sub(/(, run [0-9]+)?\).*$/, "", row)
+      }
+      if ($1 == "SKIP") { skipped[row]++; next }
+      total[row]++
+      if ($1 == "FAIL!") { wrong[row]++; if (where != "") print "wrong: " where ": " $0 }
+    }
+    END {
+      all = 0; bad = 0
+      for (row in total) {
+        printf "%-50s %3d/%d wrong\n", row, wrong[row] + 0, total[row]
+        all += total[row]; bad += wrong[row]
+      }
+      for (row in skipped) printf "%-50s skipped (%d)\n", row, skipped[row]
+      printf "all rows: %d/%d wrong\n", bad, all
+      exit bad > 0
+    }' "$@"
+}
 if [ "${1:-}" = --flows ]; then
   runs=${2:-1}
   editors=$(built tst_typeahead)
@@ -67,23 +96,7 @@ if [ "${1:-}" = --flows ]; then
   echo "done ($(date -u +%H:%M:%S))"
   # Each row is named by its manager and pace ("queued" stands for the rows
   # as ctest types them, queued and at 12 ms).
-  awk '
-    /^stress-keys: / { where = $2 " " $4; next }
-    /^(PASS|FAIL!|SKIP) *: tst_TypeAhead[A-Za-z]*::[A-Za-z]+\([^)]/ {
-      if ($1 == "SKIP") { skipped[where]++; next }
-      total[where]++
-      if ($1 == "FAIL!") { wrong[where]++; print "wrong: " where ": " $0 }
-    }
-    END {
-      all = 0; bad = 0
-      for (w in total) {
-        printf "%-24s %3d/%d wrong\n", w, wrong[w] + 0, total[w]
-        all += total[w]; bad += wrong[w]
-      }
-      for (w in skipped) printf "%-24s skipped (%d)\n", w, skipped[w]
-      printf "all rows: %d/%d wrong\n", bad, all
-      exit bad > 0
-    }' "${logs[@]}"
+  tally "${logs[@]}"
   exit
 fi
 function=flowsThroughWindowChanges
@@ -111,22 +124,4 @@ for manager in $managers; do
 done
 wait || true
 echo "done ($(date -u +%H:%M:%S))"
-awk '
-  /^(PASS|FAIL!|SKIP) *: tst_TypeAheadWm::[A-Za-z]+\([^)]/ {
-    row = $0
-    sub(/^[^(]*\(/, "", row)
-    sub(/(, run [0-9]+)?\).*$/, "", row)
-    if ($1 == "SKIP") { skipped[row]++; next }
-    total[row]++
-    if ($1 == "FAIL!") wrong[row]++
-  }
-  END {
-    all = 0; bad = 0
-    for (row in total) {
-      printf "%-50s %3d/%d wrong\n", row, wrong[row] + 0, total[row]
-      all += total[row]; bad += wrong[row]
-    }
-    for (row in skipped) printf "%-50s skipped (%d)\n", row, skipped[row]
-    printf "all flows: %d/%d wrong\n", bad, all
-    exit bad > 0
-  }' "${logs[@]}"
+tally "${logs[@]}"
