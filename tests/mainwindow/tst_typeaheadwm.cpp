@@ -33,6 +33,10 @@ namespace {
 XSession *session = nullptr;
 QString notRunning;
 
+// A row that failed one run in four passes eight runs in a row one time in
+// ten.
+constexpr int kSwitchRuns = 8;
+
 int runs()
 {
     return qEnvironmentVariableIsSet("QVX_KEYS_RUNS") ? qMax(1, qEnvironmentVariableIntValue("QVX_KEYS_RUNS")) : 2;
@@ -171,26 +175,114 @@ private slots:
         QFETCH(int, pace);
         QFETCH(int, switchAfter);
         QFETCH(QString, expected);
+        typeChangingMap(manager, keys, pace, {QStringLiteral("ru"), switchAfter}, expected);
+    }
+
+    // After a switch of the layout, as a desktop switches it (US to German,
+    // whose b, q, digits, Enter and F12 are where a US keyboard has them):
+    // full-width text into 顧客ID by a spare key code given each character,
+    // 12 ms a key (as `xdotool type` types it); and b's key code given q
+    // between keys typed ahead while the slip editor opens (b; the code given
+    // q; b, b; given b back, 20 ms apart). Each key is read with the map in
+    // force when it was typed. Every row typed often enough under each
+    // manager that a fault of one run in four would show.
+    void keysAfterALayoutSwitch_data()
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("pace");
+        QTest::addColumn<int>("switchAfter");
+        QTest::addColumn<int>("giveQAfter");
+        QTest::addColumn<int>("giveBackAfter");
+        QTest::addColumn<QString>("expected");
+        const QString open = QStringLiteral("{Alt+e}s2026/12/01{Enter}");
+        const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
+        QString error;
+        const int opened = int(keynotation::parse(open, error).size());
+        const struct {
+            const char *name, *id;
+            int pace, giveQAfter, giveBackAfter;
+            const char *stored;
+        } rows[] = {
+            {"full-width by a remapped key", "ＡＢＣ１２", 12, -1, -1, "ABC12"},
+            {"b's key code given q between keys", "bbb", 20, opened + 1, opened + 3, "BQQ"},
+        };
+        for (const char *manager : {"openbox", "mutter"}) {
+            if (!typedUnder(manager))
+                continue;
+            for (const auto &r : rows)
+                for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
+                    QTest::addRow("%s after a switch, %s, %d ms, run %d", r.name, manager, r.pace, run)
+                        << QString::fromLatin1(manager) << open + QString::fromUtf8(r.id) + rest << r.pace << opened
+                        << r.giveQAfter << r.giveBackAfter
+                        << QStringLiteral("2026/12/01|%1|0\n100|300.0|5.0|個|").arg(QLatin1String(r.stored));
+        }
+    }
+
+    void keysAfterALayoutSwitch()
+    {
+        QFETCH(QString, manager);
+        QFETCH(QString, keys);
+        QFETCH(int, pace);
+        QFETCH(int, switchAfter);
+        QFETCH(int, giveQAfter);
+        QFETCH(int, giveBackAfter);
+        QFETCH(QString, expected);
+        typeChangingMap(manager, keys, pace, {QStringLiteral("de"), switchAfter, giveQAfter, giveBackAfter}, expected);
+    }
+
+private:
+    // How the keyboard map changes as a row is typed: the layout it switches
+    // to before the chord `switchAfter` (-1: none), and before the chords
+    // `giveQAfter` and `giveBackAfter` b's key code given q and b again
+    // (-1: not).
+    struct MapChanges {
+        QString layout;
+        int switchAfter = -1;
+        int giveQAfter = -1;
+        int giveBackAfter = -1;
+    };
+
+    // Types `keys` at `pace` into the child, the map changing as `changes`
+    // say, and compares the child's report with `expected`. Characters the
+    // map lacks are typed by a spare key code given each (its pace the time
+    // the code keeps it); b by its key code, whatever symbol it has then.
+    void typeChangingMap(const QString &manager, const QString &keys, int pace, const MapChanges &changes,
+                         const QString &expected)
+    {
         if (keypace::inChild())
             serveSlipList();
         QVX_USE_WINDOW_MANAGER(manager);
-        if (switchAfter >= 0 && !session->setLayout(QStringLiteral("us")))
+        if (changes.switchAfter >= 0 && !session->setLayout(QStringLiteral("us")))
             QSKIP("setxkbmap cannot set the layout");
-        const auto typist = [switchAfter](const QList<keypace::Chord> &chords, const QHash<QString, keypace::Place> &,
-                                          int msPerKey) {
+        constexpr unsigned long kB = 0x62, kUpperB = 0x42, kQ = 0x71, kUpperQ = 0x51;
+        const unsigned char bCode = session->keycode(kB);
+        const auto typist = [&changes, bCode](const QList<keypace::Chord> &chords,
+                                              const QHash<QString, keypace::Place> &, int msPerKey) {
+            const auto pause = [msPerKey] {
+                if (msPerKey > 0)
+                    ::usleep(useconds_t(msPerKey) * 1000);
+            };
             for (qsizetype i = 0; i < chords.size(); ++i) {
                 const keypace::Chord &chord = chords.at(i);
-                if (i == switchAfter)
-                    session->setLayout(QStringLiteral("ru"));
+                if (i == changes.switchAfter)
+                    session->setLayout(changes.layout);
+                if (i == changes.giveQAfter || i == changes.giveBackAfter) {
+                    session->setKeySymbols(bCode, i == changes.giveQAfter ? QList<unsigned long>{kQ, kUpperQ}
+                                                                           : QList<unsigned long>{kB, kUpperB});
+                    pause();
+                }
                 if (chord.character && chord.keysym > 0x7e) {
                     // Its pace is the time the character's key code holds it.
                     session->tapRemapped(unicodeKeysym(chord.keysym), msPerKey);
                     continue;
                 }
-                session->tap(chord.keysym, chord.held);
+                if (chord.keysym == kB && chord.held.isEmpty())
+                    session->tapCode(bCode);
+                else
+                    session->tap(chord.keysym, chord.held);
                 session->sync();
-                if (msPerKey > 0)
-                    ::usleep(useconds_t(msPerKey) * 1000);
+                pause();
             }
             session->sync();
             return QString();
@@ -200,20 +292,20 @@ private slots:
             CoreLoad busy;
             report = keypace::typeOnX(typist, keys, pace);
         }
-        if (switchAfter >= 0)
+        if (changes.switchAfter >= 0)
             session->setLayout(QStringLiteral("us"));
         QCOMPARE(report, expected);
     }
 
-private:
     // Child: the main window on the slip list over the flows' records: the
-    // customers C002 and K1 beside C001, the product P002 without a price
-    // and the product 100, whose ID is typed on any layout.
+    // customers C002, K1, ABC12 and BQQ beside C001, the product P002
+    // without a price and the product 100, whose ID is typed on any layout.
     void serveSlipList()
     {
         testsupport::openForTyping(m_main, QStringLiteral("de全件"), [] {
             for (const auto &[id, kana, name] :
-                 {std::tuple{"C002", "かわい", "川井商会"}, std::tuple{"K1", "きた", "北商店"}}) {
+                 {std::tuple{"C002", "かわい", "川井商会"}, std::tuple{"K1", "きた", "北商店"},
+                  std::tuple{"ABC12", "えーびー", "エービー商事"}, std::tuple{"BQQ", "びーきゅー", "ビーキュー工業"}}) {
                 Customer c;
                 c.setCustomerID(QString::fromLatin1(id));
                 c.setNameKana(QString::fromUtf8(kana));

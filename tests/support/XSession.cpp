@@ -112,6 +112,7 @@ struct Xlib {
     int (*MapWindow)(void *, unsigned long) = nullptr;
     int (*UnmapWindow)(void *, unsigned long) = nullptr;
     int (*DestroyWindow)(void *, unsigned long) = nullptr;
+    int (*AutoRepeatOff)(void *) = nullptr;
 
     bool load()
     {
@@ -137,7 +138,7 @@ struct Xlib {
                && get(x11, "XGetGeometry", GetGeometry) && get(x11, "XTranslateCoordinates", TranslateCoordinates)
                && get(x11, "XSetErrorHandler", SetErrorHandler) && get(x11, "XMapWindow", MapWindow)
                && get(x11, "XUnmapWindow", UnmapWindow)
-               && get(x11, "XDestroyWindow", DestroyWindow)
+               && get(x11, "XDestroyWindow", DestroyWindow) && get(x11, "XAutoRepeatOff", AutoRepeatOff)
                && get(x11, "XkbKeycodeToKeysym", KeycodeToKeysym) && get(xtst, "XTestFakeKeyEvent", FakeKeyEvent)
                && get(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && get(xtst, "XTestFakeButtonEvent", FakeButtonEvent);
     }
@@ -385,7 +386,16 @@ QString XSession::startWindowManager(WindowManager manager)
     }
     xlib().DestroyWindow(m_display, probe);
     xlib().Sync(m_display, 0);
+    // Managers set the server's key repeat from their keyboard settings as
+    // they start (mutter turns it on): it goes off once the manager is up.
+    repeatOff();
     return framed ? QString() : wm + QStringLiteral(" did not take windows");
+}
+
+void XSession::repeatOff()
+{
+    xlib().AutoRepeatOff(m_display);
+    xlib().Sync(m_display, 0);
 }
 
 void XSession::press(unsigned long keysym, bool down)
@@ -454,6 +464,20 @@ void XSession::tapRemapped(unsigned long keysym, int ms)
     ::usleep(useconds_t(ms) * 500);
     symbols[0] = 0;
     xlib().ChangeKeyboardMapping(m_display, spare, 1, symbols, 1);
+    xlib().Sync(m_display, 0);
+}
+
+void XSession::tapCode(unsigned char code)
+{
+    xlib().FakeKeyEvent(m_display, code, 1, 0);
+    xlib().FakeKeyEvent(m_display, code, 0, 0);
+    xlib().Flush(m_display);
+}
+
+void XSession::setKeySymbols(unsigned char code, const QList<unsigned long> &symbols)
+{
+    std::vector<unsigned long> given(symbols.begin(), symbols.end());
+    xlib().ChangeKeyboardMapping(m_display, code, int(given.size()), given.data(), 1);
     xlib().Sync(m_display, 0);
 }
 

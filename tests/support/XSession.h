@@ -87,6 +87,14 @@ public:
     // and after the other half the code is left without a symbol again; each
     // step handled by the server before the next.
     void tapRemapped(unsigned long keysym, int ms);
+    // The key code that has `keysym` (a free one given it first where none
+    // has); presses and releases key code `code`, whatever symbol it has.
+    unsigned char keycode(unsigned long keysym);
+    void tapCode(unsigned char code);
+    // Gives key code `code` the symbols `symbols` (lower and upper case), as
+    // a tool that changes one key's symbols (xmodmap) does: a few keys'
+    // change of the keyboard map.
+    void setKeySymbols(unsigned char code, const QList<unsigned long> &symbols);
     // Switches the server's keyboard to the layout `layout` ("us", "ru") by
     // setxkbmap, as a desktop's layout switch with one layout at a time
     // does: a new keyboard map. False when that cannot run.
@@ -97,7 +105,10 @@ private:
     QString startWindowManager(WindowManager manager);
     void stopWindowManager();
     void press(unsigned long keysym, bool down);
-    unsigned char keycode(unsigned long keysym);
+    // Turns the server's key repeat off for the session: a busy machine may
+    // hold a key sent through XTEST past the repeat delay, and the server
+    // would type it again.
+    void repeatOff();
     bool windowManagerRuns();
     // Whether the server handles a request of this session within `ms`; the
     // answers of earlier ones are taken first.

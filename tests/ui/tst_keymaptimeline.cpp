@@ -100,6 +100,21 @@ private slots:
         QCOMPARE(seen(timeline, 200), QStringLiteral("ru+62"));
     }
 
+    // A map fetched after a few keys' change and kept as of it (it may hold
+    // those keys' symbols of any later moment): the change holds on it,
+    // though it was kept first.
+    void mapKeptUnderAChange()
+    {
+        KeymapTimeline timeline;
+        timeline.addMap(100, text("us"));
+        timeline.addKeys(keys(200, 248, 2, {0x61, 0x41}));
+        timeline.addKeys(keys(210, 248, 2, {0, 0}));
+        timeline.addMap(200, text("de"), true);
+        QCOMPARE(seen(timeline, 199), QStringLiteral("us"));
+        QCOMPARE(seen(timeline, 200), QStringLiteral("de+61"));
+        QCOMPARE(seen(timeline, 210), QStringLiteral("de+0"));
+    }
+
     void symbolByLevelAndGroup_data()
     {
         QTest::addColumn<std::vector<std::uint32_t>>("symbols");
@@ -209,6 +224,33 @@ private slots:
         QFETCH(uint, request);
         QFETCH(bool, before);
         QCOMPARE(KeymapTimeline::sentBefore(std::uint16_t(event), request), before);
+    }
+
+    // A whole map takes longer to fetch than a few keys' change: a change
+    // told of after the map's moment, kept before the map was, still holds
+    // on the map from its own moment on; one from before the map's moment
+    // does not (the map fetched after it holds it).
+    void changeKeptBeforeTheMapItFollows_data()
+    {
+        QTest::addColumn<std::uint32_t>("time");
+        QTest::addColumn<QString>("expected");
+        // us from 0; key 248 given "a" at 120 and "b" at 140, each kept at
+        // once; the map de kept after both, as of 130.
+        QTest::newRow("the change before the map") << 125u << "us+61";
+        QTest::newRow("the map holds the change before it") << 130u << "de";
+        QTest::newRow("the change after the map, kept before it") << 140u << "de+62";
+        QTest::newRow("long after") << 1000u << "de+62";
+    }
+    void changeKeptBeforeTheMapItFollows()
+    {
+        QFETCH(std::uint32_t, time);
+        QFETCH(QString, expected);
+        KeymapTimeline timeline;
+        timeline.addMap(0, text("us"));
+        timeline.addKeys(keys(120, 248, 2, {0x61, 0x41}));
+        timeline.addKeys(keys(140, 248, 2, {0x62, 0x42}));
+        timeline.addMap(130, text("de"));
+        QCOMPARE(seen(timeline, time), expected);
     }
 
     // Only the key codes a change covers take its symbols; a change of

@@ -1,5 +1,7 @@
 #include "platform/keys/KeymapTimeline.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -13,9 +15,9 @@ constexpr std::uint32_t kLockBit = 1u << 1;
 
 } // namespace
 
-void KeymapTimeline::addMap(std::uint32_t since, std::shared_ptr<const std::string> text)
+void KeymapTimeline::addMap(std::uint32_t since, std::shared_ptr<const std::string> text, bool underChanges)
 {
-    m_maps.push_back(Map{since, ++m_numbers, std::move(text)});
+    m_maps.push_back(Map{since, ++m_numbers, std::move(text), underChanges});
     while (m_maps.size() > kKept)
         m_maps.pop_front();
 }
@@ -49,9 +51,16 @@ KeymapTimeline::InForce KeymapTimeline::at(std::uint32_t time) const
         if (notAfter(it->since, time))
             break;
     }
-    for (const Keys &keys : m_keys)
-        if (keys.number > found.map.number && notAfter(keys.since, time))
+    const Map &map = found.map;
+    for (const Keys &keys : m_keys) {
+        const bool sameMoment = keys.since == map.since;
+        if (notAfter(keys.since, time)
+            && (sameMoment ? keys.number > map.number || map.underChanges : !notAfter(keys.since, map.since)))
             found.changed.push_back(keys);
+    }
+    std::stable_sort(found.changed.begin(), found.changed.end(), [](const Keys &a, const Keys &b) {
+        return a.since != b.since && !notAfter(b.since, a.since);
+    });
     return found;
 }
 

@@ -20,6 +20,9 @@ public:
         // In the order the maps and changes came; 0: none.
         std::uint64_t number = 0;
         std::shared_ptr<const std::string> text;
+        // Kept as of a few keys' change it was fetched after, which holds on
+        // it whenever that change came.
+        bool underChanges = false;
     };
     // Key codes from `first` on given other symbols: `perCode` symbols each,
     // in the core protocol's order (two levels a group, group by group).
@@ -57,10 +60,16 @@ public:
         }
     };
 
-    void addMap(std::uint32_t since, std::shared_ptr<const std::string> text);
+    // `underChanges`: the map was fetched after a few keys' change of moment
+    // `since`, and may hold those keys' symbols of any later moment of its
+    // fetching: the changes of its moment hold on it, whenever they came.
+    void addMap(std::uint32_t since, std::shared_ptr<const std::string> text, bool underChanges = false);
     void addKeys(Keys keys);
     // What was in force at `time`: the newest map from then or before (the
-    // oldest kept where none is), and the changes between it and `time`.
+    // oldest kept where none is), and the changes between it and `time`, by
+    // their moments (a whole map takes longer to fetch than a few keys'
+    // change told of after it: the change still holds on the map from its
+    // moment); of one moment, the one that came later holds.
     InForce at(std::uint32_t time) const;
 
     // The symbol key `code` had under `inForce` with the modifier and group

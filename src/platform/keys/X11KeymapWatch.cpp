@@ -24,39 +24,93 @@ namespace {
 
 // How long a key waits for the map of a notice the program has seen.
 constexpr auto kNoticeWait = std::chrono::milliseconds(200);
+// How often the thread that fetches whole maps takes the notices of its
+// connection while it has none to fetch.
+constexpr auto kTakeEvery = std::chrono::seconds(1);
 
 } // namespace
 
-X11KeymapWatch::X11KeymapWatch()
+bool X11KeymapWatch::Connection::open()
 {
-    m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    m_connection = xcb_connect(nullptr, nullptr);
-    if (!m_context)
-        return;
-    if (!m_connection || xcb_connection_has_error(m_connection))
-        return;
-    uint8_t firstEvent = 0;
-    if (!xkb_x11_setup_xkb_extension(m_connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &firstEvent, nullptr))
-        return;
-    m_firstEvent = firstEvent;
-    m_device = xkb_x11_get_core_keyboard_device_id(m_connection);
+    connection = xcb_connect(nullptr, nullptr);
+    if (!connection || xcb_connection_has_error(connection))
+        return false;
+    uint8_t first = 0;
+    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &first, nullptr))
+        return false;
+    firstEvent = first;
+    device = xkb_x11_get_core_keyboard_device_id(connection);
     const uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
     const uint16_t parts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP
                            | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS
                            | XCB_XKB_MAP_PART_KEY_BEHAVIORS | XCB_XKB_MAP_PART_VIRTUAL_MODS
                            | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
     xcb_generic_error_t *error = xcb_request_check(
-        m_connection, xcb_xkb_select_events_checked(m_connection, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, parts,
-                                                    parts, nullptr));
+        connection, xcb_xkb_select_events_checked(connection, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, parts,
+                                                  parts, nullptr));
     if (error) {
         free(error);
-        return;
+        return false;
     }
-    if (!fetch(0) || pipe2(m_stop, O_CLOEXEC) != 0)
+    return true;
+}
+
+void X11KeymapWatch::Connection::close()
+{
+    if (connection)
+        xcb_disconnect(connection);
+    connection = nullptr;
+}
+
+bool X11KeymapWatch::Connection::notice(const xcb_generic_event_t *event, Notice &notice) const
+{
+    if ((event->response_type & 0x7f) != firstEvent)
+        return false;
+    const auto *any = reinterpret_cast<const xcb_xkb_map_notify_event_t *>(event);
+    if (any->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
+        notice = {any->time, event->sequence, true, false, 0, 0, 0};
+        return true;
+    }
+    if (any->xkbType == XCB_XKB_MAP_NOTIFY && any->deviceID == device) {
+        // A few keys given other symbols are fetched alone, at once, before
+        // the next change comes; anything more is a new map.
+        notice = {any->time, event->sequence, false, KeymapTimeline::fewKeysChanged(any->changed, any->nKeySyms),
+                  any->firstKeySym, any->nKeySyms, 0};
+        return true;
+    }
+    return false;
+}
+
+void X11KeymapWatch::Connection::take(bool read)
+{
+    while (xcb_generic_event_t *event = read ? xcb_poll_for_event(connection) : xcb_poll_for_queued_event(connection)) {
+        Notice told;
+        if (notice(event, told)) {
+            if (!told.few) {
+                ++newMaps;
+                changed = false;
+            } else if (!changed) {
+                changed = true;
+                firstChange = told.time;
+            }
+        }
+        free(event);
+    }
+}
+
+X11KeymapWatch::X11KeymapWatch()
+{
+    m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!m_context || !m_notices.open() || !m_maps.open())
         return;
+    std::shared_ptr<const std::string> first = fetchMap(m_notices);
+    if (!first || pipe2(m_stop, O_CLOEXEC) != 0)
+        return;
+    m_timeline.addMap(0, std::move(first));
     m_running = true;
     m_thread = std::thread([this] { run(); });
+    m_mapThread = std::thread([this] { runMaps(); });
 }
 
 X11KeymapWatch::~X11KeymapWatch()
@@ -67,29 +121,34 @@ X11KeymapWatch::~X11KeymapWatch()
         }
         m_thread.join();
     }
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_jobAdded.notify_all();
+    if (m_mapThread.joinable())
+        m_mapThread.join();
     for (int fd : m_stop)
         if (fd >= 0)
             close(fd);
-    if (m_connection)
-        xcb_disconnect(m_connection);
+    m_notices.close();
+    m_maps.close();
     xkb_context_unref(m_context);
 }
 
-bool X11KeymapWatch::fetch(std::uint32_t since)
+std::shared_ptr<const std::string> X11KeymapWatch::fetchMap(Connection &from)
 {
     xkb_keymap *keymap =
-        xkb_x11_keymap_new_from_device(m_context, m_connection, m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_x11_keymap_new_from_device(m_context, from.connection, from.device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap)
-        return false;
+        return nullptr;
     char *text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
     xkb_keymap_unref(keymap);
     if (!text)
-        return false;
+        return nullptr;
     auto kept = std::make_shared<const std::string>(text);
     free(text);
-    std::lock_guard lock(m_mutex);
-    m_timeline.addMap(since, std::move(kept));
-    return true;
+    return kept;
 }
 
 bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending)
@@ -100,8 +159,9 @@ bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending)
     // given the code its next character meanwhile, or taken it back), and
     // are kept as of that notice's time, not the first's.
     const Notice first = pending.front();
-    const xcb_get_keyboard_mapping_cookie_t cookie = xcb_get_keyboard_mapping(m_connection, first.first, first.count);
-    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(m_connection, cookie, nullptr);
+    xcb_connection_t *connection = m_notices.connection;
+    const xcb_get_keyboard_mapping_cookie_t cookie = xcb_get_keyboard_mapping(connection, first.first, first.count);
+    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
     if (!reply)
         return false;
     // The notices that came before the answer are queued by now.
@@ -126,33 +186,35 @@ bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending)
         m_timeline.addKeys(std::move(keys));
     }
     for (std::size_t i = 0; i <= last; ++i) {
-        seen(pending.front().time);
+        answered(pending.front().number, pending.front().time);
         pending.pop_front();
     }
     return true;
 }
 
-void X11KeymapWatch::seen(std::uint32_t since)
+void X11KeymapWatch::answered(std::uint64_t number, std::uint32_t time)
 {
     std::lock_guard lock(m_mutex);
-    m_handled.add(since);
+    m_answered.emplace(number, time);
+    // A key waits for the notices before it in the order they came: one
+    // dealt with early does not stand for those before it.
+    while (!m_answered.empty() && m_answered.begin()->first == m_nextAnswer) {
+        m_handled.add(m_answered.begin()->second);
+        m_answered.erase(m_answered.begin());
+        ++m_nextAnswer;
+    }
     m_fetched.notify_all();
 }
 
 void X11KeymapWatch::take(std::deque<Notice> &pending, bool read)
 {
+    xcb_connection_t *connection = m_notices.connection;
     while (xcb_generic_event_t *event =
-               read ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection)) {
-        if ((event->response_type & 0x7f) == m_firstEvent) {
-            const auto *any = reinterpret_cast<const xcb_xkb_map_notify_event_t *>(event);
-            if (any->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY)
-                pending.push_back({any->time, event->sequence, true, false, 0, 0});
-            else if (any->xkbType == XCB_XKB_MAP_NOTIFY && any->deviceID == m_device)
-                // A few keys given other symbols are fetched alone, at once,
-                // before the next change comes; anything more is a new map.
-                pending.push_back({any->time, event->sequence, false,
-                                   KeymapTimeline::fewKeysChanged(any->changed, any->nKeySyms), any->firstKeySym,
-                                   any->nKeySyms});
+               read ? xcb_poll_for_event(connection) : xcb_poll_for_queued_event(connection)) {
+        Notice notice;
+        if (m_notices.notice(event, notice)) {
+            notice.number = ++m_numbers;
+            pending.push_back(notice);
         }
         free(event);
     }
@@ -160,21 +222,36 @@ void X11KeymapWatch::take(std::deque<Notice> &pending, bool read)
 
 void X11KeymapWatch::run()
 {
-    pollfd fds[2] = {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+    pollfd fds[2] = {{xcb_get_file_descriptor(m_notices.connection), POLLIN, 0}, {m_stop[0], POLLIN, 0}};
     std::deque<Notice> pending;
     for (;;) {
+        // Every notice is taken as it comes, those xcb queued while the
+        // thread waited for an answer first: they are read from the
+        // connection already, and would wake no poll() until the next
+        // change came.
         take(pending, true);
-        while (!pending.empty()) {
+        if (!pending.empty()) {
             const Notice notice = pending.front();
-            if (notice.few && fetchKeys(pending))
+            if (notice.few) {
+                if (!fetchKeys(pending)) {
+                    answered(notice.number, notice.time);
+                    pending.pop_front();
+                }
                 continue;
+            }
+            // A new map, which takes many answers of the server: fetched by
+            // the other thread, while this one goes on taking notices.
             if (notice.newKeyboard)
-                m_device = xkb_x11_get_core_keyboard_device_id(m_connection);
-            fetch(notice.time);
-            seen(notice.time);
+                m_notices.device = xkb_x11_get_core_keyboard_device_id(m_notices.connection);
             pending.pop_front();
+            {
+                std::lock_guard lock(m_mutex);
+                m_jobs.push_back(notice);
+            }
+            m_jobAdded.notify_one();
+            continue;
         }
-        if (xcb_connection_has_error(m_connection))
+        if (xcb_connection_has_error(m_notices.connection))
             break;
         if (poll(fds, 2, -1) < 0 && errno != EINTR)
             break;
@@ -184,6 +261,65 @@ void X11KeymapWatch::run()
     std::lock_guard lock(m_mutex);
     m_running = false;
     m_fetched.notify_all();
+}
+
+void X11KeymapWatch::runMaps()
+{
+    // The notices of new maps the other thread has handed over: the same
+    // notices as this thread's own connection tells of, in the same order.
+    std::uint64_t handedOver = 0;
+    for (;;) {
+        Notice job;
+        std::vector<Notice> moot;
+        {
+            std::unique_lock lock(m_mutex);
+            // The connection's notices are taken while it waits, or the
+            // server would keep them for it without end.
+            while (!m_jobAdded.wait_for(lock, kTakeEvery, [this] { return m_stopping || !m_jobs.empty(); })) {
+                lock.unlock();
+                m_maps.take(true);
+                lock.lock();
+            }
+            if (m_stopping)
+                return;
+            // Only the newest new map waiting is fetched: the server keeps
+            // no map it has left.
+            while (m_jobs.size() > 1) {
+                moot.push_back(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job = m_jobs.front();
+            m_jobs.pop_front();
+        }
+        handedOver += moot.size() + 1;
+        for (const Notice &n : moot)
+            answered(n.number, n.time);
+        if (job.newKeyboard)
+            m_maps.device = xkb_x11_get_core_keyboard_device_id(m_maps.connection);
+        std::shared_ptr<const std::string> text = fetchMap(m_maps);
+        // The notices the server sent before it answered are queued by now.
+        m_maps.take(false);
+        // A map fetched for a notice is kept as of that notice only when
+        // nothing changed since: what was fetched may hold a later change,
+        // which would read the keys typed before it with the later map. A
+        // new map told of since is fetched in its turn instead. After a few
+        // keys given other symbols since (a typing tool's spare key code),
+        // the map is kept as of the first of those changes, each of which
+        // the other thread has fetched at once and which hold on it from
+        // their own moments (the map's own copy of those keys may be of any
+        // moment of its fetching); the keys typed between the notice and the
+        // first change are read with the map of before. A map changed and
+        // changed back (or changed again) faster than anyone could fetch it
+        // is a limit of X: the server keeps no map it has left.
+        if (text && m_maps.newMaps <= handedOver) {
+            std::lock_guard lock(m_mutex);
+            if (m_maps.changed && KeymapTimeline::notAfter(job.time, m_maps.firstChange))
+                m_timeline.addMap(m_maps.firstChange, std::move(text), true);
+            else
+                m_timeline.addMap(job.time, std::move(text));
+        }
+        answered(job.number, job.time);
+    }
 }
 
 KeymapTimeline::InForce X11KeymapWatch::mapAt(std::uint32_t time, const KeymapTimeline::Notices &seen)
