@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -185,7 +186,7 @@ protected:
                 && m_flight == (event->type() == QEvent::KeyPress ? Flight::Press : Flight::Release)
                 && m_flightKey == static_cast<QKeyEvent *>(event)->nativeScanCode()) {
                 handedTo(QApplication::focusWidget());
-                reached();
+                reached(1, opensNothing());
             }
             break;
         case QEvent::MouseButtonPress:
@@ -322,7 +323,8 @@ private:
         }
         const ReadKey key = std::move(it->second);
         m_read.erase(it);
-        flies(key.type == QEvent::KeyPress ? Flight::Press : Flight::Release, uint8_t(key.code), send.key.kind);
+        flies(key.type == QEvent::KeyPress ? Flight::Press : Flight::Release, uint8_t(key.code), send.key.kind,
+              isCharacter(key.text, key.modifiers));
         if (m_asked.erase(send.key.number))
             m_listeners.passNext(key.type, key.code);
         if (key.type == QEvent::KeyPress)
@@ -365,7 +367,8 @@ private:
         m_againToWaiting = send.toWaiting;
         m_againForced = send.forced;
         flies(it->second->type() == QEvent::KeyPress ? Flight::Press : Flight::Release,
-              uint8_t(it->second->nativeScanCode()), send.key.kind);
+              uint8_t(it->second->nativeScanCode()), send.key.kind,
+              isCharacter(it->second->text(), it->second->modifiers()));
         QCoreApplication::postEvent(this, new Again(send.key.number), Qt::HighEventPriority);
     }
 
@@ -402,12 +405,13 @@ private:
     qint64 now() const { return m_clock.elapsed(); }
     bool isKey() const { return m_flight == Flight::Press || m_flight == Flight::Release; }
 
-    void flies(Flight flight, uint8_t key = 0, KeyRule::Kind kind = KeyRule::Kind::Other)
+    void flies(Flight flight, uint8_t key = 0, KeyRule::Kind kind = KeyRule::Kind::Other, bool character = false)
     {
         ++m_flightNumber;
         m_flight = flight;
         m_flightKey = key;
         m_flightKind = kind;
+        m_flightCharacter = character;
         m_turnPosted = false;
         m_clicking.clear();
         m_keyWidget.clear();
@@ -421,13 +425,42 @@ private:
     // then: after the handler has returned, or in the loop of a modal window
     // it opened, behind the events the handler posted (a window opened a
     // moment later).
-    void reached(int turns = 1)
+    //
+    // `soon`: the key's handler opens no window a moment later, and its
+    // turn ends as soon as the handler has returned, before whatever else
+    // waits in the loop.
+    void reached(int turns = 1, bool soon = false)
     {
         if (m_flight == Flight::None || m_turnPosted)
             return;
         m_rule.reached();
         m_turnPosted = true;
-        QCoreApplication::postEvent(this, new Turn(m_flightNumber, turns), Qt::LowEventPriority);
+        QCoreApplication::postEvent(this, new Turn(m_flightNumber, turns),
+                                    soon ? Qt::NormalEventPriority : Qt::LowEventPriority);
+    }
+
+    // Whether the key in flight, reaching its window now, is one whose
+    // handler opens no window a moment later: a release, or a character
+    // typed into a text box with no popup open (not Space, Enter or Esc,
+    // which press buttons and close windows, nor a key held with Ctrl, Alt
+    // or Meta). Its turn need not wait behind everything else in the loop (a
+    // file box's completer at work on the character before): a burst of
+    // keys goes on back to back, as through Qt's own accessibility bridge,
+    // and the lag behind typing does not grow along the string.
+    bool opensNothing() const
+    {
+        if (m_flightKind != KeyRule::Kind::Other)
+            return false;
+        if (m_flight == Flight::Release)
+            return true;
+        return m_flight == Flight::Press && m_flightCharacter && !QApplication::activePopupWidget()
+               && qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    }
+
+    static bool isCharacter(const QString &text, Qt::KeyboardModifiers modifiers)
+    {
+        return !text.isEmpty() && text.at(0).isPrint()
+               && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     }
 
     void landed()
@@ -752,6 +785,7 @@ private:
     Flight m_flight = Flight::None;
     uint8_t m_flightKey = 0;
     KeyRule::Kind m_flightKind = KeyRule::Kind::Other;
+    bool m_flightCharacter = false;
     // Counts the flights, so that a late turn is not taken for the flight
     // of now.
     quint64 m_flightNumber = 0;
