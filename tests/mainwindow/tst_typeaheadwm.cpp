@@ -181,7 +181,7 @@ private slots:
     // After a switch of the layout, as a desktop switches it (US to German,
     // whose b, q, digits, Enter and F12 are where a US keyboard has them):
     // full-width text into 顧客ID by a spare key code given each character,
-    // 12 ms a key (as `xdotool type` types it); and b's key code given q
+    // 12 ms a key as `xdotool type` types it; and b's key code given q
     // between keys typed ahead while the slip editor opens (b; the code given
     // q; b, b; given b back, 20 ms apart). Each key is read with the map in
     // force when it was typed. Every row typed often enough under each
@@ -199,23 +199,31 @@ private slots:
         const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
         QString error;
         const int opened = int(keynotation::parse(open, error).size());
+        // Under mutter the full-width text at a typist's pace: mutter reads
+        // the keyboard map again and grabs its keys anew at every change of
+        // a key code, and on a busy machine the server answers the program
+        // later than `xdotool type` keeps a character on its key code (as
+        // without a switch, where ctest types it at 150 ms too).
         const struct {
             const char *name, *id;
-            int pace, giveQAfter, giveBackAfter;
+            int pace, paceUnderMutter, giveQAfter, giveBackAfter;
             const char *stored;
         } rows[] = {
-            {"full-width by a remapped key", "ＡＢＣ１２", 12, -1, -1, "ABC12"},
-            {"b's key code given q between keys", "bbb", 20, opened + 1, opened + 3, "BQQ"},
+            {"full-width by a remapped key", "ＡＢＣ１２", 12, 150, -1, -1, "ABC12"},
+            {"b's key code given q between keys", "bbb", 20, 20, opened + 1, opened + 3, "BQQ"},
         };
         for (const char *manager : {"openbox", "mutter"}) {
             if (!typedUnder(manager))
                 continue;
-            for (const auto &r : rows)
+            const bool mutter = qstrcmp(manager, "mutter") == 0;
+            for (const auto &r : rows) {
+                const int pace = mutter ? r.paceUnderMutter : r.pace;
                 for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
-                    QTest::addRow("%s after a switch, %s, %d ms, run %d", r.name, manager, r.pace, run)
-                        << QString::fromLatin1(manager) << open + QString::fromUtf8(r.id) + rest << r.pace << opened
+                    QTest::addRow("%s after a switch, %s, %d ms, run %d", r.name, manager, pace, run)
+                        << QString::fromLatin1(manager) << open + QString::fromUtf8(r.id) + rest << pace << opened
                         << r.giveQAfter << r.giveBackAfter
                         << QStringLiteral("2026/12/01|%1|0\n100|300.0|5.0|個|").arg(QLatin1String(r.stored));
+            }
         }
     }
 
