@@ -86,6 +86,15 @@ private:
 
 } // namespace
 
+bool mayReplace(const QString &path, QWidget *parent)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    return showMessage(QStringLiteral("%1 は既にあります。\r\n上書きしますか？").arg(file.fileName()), Icon::Exclamation,
+                       Buttons::YesNo, Answer::No, QString(), parent) == Answer::Yes;
+}
+
 void setSaveFileResponder(SaveFileResponder r)
 {
     responder() = std::move(r);
