@@ -58,8 +58,10 @@ const QString kInkjet = QStringLiteral("inkjet");
 // the queue still offers A4, its own paper, and the printer refuses it.
 const QString kRefusing = QStringLiteral("refusing");
 const QString kLimited = QStringLiteral("limited"); // a quota of one page a day
-// An IPP Everywhere printer that prints on both sides.
+// An IPP Everywhere printer that prints on both sides, and the laser with
+// its duplex unit.
 const QString kTwoSided = QStringLiteral("twosided");
+const QString kDuplexLaser = QStringLiteral("duplexlaser");
 
 const QString kA4 = QStringLiteral("iso_a4_210x297mm");
 const QString kLetter = QStringLiteral("na_letter_8.5x11in");
@@ -263,21 +265,28 @@ class tst_PrintCups : public QObject {
         QFile::remove(testsupport::IppPrinters::attributesPath(m_cups->outputPath(printer)));
     }
 
-    // The sheets an IPP Everywhere printer puts out for the job it got
-    // last, as a printer makes them of the document and the job's
-    // attributes: on both sides where `sides` asks it ("1|2", a blank back
-    // "3|"), else one page a sheet ("1"); its copies, collated the document
-    // again on sheets of their own, not collated each sheet again. Pages are
-    // named by the preview page they show (0: none of them).
+    // The sheets a printer puts out for the job it got last, as a printer
+    // makes them of the document and the job's attributes: on both sides
+    // where `sides` asks it ("1|2", a blank back "3|"), else one page a
+    // sheet ("1"); its copies, collated the document again on sheets of
+    // their own, not collated each sheet again. Pages are named by the
+    // preview page they show (0: none of them); the laser's, whose glyphs
+    // no longer say what they are, "p" for any page not blank.
     QStringList sheetsPrinted(const QString &printer)
     {
+        const bool textless = printer == kDuplexLaser;
         QStringList preview = previewTexts();
         for (QString &t : preview)
             std::sort(t.begin(), t.end());
+        const testsupport::PdfFacts out = m_cups->output(printer);
         QStringList pages;
-        for (QString text : m_cups->output(printer).pageTexts) {
+        for (qsizetype i = 0; i < out.pageTexts.size(); ++i) {
+            QString text = out.pageTexts[i];
             std::sort(text.begin(), text.end());
-            pages << (text.isEmpty() ? QString() : QString::number(preview.indexOf(text) + 1));
+            if (textless)
+                pages << (out.inked.value(i) ? QStringLiteral("p") : QString());
+            else
+                pages << (text.isEmpty() ? QString() : QString::number(preview.indexOf(text) + 1));
         }
         const QHash<QString, QString> job = m_cups->jobAttributes(printer);
         const int copies = qMax(1, job.value(QStringLiteral("copies"), QStringLiteral("1")).toInt());
@@ -331,6 +340,7 @@ private slots:
             addPrinter(kLaser, Kind::PostScriptLaser);
             addPrinter(kInkjet, Kind::RasterInkjet);
             addPrinter(kTwoSided, Kind::IppEverywhereTwoSided, {kA4, kLetter, kJisB5});
+            addPrinter(kDuplexLaser, Kind::PostScriptLaserTwoSided);
             QVERIFY(m_cups->addPrinter(kLimited));
             QVERIFY(!m_cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kLimited, QStringLiteral("-o"),
                                                            QStringLiteral("job-quota-period=86400"), QStringLiteral("-o"),
@@ -517,21 +527,29 @@ private slots:
 
     void copiesOnSheetsOfTheirOwn_data()
     {
+        QTest::addColumn<QString>("printer");
         QTest::addColumn<QString>("pages");
         QTest::addColumn<int>("copies");
         QTest::addColumn<bool>("collate");
         QTest::addColumn<QString>("sides");
         QTest::addColumn<QStringList>("sheets"); // not collated: the sheets in any order
-        QTest::newRow("collated, long edge")
-            << "1-3" << 2 << true << "長辺綴じ" << QStringList{"1|2", "3|", "1|2", "3|"};
-        QTest::newRow("collated, short edge, 3 copies")
-            << "1-3" << 3 << true << "短辺綴じ" << QStringList{"1|2", "3|", "1|2", "3|", "1|2", "3|"};
-        QTest::newRow("one page, collated") << "2" << 2 << true << "長辺綴じ" << QStringList{"2|", "2|"};
-        QTest::newRow("not collated") << "1-2" << 2 << false << "長辺綴じ" << QStringList{"1|2", "1|2"};
-        QTest::newRow("not collated, an odd count")
-            << "1-3" << 2 << false << "長辺綴じ" << QStringList{"1|2", "1|2", "3|", "3|"};
-        QTest::newRow("one copy") << "1-3" << 1 << true << "長辺綴じ" << QStringList{"1|2", "3|"};
-        QTest::newRow("one side") << "1-3" << 2 << true << "なし" << QStringList{"1", "2", "3", "1", "2", "3"};
+        for (const QString &printer : {kTwoSided, kDuplexLaser}) {
+            const QString kind = printer == kTwoSided ? QStringLiteral("IPP Everywhere, ") : QStringLiteral("PostScript laser, ");
+            QTest::newRow(qPrintable(kind + QStringLiteral("collated, long edge")))
+                << printer << "1-3" << 2 << true << "長辺綴じ" << QStringList{"1|2", "3|", "1|2", "3|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("collated, short edge, 3 copies")))
+                << printer << "1-3" << 3 << true << "短辺綴じ" << QStringList{"1|2", "3|", "1|2", "3|", "1|2", "3|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("one page, collated")))
+                << printer << "2" << 2 << true << "長辺綴じ" << QStringList{"2|", "2|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("not collated")))
+                << printer << "1-2" << 2 << false << "長辺綴じ" << QStringList{"1|2", "1|2"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("not collated, an odd count")))
+                << printer << "1-3" << 2 << false << "長辺綴じ" << QStringList{"1|2", "1|2", "3|", "3|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("one copy")))
+                << printer << "1-3" << 1 << true << "長辺綴じ" << QStringList{"1|2", "3|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("one side")))
+                << printer << "1-3" << 2 << true << "なし" << QStringList{"1", "2", "3", "1", "2", "3"};
+        }
     }
 
     // Copies printed on both sides: each copy starts on a sheet of its own,
@@ -540,25 +558,28 @@ private slots:
     void copiesOnSheetsOfTheirOwn()
     {
         QVX_NEED_CUPS(*m_cups);
-        needPrinter(kTwoSided);
+        QFETCH(QString, printer);
+        needPrinter(printer);
         QFETCH(QString, pages);
         QFETCH(int, copies);
         QFETCH(bool, collate);
         QFETCH(QString, sides);
         QFETCH(QStringList, sheets);
-        clearOutput(kTwoSided);
-        DialogChoice choice{kTwoSided, {}, pages, copies, collate, false};
+        clearOutput(printer);
+        DialogChoice choice{printer, {}, pages, copies, collate, false};
         choice.sides = sides;
         m_choice = choice;
         printList(QStringLiteral("A4"), m_keys);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-        QVERIFY2(m_cups->waitForOutput(kTwoSided), "the job did not complete");
-        const QHash<QString, QString> job = m_cups->jobAttributes(kTwoSided);
+        QVERIFY2(m_cups->waitForOutput(printer), "the job did not complete");
+        const QHash<QString, QString> job = m_cups->jobAttributes(printer);
         const QString keyword = sides == QStringLiteral("長辺綴じ")   ? QStringLiteral("two-sided-long-edge")
                                 : sides == QStringLiteral("短辺綴じ") ? QStringLiteral("two-sided-short-edge")
                                                                       : QStringLiteral("one-sided");
         QCOMPARE(job.value(QStringLiteral("sides")), keyword);
-        QStringList printed = sheetsPrinted(kTwoSided);
+        QStringList printed = sheetsPrinted(printer);
+        if (printer == kDuplexLaser)
+            sheets.replaceInStrings(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("p"));
         if (!collate) {
             std::sort(printed.begin(), printed.end());
             std::sort(sheets.begin(), sheets.end());

@@ -307,6 +307,36 @@ PdfFacts PrivateCups::output(const QString &printer, const QString &word) const
 QHash<QString, QString> PrivateCups::jobAttributes(const QString &printer) const
 {
     QHash<QString, QString> attributes;
+    const Kind kind = m_kinds.value(printer, Kind::PdfPrinter);
+    if (kind == Kind::PostScriptLaser || kind == Kind::PostScriptLaserTwoSided) {
+        QFile ps(outputPath(printer));
+        if (!ps.open(QIODevice::ReadOnly))
+            return attributes;
+        const QString text = QString::fromLatin1(ps.readAll());
+        // The driver's setup: the copies the printer makes, whether it
+        // collates them, whether and how it prints on both sides.
+        static const QRegularExpression copies(QStringLiteral(R"(%RBINumCopies:\s*(\d+))"));
+        static const QRegularExpression collate(QStringLiteral(R"(<</Collate (true|false)>>)"));
+        static const QRegularExpression duplex(QStringLiteral(R"(<</Duplex (true|false)(?: /Tumble (true|false))?)"));
+        QString last;
+        for (auto it = copies.globalMatch(text); it.hasNext();)
+            last = it.next().captured(1);
+        attributes.insert(QStringLiteral("copies"), last.isEmpty() ? QStringLiteral("1") : last);
+        for (auto it = collate.globalMatch(text); it.hasNext();)
+            last = it.next().captured(1);
+        attributes.insert(QStringLiteral("multiple-document-handling"),
+                          last == QLatin1String("false") ? QStringLiteral("separate-documents-uncollated-copies")
+                                                         : QStringLiteral("separate-documents-collated-copies"));
+        QString sides = QStringLiteral("one-sided");
+        for (auto it = duplex.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            sides = m.captured(1) == QLatin1String("false") ? QStringLiteral("one-sided")
+                    : m.captured(2) == QLatin1String("true") ? QStringLiteral("two-sided-short-edge")
+                                                              : QStringLiteral("two-sided-long-edge");
+        }
+        attributes.insert(QStringLiteral("sides"), sides);
+        return attributes;
+    }
     QFile file(IppPrinters::attributesPath(outputPath(printer)));
     if (!file.open(QIODevice::ReadOnly))
         return attributes;

@@ -76,8 +76,10 @@ public:
     // What the printer printed last: its pages' paper and, but from the
     // inkjet's raster, their text.
     PdfFacts output(const QString &printer, const QString &word = QString()) const;
-    // The attributes of the job an IPP Everywhere printer printed last, as
-    // it got them ("copies" -> "2", "sides" -> "two-sided-long-edge").
+    // The attributes of the job a printer printed last, as it got them
+    // ("copies" -> "2", "sides" -> "two-sided-long-edge"): an IPP Everywhere
+    // printer's in IPP, the laser's copies, collation and sides as its
+    // PostScript sets them up, in IPP's names.
     QHash<QString, QString> jobAttributes(const QString &printer) const;
     // Runs a CUPS tool (lpadmin, cupsdisable, cupsreject, lpstat ...) against
     // this scheduler; its output, or a null string when it failed.
