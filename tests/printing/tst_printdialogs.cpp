@@ -10,6 +10,7 @@
 #include "model/Denpyo.h"
 #include "model/Shohin.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/report/PageOutput.h"
 #include "platform/report/PrintDialog.h"
 #include "platform/report/PreviewWidget.h"
 #include "printing/ListPrintSource.h"
@@ -75,6 +76,7 @@ class tst_PrintDialogs : public QObject {
 
     testsupport::ProgramFolder m_folder;
     QList<QVector<report::Page>> m_previews;
+    QTemporaryDir m_pdfFolder; // where PDF files are proposed once one was chosen
 
     // What the fields of a GridForm printed on the first page of the last
     // preview.
@@ -379,7 +381,11 @@ private slots:
         QTemporaryDir home, chosen;
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home.path()));
-        auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            // The later cases' PDF files go to a folder that stays.
+            report::rememberPdfFolder(m_pdfFolder.filePath(QStringLiteral("x.pdf")));
+        });
         report::PrinterList printers;
         printers.reach = report::Reach::Answered;
         printers.names = QStringList{QStringLiteral("office")};
@@ -398,6 +404,15 @@ private slots:
         D::type(QStringLiteral("{Enter}"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(offered(), QDir(chosen.path()).filePath(QStringLiteral("一覧.pdf")));
+        // A name alone goes there too.
+        report::PrintDialog again(printers, QStringLiteral("office"), QStringLiteral("一覧"), 5, nullptr);
+        QVERIFY(D::open(&again));
+        combo = again.findChild<QComboBox *>(QStringLiteral("printers"));
+        combo->setCurrentIndex(combo->count() - 1);
+        again.findChild<QLineEdit *>(QStringLiteral("filename"))->setText(QStringLiteral("y"));
+        D::type(QStringLiteral("{Enter}"));
+        QCOMPARE(again.result(), int(QDialog::Accepted));
+        QCOMPARE(again.choice().file, QDir(chosen.path()).filePath(QStringLiteral("y.pdf")));
     }
 
     // The print dialog by the keyboard alone, as the typing flows use it:

@@ -253,7 +253,7 @@ QString IppPrinters::start(const QString &name, const QStringList &papers, const
     const QByteArray out = QFile::encodeName(output);
     const QByteArray attributesOut = QFile::encodeName(attributesPath(output));
     const QByteArray copy = "#!/bin/sh\n"
-                            + (work.isEmpty() ? "env | grep '^IPP_' > '" + attributesOut + ".part' && mv '" + attributesOut
+                            + (work.isEmpty() ? "{ env | grep '^IPP_' || true; } > '" + attributesOut + ".part' && mv '" + attributesOut
                                                     + ".part' '" + attributesOut + "' && cp \"$1\" '" + out
                                                     + ".part' && mv '" + out + ".part' '" + out + "'\n"
                                               : work);

@@ -302,12 +302,16 @@ QString &pdfFolder()
 
 } // namespace
 
+QString proposedPdfFolder()
+{
+    return pdfFolder().isEmpty() ? QDir::homePath() : pdfFolder();
+}
+
 QString proposedPdfFile(const QString &title)
 {
     QString name = title.isEmpty() ? QStringLiteral("print") : title;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString folder = pdfFolder().isEmpty() ? QDir::homePath() : pdfFolder();
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    return QDir(proposedPdfFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
 void rememberPdfFolder(const QString &file)

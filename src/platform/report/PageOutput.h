@@ -36,6 +36,7 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
 // written: named after the title, in the folder a PDF file was last chosen
 // in (at first the user's home).
 QString proposedPdfFile(const QString &title);
+QString proposedPdfFolder();
 // The folder of `file` is proposed from now on.
 void rememberPdfFolder(const QString &file);
 

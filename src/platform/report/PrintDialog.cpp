@@ -379,7 +379,9 @@ bool PrintDialog::fileUsable()
     }
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    path = QFileInfo(path).absoluteFilePath();
+    // A name alone goes where the file was proposed, not into the folder
+    // the program happens to run in.
+    path = QDir::cleanPath(QDir(proposedPdfFolder()).absoluteFilePath(path));
     m_file->setText(path);
     const QFileInfo file(path);
     QString failure;

@@ -34,6 +34,9 @@ public:
     {
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
+        // Asked in the program's own words (mayReplace), as the print
+        // dialog asks for its PDF file.
+        setOption(QFileDialog::DontConfirmOverwrite);
     }
 
     void accept() override
@@ -44,6 +47,8 @@ public:
                         QString(), this);
             return;
         }
+        if (!chosen.isEmpty() && QFileInfo(chosen.first()).isFile() && !mayReplace(chosen.first(), this))
+            return;
         QFileDialog::accept();
     }
 
