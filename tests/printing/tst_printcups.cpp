@@ -588,8 +588,8 @@ private slots:
     }
 
     // Many copies are the print system's work: the document is made and
-    // sent once, whatever the number of copies, and reaches the printer's
-    // queue within seconds.
+    // sent once, whatever the number of copies, reaches the printer's queue
+    // within seconds, and the program's memory grows by about one copy's.
     void manyCopiesSentOnce()
     {
         QVX_NEED_CUPS(*m_cups);
@@ -598,6 +598,20 @@ private slots:
         for (int i = 0; i < 30; ++i)
             keys += m_keys.mid(1);
         clearOutput(kTwoSided);
+        // The process's peak memory from here on (writing 5 resets it).
+        const auto kilobytes = [](const QByteArray &field) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith(field))
+                    return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
+            return qint64(-1);
+        };
+        QFile peak(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1);
+        peak.close();
+        const qint64 before = kilobytes("VmRSS:");
         QElapsedTimer sent;
         DialogChoice choice{kTwoSided, {}, {}, 999, true, false};
         choice.sides = QStringLiteral("なし");
@@ -608,6 +622,8 @@ private slots:
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         QVERIFY(m_previewPages.size() >= 60);
         QVERIFY2(took < 10000, qPrintable(QStringLiteral("queued %1 ms after 印刷").arg(took)));
+        const qint64 grown = kilobytes("VmHWM:") - before;
+        QVERIFY2(before > 0 && grown < 100 * 1024, qPrintable(QStringLiteral("%1 kB more at most").arg(grown)));
         QVERIFY2(m_cups->waitForOutput(kTwoSided), "the job did not complete");
         QCOMPARE(m_cups->output(kTwoSided).pageTexts.size(), m_previewPages.size());
         QCOMPARE(m_cups->jobAttributes(kTwoSided).value(QStringLiteral("copies")), QStringLiteral("999"));
