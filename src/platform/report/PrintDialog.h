@@ -54,6 +54,9 @@ QPageRanges pageList(const QString &typed);
 // printer picked is asked about by PrintSystem while the dialog shows
 // 「調べています…」 and keeps answering. When the print system says
 // nothing in time, the dialog closes as cancelled with silent() true.
+// 印刷 closes it only once every page named is in the document and a PDF
+// file may be written where named (asked as a save box asks); what is
+// wrong is told with the dialog open, the box to mend focused.
 class PrintDialog : public QDialog {
     Q_OBJECT
 
