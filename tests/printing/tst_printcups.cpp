@@ -4,6 +4,7 @@
 // inkjet), reached the way a user reaches it, from the preview's 印刷...
 // through the print dialog. What comes out of the printer is compared with
 // the preview's pages: the paper, the pages and each page's text.
+#include "IppPrinters.h"
 #include "PrivateCups.h"
 #include "KeyNotation.h"
 #include "TestMain.h"
@@ -57,6 +58,10 @@ const QString kInkjet = QStringLiteral("inkjet");
 // the queue still offers A4, its own paper, and the printer refuses it.
 const QString kRefusing = QStringLiteral("refusing");
 const QString kLimited = QStringLiteral("limited"); // a quota of one page a day
+// An IPP Everywhere printer that prints on both sides, and the laser with
+// its duplex unit.
+const QString kTwoSided = QStringLiteral("twosided");
+const QString kDuplexLaser = QStringLiteral("duplexlaser");
 
 const QString kA4 = QStringLiteral("iso_a4_210x297mm");
 const QString kLetter = QStringLiteral("na_letter_8.5x11in");
@@ -254,7 +259,55 @@ class tst_PrintCups : public QObject {
     }
     QStringList previewTexts() { return previewFacts().pageTexts; }
 
-    void clearOutput(const QString &printer) { QFile::remove(m_cups->outputPath(printer)); }
+    void clearOutput(const QString &printer)
+    {
+        QFile::remove(m_cups->outputPath(printer));
+        QFile::remove(testsupport::IppPrinters::attributesPath(m_cups->outputPath(printer)));
+    }
+
+    // The sheets a printer puts out for the job it got last, as a printer
+    // makes them of the document and the job's attributes: on both sides
+    // where `sides` asks it ("1|2", a blank back "3|"), else one page a
+    // sheet ("1"); its copies, collated the document again on sheets of
+    // their own, not collated each sheet again. Pages are named by the
+    // preview page they show (0: none of them); the laser's, whose glyphs
+    // no longer say what they are, "p" for any page not blank.
+    QStringList sheetsPrinted(const QString &printer)
+    {
+        const bool textless = printer == kDuplexLaser;
+        QStringList preview = previewTexts();
+        for (QString &t : preview)
+            std::sort(t.begin(), t.end());
+        const testsupport::PdfFacts out = m_cups->output(printer);
+        QStringList pages;
+        for (qsizetype i = 0; i < out.pageTexts.size(); ++i) {
+            QString text = out.pageTexts[i];
+            std::sort(text.begin(), text.end());
+            if (textless)
+                pages << (out.inked.value(i) ? QStringLiteral("p") : QString());
+            else
+                pages << (text.isEmpty() ? QString() : QString::number(preview.indexOf(text) + 1));
+        }
+        const QHash<QString, QString> job = m_cups->jobAttributes(printer);
+        const int copies = qMax(1, job.value(QStringLiteral("copies"), QStringLiteral("1")).toInt());
+        const bool uncollated =
+            job.value(QStringLiteral("multiple-document-handling")) == QLatin1String("separate-documents-uncollated-copies")
+            || job.value(QStringLiteral("sheet-collate")) == QLatin1String("uncollated");
+        const bool twoSided = job.value(QStringLiteral("sides")).startsWith(QLatin1String("two-sided"));
+        QStringList sheets;
+        for (qsizetype i = 0; i < pages.size(); i += twoSided ? 2 : 1)
+            sheets << (twoSided ? pages[i] + QLatin1Char('|') + pages.value(i + 1) : pages[i]);
+        QStringList printed;
+        if (uncollated) {
+            for (const QString &sheet : sheets)
+                for (int c = 0; c < copies; ++c)
+                    printed << sheet;
+        } else {
+            for (int c = 0; c < copies; ++c)
+                printed += sheets;
+        }
+        return printed;
+    }
 
     void needPrinter(const QString &printer)
     {
@@ -286,6 +339,8 @@ private slots:
             addPrinter(kRefusing, Kind::IppEverywhere, {kLetter, kJisB5}, {kA4, kLetter, kJisB5});
             addPrinter(kLaser, Kind::PostScriptLaser);
             addPrinter(kInkjet, Kind::RasterInkjet);
+            addPrinter(kTwoSided, Kind::IppEverywhereTwoSided, {kA4, kLetter, kJisB5});
+            addPrinter(kDuplexLaser, Kind::PostScriptLaserTwoSided);
             QVERIFY(m_cups->addPrinter(kLimited));
             QVERIFY(!m_cups->run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kLimited, QStringLiteral("-o"),
                                                            QStringLiteral("job-quota-period=86400"), QStringLiteral("-o"),
@@ -468,6 +523,111 @@ private slots:
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QByteArray head = out.read(4096);
         QVERIFY2(head.contains(told), head.left(400).constData());
+    }
+
+    void copiesOnSheetsOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<QStringList>("sheets"); // not collated: the sheets in any order
+        for (const QString &printer : {kTwoSided, kDuplexLaser}) {
+            const QString kind = printer == kTwoSided ? QStringLiteral("IPP Everywhere, ") : QStringLiteral("PostScript laser, ");
+            QTest::newRow(qPrintable(kind + QStringLiteral("collated, long edge")))
+                << printer << "1-3" << 2 << true << "長辺綴じ" << QStringList{"1|2", "3|", "1|2", "3|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("collated, short edge, 3 copies")))
+                << printer << "1-3" << 3 << true << "短辺綴じ" << QStringList{"1|2", "3|", "1|2", "3|", "1|2", "3|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("one page, collated")))
+                << printer << "2" << 2 << true << "長辺綴じ" << QStringList{"2|", "2|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("not collated")))
+                << printer << "1-2" << 2 << false << "長辺綴じ" << QStringList{"1|2", "1|2"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("not collated, an odd count")))
+                << printer << "1-3" << 2 << false << "長辺綴じ" << QStringList{"1|2", "1|2", "3|", "3|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("one copy")))
+                << printer << "1-3" << 1 << true << "長辺綴じ" << QStringList{"1|2", "3|"};
+            QTest::newRow(qPrintable(kind + QStringLiteral("one side")))
+                << printer << "1-3" << 2 << true << "なし" << QStringList{"1", "2", "3", "1", "2", "3"};
+        }
+    }
+
+    // Copies printed on both sides: each copy starts on a sheet of its own,
+    // and no page is printed on both sides of one sheet, however the copies
+    // are ordered; the printer is told the sides chosen.
+    void copiesOnSheetsOfTheirOwn()
+    {
+        QVX_NEED_CUPS(*m_cups);
+        QFETCH(QString, printer);
+        needPrinter(printer);
+        QFETCH(QString, pages);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QString, sides);
+        QFETCH(QStringList, sheets);
+        clearOutput(printer);
+        DialogChoice choice{printer, {}, pages, copies, collate, false};
+        choice.sides = sides;
+        m_choice = choice;
+        printList(QStringLiteral("A4"), m_keys);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_cups->waitForOutput(printer), "the job did not complete");
+        const QHash<QString, QString> job = m_cups->jobAttributes(printer);
+        const QString keyword = sides == QStringLiteral("長辺綴じ")   ? QStringLiteral("two-sided-long-edge")
+                                : sides == QStringLiteral("短辺綴じ") ? QStringLiteral("two-sided-short-edge")
+                                                                      : QStringLiteral("one-sided");
+        QCOMPARE(job.value(QStringLiteral("sides")), keyword);
+        QStringList printed = sheetsPrinted(printer);
+        if (printer == kDuplexLaser)
+            sheets.replaceInStrings(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("p"));
+        if (!collate) {
+            std::sort(printed.begin(), printed.end());
+            std::sort(sheets.begin(), sheets.end());
+        }
+        QCOMPARE(printed, sheets);
+    }
+
+    // Many copies are the print system's work: the document is made and
+    // sent once, whatever the number of copies, reaches the printer's queue
+    // within seconds, and the program's memory grows by about one copy's.
+    void manyCopiesSentOnce()
+    {
+        QVX_NEED_CUPS(*m_cups);
+        needPrinter(kTwoSided);
+        QStringList keys{QString()};
+        for (int i = 0; i < 30; ++i)
+            keys += m_keys.mid(1);
+        clearOutput(kTwoSided);
+        // The process's peak memory from here on (writing 5 resets it).
+        const auto kilobytes = [](const QByteArray &field) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith(field))
+                    return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
+            return qint64(-1);
+        };
+        QFile peak(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1);
+        peak.close();
+        const qint64 before = kilobytes("VmRSS:");
+        QElapsedTimer sent;
+        DialogChoice choice{kTwoSided, {}, {}, 999, true, false};
+        choice.sides = QStringLiteral("なし");
+        choice.beforePrint = [&] { sent.start(); };
+        m_choice = choice;
+        printList(QStringLiteral("A4"), keys);
+        const qint64 took = sent.elapsed();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QVERIFY(m_previewPages.size() >= 60);
+        QVERIFY2(took < 10000, qPrintable(QStringLiteral("queued %1 ms after 印刷").arg(took)));
+        const qint64 grown = kilobytes("VmHWM:") - before;
+        QVERIFY2(before > 0 && grown < 100 * 1024, qPrintable(QStringLiteral("%1 kB more at most").arg(grown)));
+        QVERIFY2(m_cups->waitForOutput(kTwoSided), "the job did not complete");
+        QCOMPARE(m_cups->output(kTwoSided).pageTexts.size(), m_previewPages.size());
+        QCOMPARE(m_cups->jobAttributes(kTwoSided).value(QStringLiteral("copies")), QStringLiteral("999"));
+        QCOMPARE(sheetsPrinted(kTwoSided).size(), m_previewPages.size() * 999);
     }
 
     void queueTrouble_data()

@@ -10,6 +10,7 @@
 #include "model/Denpyo.h"
 #include "model/Shohin.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/report/PageOutput.h"
 #include "platform/report/PrintDialog.h"
 #include "platform/report/PreviewWidget.h"
 #include "printing/ListPrintSource.h"
@@ -26,6 +27,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -73,6 +76,7 @@ class tst_PrintDialogs : public QObject {
 
     testsupport::ProgramFolder m_folder;
     QList<QVector<report::Page>> m_previews;
+    QTemporaryDir m_pdfFolder; // where PDF files are proposed once one was chosen
 
     // What the fields of a GridForm printed on the first page of the last
     // preview.
@@ -370,6 +374,47 @@ private slots:
         QCOMPARE(list.sorts, 1);
     }
 
+    // The file offered is in the folder a PDF file was last chosen in, at
+    // first the user's home, never the program's own folder.
+    void pdfFileProposedWhereChosenLast()
+    {
+        QTemporaryDir home, chosen;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            // The later cases' PDF files go to a folder that stays.
+            report::rememberPdfFolder(m_pdfFolder.filePath(QStringLiteral("x.pdf")));
+        });
+        report::PrinterList printers;
+        printers.reach = report::Reach::Answered;
+        printers.names = QStringList{QStringLiteral("office")};
+        printers.states.resize(1);
+        const auto offered = [&] {
+            report::PrintDialog dialog(printers, QStringLiteral("office"), QStringLiteral("一覧"), 5, nullptr);
+            return dialog.findChild<QLineEdit *>(QStringLiteral("filename"))->text();
+        };
+        QCOMPARE(offered(), QDir(home.path()).filePath(QStringLiteral("一覧.pdf")));
+        D d;
+        report::PrintDialog dialog(printers, QStringLiteral("office"), QStringLiteral("一覧"), 5, nullptr);
+        QVERIFY(D::open(&dialog));
+        auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        combo->setCurrentIndex(combo->count() - 1);
+        dialog.findChild<QLineEdit *>(QStringLiteral("filename"))->setText(chosen.filePath(QStringLiteral("x.pdf")));
+        D::type(QStringLiteral("{Enter}"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(offered(), QDir(chosen.path()).filePath(QStringLiteral("一覧.pdf")));
+        // A name alone goes there too.
+        report::PrintDialog again(printers, QStringLiteral("office"), QStringLiteral("一覧"), 5, nullptr);
+        QVERIFY(D::open(&again));
+        combo = again.findChild<QComboBox *>(QStringLiteral("printers"));
+        combo->setCurrentIndex(combo->count() - 1);
+        again.findChild<QLineEdit *>(QStringLiteral("filename"))->setText(QStringLiteral("y"));
+        D::type(QStringLiteral("{Enter}"));
+        QCOMPARE(again.result(), int(QDialog::Accepted));
+        QCOMPARE(again.choice().file, QDir(chosen.path()).filePath(QStringLiteral("y.pdf")));
+    }
+
     // The print dialog by the keyboard alone, as the typing flows use it:
     // Alt with a caption's letter reaches its box, Enter prints, Esc
     // cancels; a page list that cannot be read keeps the dialog open.
@@ -388,6 +433,16 @@ private slots:
                                                     << "out.pdf, all, 1, collated" << "";
         QTest::newRow("Esc") << "{Alt+c}3{Esc}" << "" << "";
         QTest::newRow("a page list not read") << "{Alt+g}{Tab}x{Enter}" << "open" << "ページ指定が正しくありません";
+        // Every page named must be there: told before the dialog closes.
+        QTest::newRow("a page past the last") << "{Alt+g}{Tab}99{Enter}" << "open"
+                                             << "指定されたページはありません（5 ページまでです）。";
+        QTest::newRow("a range past the last") << "{Alt+g}{Tab}2-99{Enter}" << "open"
+                                              << "指定されたページはありません（5 ページまでです）。";
+        QTest::newRow("the last page") << "{Alt+g}{Tab}2-5{Enter}" << "office, 2-5, 1, collated" << "";
+        // Full-width forms, as typed with the input method on.
+        QTest::newRow("a full-width range") << "{Alt+g}{Tab}２－３{Enter}" << "office, 2-3, 1, collated" << "";
+        QTest::newRow("full-width pages") << "{Alt+g}{Tab}１，３{Enter}" << "office, 1,3, 1, collated" << "";
+        QTest::newRow("full-width copies") << "{Alt+c}３{Enter}" << "office, all, 3, collated" << "";
     }
 
     void printDialogKeys()
@@ -420,7 +475,84 @@ private slots:
         QCOMPARE(d.messages.size(), told.isEmpty() ? 0 : 1);
         if (!told.isEmpty())
             QVERIFY2(d.messages[0].text.contains(told), qPrintable(d.messages[0].text));
+        // A page list told about is there to be mended.
+        if (got == QLatin1String("open"))
+            QCOMPARE(D::focusName(), QStringLiteral("pagesLineEdit"));
         dialog.reject();
+    }
+
+    void pdfFileAsASaveBox_data()
+    {
+        QTest::addColumn<QString>("name"); // in a folder of the test's own
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("written"); // empty: the dialog stays open
+        QTest::addColumn<QString>("told");
+        const int yes = int(ui::Answer::Yes), no = int(ui::Answer::No);
+        QTest::newRow("a new file") << "new.pdf" << false << yes << "new.pdf" << "";
+        QTest::newRow("no extension") << "noext" << false << yes << "noext.pdf" << "";
+        QTest::newRow("a file there, replaced") << "old.pdf" << true << yes << "old.pdf"
+                                                << "old.pdf は既にあります。\r\n上書きしますか？";
+        QTest::newRow("a file there, kept") << "old.pdf" << true << no << ""
+                                            << "old.pdf は既にあります。\r\n上書きしますか？";
+        QTest::newRow("no extension, a file there") << "old" << true << no << ""
+                                                    << "old.pdf は既にあります。\r\n上書きしますか？";
+        QTest::newRow("a folder missing") << "none/out.pdf" << false << yes << ""
+                                          << "PDFファイルを保存できません。\r\n保存先のフォルダーがありません。";
+        QTest::newRow("a file for a folder") << "plain/out.pdf" << false << yes << ""
+                                             << "PDFファイルを保存できません。\r\n保存先のフォルダーがありません。";
+        QTest::newRow("a folder for the file") << "folder.pdf" << false << yes << ""
+                                               << "PDFファイルを保存できません。\r\n「folder.pdf」はフォルダーです。";
+    }
+
+    // PDF ファイルに出力 is checked as a save box checks its file, before
+    // the dialog closes and any page is made: a file there is replaced only
+    // when the user says so, ".pdf" ends a name without an extension, and a
+    // folder that cannot take the file is told with the dialog open.
+    void pdfFileAsASaveBox()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        QFETCH(QString, written);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString there = dir.filePath(name.endsWith(QLatin1String(".pdf")) ? name : name + QStringLiteral(".pdf"));
+        if (exists) {
+            QFile old(there);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        }
+        D d;
+        d.answer = ui::Answer(answer);
+        report::PrinterList printers;
+        printers.reach = report::Reach::Answered;
+        printers.names = QStringList{QStringLiteral("office")};
+        printers.states.resize(1);
+        report::PrintDialog dialog(printers, QStringLiteral("office"), QStringLiteral("一覧"), 5, nullptr);
+        QVERIFY(D::open(&dialog));
+        auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        D::type(QStringLiteral("{Alt+n}{End}{Alt+f}{Ctrl+a}"));
+        QTRY_VERIFY(file->hasFocus());
+        file->setText(dir.filePath(name));
+        D::type(QStringLiteral("{Enter}"));
+        QCOMPARE(d.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        if (written.isEmpty()) {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(D::focusName(), QStringLiteral("filename"));
+            dialog.reject();
+        } else {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.choice().file, dir.filePath(written));
+        }
+        if (exists) {
+            QFile old(there);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old"));
+        }
     }
 
     void printInfoSavesAll21Keys()

@@ -100,7 +100,7 @@ QString sizeOf(const QString &paper)
         .arg(qRound(wh.value(1).toDouble() * unit));
 }
 
-QByteArray attributes(const QStringList &papers)
+QByteArray attributes(const QStringList &papers, bool twoSided)
 {
     QStringList sizes, database;
     for (const QString &p : papers) {
@@ -125,12 +125,19 @@ QByteArray attributes(const QStringList &papers)
                           "ATTR collection media-col-default %7\n"
                           "ATTR mimeMediaType document-format-supported application/pdf,image/pwg-raster\n"
                           "ATTR keyword pwg-raster-document-type-supported black_1,sgray_8\n"
-                          "ATTR resolution pwg-raster-document-resolution-supported 300dpi\n")
+                          "ATTR resolution pwg-raster-document-resolution-supported 300dpi\n"
+                          "ATTR rangeOfInteger copies-supported 1-999\n"
+                          "ATTR integer copies-default 1\n"
+                          "ATTR keyword multiple-document-handling-supported "
+                          "separate-documents-uncollated-copies,separate-documents-collated-copies\n")
         .arg(names, papers.value(0), sizes.join(QLatin1Char(',')))
         .arg(kTopBottomMargin)
         .arg(kSideMargin)
         .arg(database.join(QLatin1Char(',')), database.value(0))
-        .toUtf8();
+        .toUtf8()
+        + (twoSided ? "ATTR keyword sides-supported one-sided,two-sided-long-edge,two-sided-short-edge\n"
+                      "ATTR keyword sides-default one-sided\n"
+                    : "");
 }
 
 // Whether the mDNS responder owns its name on the system bus `env` names.
@@ -234,28 +241,32 @@ bool IppPrinters::startResponder()
 }
 
 QString IppPrinters::start(const QString &name, const QStringList &papers, const QString &output,
-                           const QByteArray &work)
+                           const QByteArray &work, bool twoSided)
 {
     if (!m_skipReason.isEmpty())
         return QString();
     const QString folder = m_folder + QStringLiteral("/ipp-") + name;
     QDir().mkpath(folder + QStringLiteral("/spool"));
     const QString script = folder + QStringLiteral("/print.sh");
-    const QByteArray copy = "#!/bin/sh\n" + (work.isEmpty() ? "cp \"$1\" '" + QFile::encodeName(output) + ".part' && mv '" +
-                                                     QFile::encodeName(output) + ".part' '" +
-                                                     QFile::encodeName(output) + "'\n"
-                                               : work);
-    if (!writeFile(folder + QStringLiteral("/printer.conf"), attributes(papers))
+    // The job's attributes come first: the document's arrival says the job
+    // is there whole.
+    const QByteArray out = QFile::encodeName(output);
+    const QByteArray attributesOut = QFile::encodeName(attributesPath(output));
+    const QByteArray copy = "#!/bin/sh\n"
+                            + (work.isEmpty() ? "{ env | grep '^IPP_' || true; } > '" + attributesOut + ".part' && mv '" + attributesOut
+                                                    + ".part' '" + attributesOut + "' && cp \"$1\" '" + out
+                                                    + ".part' && mv '" + out + ".part' '" + out + "'\n"
+                                              : work);
+    if (!writeFile(folder + QStringLiteral("/printer.conf"), attributes(papers, twoSided))
         || !writeFile(script, copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                                          | QFile::ExeOther))
         return QString();
     const int port = freePort();
-    auto process = child(program("ippeveprinter"),
-                         {QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-n"), QStringLiteral("localhost"),
+    const QStringList arguments{QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-n"), QStringLiteral("localhost"),
                           QStringLiteral("-p"), QString::number(port), QStringLiteral("-a"),
                           folder + QStringLiteral("/printer.conf"), QStringLiteral("-d"), folder + QStringLiteral("/spool"),
-                          QStringLiteral("-c"), script, name},
-                         m_env, folder + QStringLiteral("/log"));
+                          QStringLiteral("-c"), script, name};
+    auto process = child(program("ippeveprinter"), arguments, m_env, folder + QStringLiteral("/log"));
     pollUntil([&] { return !process || process->state() != QProcess::Running || listens(port); }, 10000);
     if (!process || process->state() != QProcess::Running || !listens(port)) {
         end(process);

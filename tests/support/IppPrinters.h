@@ -30,11 +30,16 @@ public:
 
     // Starts a printer that takes the papers named (PWG names, its own paper
     // first) with 4-5 mm margins and PDF, copying what it prints to
-    // `output`; its URI, or an empty string. With `work`, each job runs
-    // that shell script instead (the document's file is its $1): one that
-    // exits with a status other than 0 makes the printer abort the job.
+    // `output` and the job's attributes as it got them (IPP_COPIES=2, one
+    // a line, as ippeveprinter hands them to its command) to
+    // attributesPath(output); its URI, or an empty string. With `work`,
+    // each job runs that shell script instead (the document's file is its
+    // $1): one that exits with a status other than 0 makes the printer
+    // abort the job. With `twoSided` it prints on both sides, on either
+    // binding.
     QString start(const QString &name, const QStringList &papers, const QString &output,
-                  const QByteArray &work = {});
+                  const QByteArray &work = {}, bool twoSided = false);
+    static QString attributesPath(const QString &output) { return output + QStringLiteral(".attributes"); }
     // Ends the printer at `uri`.
     void stop(const QString &uri);
 

@@ -60,7 +60,20 @@ PdfFacts readPostScript(const QString &path, const QString &word)
     const QString pdf = dir.filePath(QStringLiteral("drawn.pdf"));
     if (toolOutput(QStringLiteral("ps2pdf"), {path, pdf}).isNull())
         return {};
-    return readPdf(pdf, word);
+    PdfFacts facts = readPdf(pdf, word);
+    // A line of each page's ink coverage: "0.01234  0.01234  0.01234  0.01234 CMYK OK".
+    const QString coverage = toolOutput(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-"),
+                                                              QStringLiteral("-sDEVICE=inkcov"), path});
+    for (const QString &line : coverage.split(QLatin1Char('\n'))) {
+        const QStringList parts = line.simplified().split(QLatin1Char(' '));
+        if (parts.size() < 5 || parts[4] != QLatin1String("CMYK"))
+            continue;
+        double ink = 0;
+        for (int i = 0; i < 4; ++i)
+            ink += parts[i].toDouble();
+        facts.inked << (ink > 0);
+    }
+    return facts;
 }
 
 PdfFacts readPcl(const QString &path)

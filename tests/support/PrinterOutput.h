@@ -15,6 +15,9 @@ struct PdfFacts {
     // `word`, as drawn (0: not found): a page fitted to other paper draws
     // its words smaller.
     double wordHeight = 0;
+    // Whether each page bears ink, as Ghostscript draws it: known for a
+    // PostScript file only (its text is not), else empty.
+    QVector<bool> inked;
 };
 
 // A PDF file, as poppler's tools read it; wordHeight for `word`.
@@ -22,7 +25,7 @@ PdfFacts readPdf(const QString &path, const QString &word = QString());
 
 // A PostScript file, as Ghostscript draws it (through PDF, so that its
 // pages and their paper are read as above; the text only where its fonts
-// still say which characters their glyphs are).
+// still say which characters their glyphs are), and which pages bear ink.
 PdfFacts readPostScript(const QString &path, const QString &word = QString());
 
 // A PCL raster job, as an inkjet reads it: a page for each page size

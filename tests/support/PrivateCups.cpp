@@ -184,6 +184,7 @@ QString PrivateCups::skipReason(Kind kind) const
     switch (kind) {
     case Kind::PdfPrinter: return QString();
     case Kind::PostScriptLaser:
+    case Kind::PostScriptLaserTwoSided:
         if (!QFileInfo::exists(QLatin1String(kLaserProgram)))
             return QStringLiteral("the HP LaserJet PostScript drivers are not installed (printer-driver-postscript-hp)");
         return findTool(QStringLiteral("ps2pdf")).isEmpty()
@@ -194,6 +195,7 @@ QString PrivateCups::skipReason(Kind kind) const
                    ? QString()
                    : QStringLiteral("the Gutenprint drivers are not installed (printer-driver-gutenprint)");
     case Kind::IppEverywhere:
+    case Kind::IppEverywhereTwoSided:
         if (!m_ipp)
             m_ipp = std::make_unique<IppPrinters>(m_dir.filePath(QStringLiteral("ipp")));
         return m_ipp->skipReason();
@@ -210,19 +212,26 @@ bool PrivateCups::addPrinter(const QString &name, Kind kind, const QStringList &
     switch (kind) {
     case Kind::PdfPrinter: return addPrinter(name);
     case Kind::PostScriptLaser:
-    case Kind::RasterInkjet:
-        return !run(lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+    case Kind::PostScriptLaserTwoSided:
+    case Kind::RasterInkjet: {
+        QStringList arguments{QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                               QStringLiteral("file://") + outputPath(name), QStringLiteral("-m"),
-                              QLatin1String(kind == Kind::PostScriptLaser ? kLaserDriver : kInkjetDriver)})
-                    .isNull();
-    case Kind::IppEverywhere: {
-        const QString uri = m_ipp->start(name, queuePapers.isEmpty() ? papers : queuePapers, outputPath(name));
+                              QLatin1String(kind == Kind::RasterInkjet ? kInkjetDriver : kLaserDriver)};
+        if (kind == Kind::PostScriptLaserTwoSided)
+            arguments << QStringLiteral("-o") << QStringLiteral("HPOption_Duplexer=True");
+        return !run(lpadmin, arguments).isNull();
+    }
+    case Kind::IppEverywhere:
+    case Kind::IppEverywhereTwoSided: {
+        const bool twoSided = kind == Kind::IppEverywhereTwoSided;
+        const QString uri =
+            m_ipp->start(name, queuePapers.isEmpty() ? papers : queuePapers, outputPath(name), {}, twoSided);
         if (uri.isEmpty() || !addIppQueue(name, uri))
             return false;
         if (queuePapers.isEmpty())
             return true;
         m_ipp->stop(uri);
-        const QString changed = m_ipp->start(name, papers, outputPath(name));
+        const QString changed = m_ipp->start(name, papers, outputPath(name), {}, twoSided);
         m_ippUris.insert(name, changed);
         return !changed.isEmpty() && !run(lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-v"), changed}).isNull();
     }
@@ -277,19 +286,68 @@ bool PrivateCups::addIppQueue(const QString &name, const QString &uri)
 QString PrivateCups::outputPath(const QString &printer) const
 {
     const Kind kind = m_kinds.value(printer, Kind::PdfPrinter);
-    const char *ending = kind == Kind::PostScriptLaser ? ".ps" : kind == Kind::RasterInkjet ? ".pcl" : ".pdf";
+    const bool laser = kind == Kind::PostScriptLaser || kind == Kind::PostScriptLaserTwoSided;
+    const char *ending = laser ? ".ps" : kind == Kind::RasterInkjet ? ".pcl" : ".pdf";
     return m_dir.filePath(QStringLiteral("out/") + printer + QLatin1String(ending));
 }
 
 PdfFacts PrivateCups::output(const QString &printer, const QString &word) const
 {
     switch (m_kinds.value(printer, Kind::PdfPrinter)) {
-    case Kind::PostScriptLaser: return readPostScript(outputPath(printer), word);
+    case Kind::PostScriptLaser:
+    case Kind::PostScriptLaserTwoSided: return readPostScript(outputPath(printer), word);
     case Kind::RasterInkjet: return readPcl(outputPath(printer));
     case Kind::PdfPrinter:
-    case Kind::IppEverywhere: break;
+    case Kind::IppEverywhere:
+    case Kind::IppEverywhereTwoSided: break;
     }
     return readPdf(outputPath(printer), word);
+}
+
+QHash<QString, QString> PrivateCups::jobAttributes(const QString &printer) const
+{
+    QHash<QString, QString> attributes;
+    const Kind kind = m_kinds.value(printer, Kind::PdfPrinter);
+    if (kind == Kind::PostScriptLaser || kind == Kind::PostScriptLaserTwoSided) {
+        QFile ps(outputPath(printer));
+        if (!ps.open(QIODevice::ReadOnly))
+            return attributes;
+        const QString text = QString::fromLatin1(ps.readAll());
+        // The driver's setup: the copies the printer makes, whether it
+        // collates them, whether and how it prints on both sides.
+        static const QRegularExpression copies(QStringLiteral(R"(%RBINumCopies:\s*(\d+))"));
+        static const QRegularExpression collate(QStringLiteral(R"(<</Collate (true|false)>>)"));
+        static const QRegularExpression duplex(QStringLiteral(R"(<</Duplex (true|false)(?: /Tumble (true|false))?)"));
+        QString last;
+        for (auto it = copies.globalMatch(text); it.hasNext();)
+            last = it.next().captured(1);
+        attributes.insert(QStringLiteral("copies"), last.isEmpty() ? QStringLiteral("1") : last);
+        for (auto it = collate.globalMatch(text); it.hasNext();)
+            last = it.next().captured(1);
+        attributes.insert(QStringLiteral("multiple-document-handling"),
+                          last == QLatin1String("false") ? QStringLiteral("separate-documents-uncollated-copies")
+                                                         : QStringLiteral("separate-documents-collated-copies"));
+        QString sides = QStringLiteral("one-sided");
+        for (auto it = duplex.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            sides = m.captured(1) == QLatin1String("false") ? QStringLiteral("one-sided")
+                    : m.captured(2) == QLatin1String("true") ? QStringLiteral("two-sided-short-edge")
+                                                              : QStringLiteral("two-sided-long-edge");
+        }
+        attributes.insert(QStringLiteral("sides"), sides);
+        return attributes;
+    }
+    QFile file(IppPrinters::attributesPath(outputPath(printer)));
+    if (!file.open(QIODevice::ReadOnly))
+        return attributes;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (!line.startsWith("IPP_") || equals < 0)
+            continue;
+        const QString name = QString::fromUtf8(line.mid(4, equals - 4)).toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+        attributes.insert(name, QString::fromUtf8(line.mid(equals + 1)));
+    }
+    return attributes;
 }
 
 QStringList PrivateCups::pendingJobs() const

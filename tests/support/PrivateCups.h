@@ -53,6 +53,10 @@ public:
         IppEverywhere,  // added with -m everywhere; A4, Letter and JIS B5
         PostScriptLaser, // HP LaserJet 4250, Letter by default, custom sizes 216x360 to 612x1008 pt
         RasterInkjet,   // HP DeskJet 840C through Gutenprint, Letter by default
+        // The same printers printing on both sides too: the IPP Everywhere
+        // printer offering it, the laser with its duplex unit installed.
+        IppEverywhereTwoSided,
+        PostScriptLaserTwoSided,
     };
     // Empty when printers of that kind can be added here.
     QString skipReason(Kind kind) const;
@@ -72,6 +76,11 @@ public:
     // What the printer printed last: its pages' paper and, but from the
     // inkjet's raster, their text.
     PdfFacts output(const QString &printer, const QString &word = QString()) const;
+    // The attributes of the job a printer printed last, as it got them
+    // ("copies" -> "2", "sides" -> "two-sided-long-edge"): an IPP Everywhere
+    // printer's in IPP, the laser's copies, collation and sides as its
+    // PostScript sets them up, in IPP's names.
+    QHash<QString, QString> jobAttributes(const QString &printer) const;
     // Runs a CUPS tool (lpadmin, cupsdisable, cupsreject, lpstat ...) against
     // this scheduler; its output, or a null string when it failed.
     QString run(const QString &tool, const QStringList &arguments) const;

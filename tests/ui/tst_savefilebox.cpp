@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -15,6 +16,26 @@
 // to a name typed without one; cancelling gives the empty text.
 class tst_SaveFileBox : public QObject {
     Q_OBJECT
+
+    // Types `typed` as the name in a CSV save box and presses Enter; the
+    // file chosen. A box left open is cancelled.
+    QString typeIntoBox(const QString &typed, bool &stayedOpen, QString &nameAfter)
+    {
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = box->isVisible();
+            nameAfter = name->text();
+            if (stayedOpen)
+                box->reject();
+        });
+        return ui::chooseSaveFile({{QStringLiteral("ＣＳＶファイル (*.csv)")}, QStringLiteral("x"), QStringLiteral("csv")});
+    }
+
 private slots:
     void chosenPathTakesTheDefaultExtension_data()
     {
@@ -88,20 +109,7 @@ private slots:
         });
         bool stayedOpen = false;
         QString nameAfter;
-        QTimer::singleShot(0, this, [&] {
-            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(typed);
-            QTest::keyClick(name, Qt::Key_Return);
-            stayedOpen = box->isVisible();
-            nameAfter = name->text();
-            if (stayedOpen)
-                box->reject();
-        });
-        const QString path =
-            ui::chooseSaveFile({{QStringLiteral("ＣＳＶファイル (*.csv)")}, QStringLiteral("x"), QStringLiteral("csv")});
+        const QString path = typeIntoBox(typed, stayedOpen, nameAfter);
         ui::setMessageResponder({});
         QDir::setCurrent(before);
         if (chosen) {
@@ -117,6 +125,47 @@ private slots:
                                                           "半角英数字で251文字(全角文字は83文字)までです。")});
         }
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void aFileThereIsReplacedOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("replaced") << "old.csv" << int(ui::Answer::Yes) << true;
+        QTest::newRow("kept") << "old.csv" << int(ui::Answer::No) << false;
+        QTest::newRow("kept, extension added") << "old" << int(ui::Answer::No) << false;
+    }
+
+    // A file already there is replaced only when the user says so, asked in
+    // the program's own words (as every place that saves a file asks); No
+    // keeps the box open.
+    void aFileThereIsReplacedOnlyWhenAsked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, chosen);
+        QTemporaryDir dir;
+        QFile old(dir.filePath(QStringLiteral("old.csv")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QList<ui::MessageRequest> asked;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            asked << r;
+            return ui::Answer(answer);
+        });
+        bool stayedOpen = false;
+        QString nameAfter;
+        const QString path = typeIntoBox(typed, stayedOpen, nameAfter);
+        ui::setMessageResponder({});
+        QDir::setCurrent(before);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].text, QStringLiteral("old.csv は既にあります。\r\n上書きしますか？"));
+        QCOMPARE(asked[0].defaultAnswer, ui::Answer::No);
+        QCOMPARE(stayedOpen, !chosen);
+        QCOMPARE(QFileInfo(path).fileName(), chosen ? QStringLiteral("old.csv") : QString());
     }
 
     void cancelGivesNothing()

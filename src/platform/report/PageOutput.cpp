@@ -8,6 +8,8 @@
 #include "platform/ui/ProgressWindow.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QRawFont>
@@ -175,7 +177,7 @@ QByteArray mediaOf(const Page &first)
 
 // The job's options: the paper (none: the printer's own), the form's
 // orientation, each page at its own place (no fitting to the printable
-// area). Pages and copies are in the document already.
+// area). The pages chosen are in the document already.
 JobOptions jobOptions(const Page &first, const QByteArray &media)
 {
     JobOptions options{{"print-scaling", "none"},
@@ -183,6 +185,19 @@ JobOptions jobOptions(const Page &first, const QByteArray &media)
     if (!media.isEmpty())
         options.prepend({"media", media});
     return options;
+}
+
+// Copies made by the print system: its filters or the printer start each
+// copy on a sheet of its own when printing on both sides, and the document
+// is sent once however many copies are asked for. Collation is told both
+// in IPP's words and in the option name PostScript drivers read.
+void addJobCopies(JobOptions &options, const PrintChoice &choice)
+{
+    options.append({QByteArray("copies"), QByteArray::number(choice.copies)});
+    options.append({QByteArray("multiple-document-handling"),
+                    QByteArray(choice.collate ? "separate-documents-collated-copies"
+                                              : "separate-documents-uncollated-copies")});
+    options.append({QByteArray("Collate"), QByteArray(choice.collate ? "True" : "False")});
 }
 
 // Writes the pages at the indexes of `order`, in that order, one page a
@@ -197,23 +212,25 @@ public:
         m_writer.setTitle(title);
         m_writer.setCreator(QStringLiteral("Quorvex5"));
         if (!order.isEmpty())
-            m_writer.setPageLayout(layoutFor(pages[order.first()]));
+            m_writer.setPageLayout(layoutFor(pages[pageAt(0)]));
         m_painter.begin(&m_writer);
     }
 
     int done() const { return m_done; }
     int all() const { return int(m_order.size()); }
 
-    // Paints the next page; true once every page is painted.
+    // Paints the next page; true once every page is painted. A blank page
+    // is on the paper of the page before it.
     bool paintNext()
     {
         if (m_done < all()) {
-            const Page &page = m_pages[m_order[m_done]];
+            const Page &page = m_pages[pageAt(m_done)];
             if (m_done > 0) {
                 m_writer.setPageLayout(layoutFor(page));
                 m_writer.newPage();
             }
-            paintPage(m_painter, page, m_glyphs);
+            if (m_order[m_done] != kBlankPage)
+                paintPage(m_painter, page, m_glyphs);
             ++m_done;
         }
         return m_done == all();
@@ -228,6 +245,14 @@ public:
     }
 
 private:
+    // The page whose paper the order's entry at `at` is printed on.
+    int pageAt(int at) const
+    {
+        while (at > 0 && m_order[at] == kBlankPage)
+            --at;
+        return qMax(0, m_order[at]);
+    }
+
     const QVector<Page> &m_pages;
     const QVector<int> &m_order;
     QByteArray m_bytes;
@@ -267,6 +292,33 @@ void setPrinterMemory(PrinterMemory memory)
     printerMemory() = std::move(memory);
 }
 
+namespace {
+
+QString &pdfFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString proposedPdfFolder()
+{
+    return pdfFolder().isEmpty() ? QDir::homePath() : pdfFolder();
+}
+
+QString proposedPdfFile(const QString &title)
+{
+    QString name = title.isEmpty() ? QStringLiteral("print") : title;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QDir(proposedPdfFolder()).filePath(name + QStringLiteral(".pdf"));
+}
+
+void rememberPdfFolder(const QString &file)
+{
+    pdfFolder() = QFileInfo(file).absolutePath();
+}
+
 bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString &title, int current)
 {
     if (pages.isEmpty())
@@ -291,14 +343,13 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
         return false;
     }
     const PrintChoice choice = dialog.choice();
-    const QVector<int> order = printOrder(choice, count, current);
-    if (order.isEmpty()) {
+    if (chosenPages(choice, count, current).isEmpty()) {
         tell(QStringLiteral("指定されたページはありません（%1 ページまでです）。").arg(count), parent);
         return false;
     }
 
     if (choice.printer.isEmpty()) {
-        const QByteArray pdf = pdfWithProgress(pages, order, title, parent);
+        const QByteArray pdf = pdfWithProgress(pages, printOrder(choice, count, current), title, parent);
         if (pdf.isEmpty())
             return false;
         try {
@@ -330,12 +381,19 @@ bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString 
         // On the printer's own paper, as the form lies, not fitted to it.
         media = state->defaultMedia;
     }
-    const QByteArray pdf = pdfWithProgress(pages, order, title, parent);
-    if (pdf.isEmpty())
-        return false;
     JobOptions options = jobOptions(pages.first(), media);
     if (!choice.sides.isEmpty())
         options.append({"sides", choice.sides});
+    // A printer that takes fewer copies than asked gets them in the
+    // document, each copy on sheets of its own.
+    const bool jobCopies = choice.copies > 1 && choice.copies <= state->copiesMax;
+    const QVector<int> order = jobCopies ? chosenPages(choice, count, current)
+                                         : printOrder(choice, count, current, choice.sides.startsWith("two-sided"));
+    if (jobCopies)
+        addJobCopies(options, choice);
+    const QByteArray pdf = pdfWithProgress(pages, order, title, parent);
+    if (pdf.isEmpty())
+        return false;
     return handOver(name, *state, title, pdf, options, parent);
 }
 

@@ -24,11 +24,21 @@ void setPrinterMemory(PrinterMemory memory);
 // Asks for printer, pages and copies through the print dialog and
 // prints; `current` is the page a "current page" choice prints. The pages
 // come as the PDF that PDF保存 writes, handed to the printer as one job (or
-// written to the file chosen), on the form's own paper and orientation; a
+// written to the file chosen), on the form's own paper and orientation. The
+// copies are the job's, for the print system to make, where the printer
+// takes that many; otherwise, and in a file, they are in the document; a
 // progress window with キャンセル shows the pages done until then. False
 // when the user cancelled or nothing was printed (the user has been told).
 bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString &title = QString(),
                      int current = 0);
+
+// The PDF file proposed for pages titled `title`, wherever PDF files are
+// written: named after the title, in the folder a PDF file was last chosen
+// in (at first the user's home).
+QString proposedPdfFile(const QString &title);
+QString proposedPdfFolder();
+// The folder of `file` is proposed from now on.
+void rememberPdfFolder(const QString &file);
 
 // Copied and searched PDF text shows ideographs, not the radicals that share
 // their glyphs (see the definition).

@@ -298,11 +298,11 @@ void PreviewWidget::saveAsPdf()
 {
     if (pages().isEmpty())
         return;
-    const QString suggested = m_title.isEmpty() ? QString() : QDir::home().filePath(m_title + QStringLiteral(".pdf"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに保存"), suggested,
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに保存"),
+                                                      proposedPdfFile(m_title), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
+    rememberPdfFolder(path);
     try {
         savePdf(path);
     } catch (const text::TextFileError &e) {

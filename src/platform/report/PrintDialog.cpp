@@ -1,8 +1,14 @@
 #include "platform/report/PrintDialog.h"
 
+#include "platform/report/PageOutput.h"
 #include "platform/report/PrintReasons.h"
 #include "platform/report/PrinterSteps.h"
+#include "platform/text/FileFailure.h"
+#include "platform/text/TypedText.h"
+#include "platform/ui/EntryRule.h"
+#include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveFileBox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -10,7 +16,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +33,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -84,15 +95,14 @@ protected:
     }
 };
 
-QString pdfFileFor(QString title)
-{
-    title.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QDir::current().filePath((title.isEmpty() ? QStringLiteral("print") : title) + QStringLiteral(".pdf"));
-}
-
 } // namespace
 
-QVector<int> printOrder(const PrintChoice &choice, int count, int current)
+QPageRanges pageList(const QString &typed)
+{
+    return QPageRanges::fromString(text::halfWidthForm(typed).remove(QLatin1Char(' ')));
+}
+
+QVector<int> chosenPages(const PrintChoice &choice, int count, int current)
 {
     QVector<int> pages;
     switch (choice.range) {
@@ -109,16 +119,35 @@ QVector<int> printOrder(const PrintChoice &choice, int count, int current)
             pages << p;
         break;
     }
+    return pages;
+}
+
+QVector<int> printOrder(const PrintChoice &choice, int count, int current, bool twoSided)
+{
+    const QVector<int> pages = chosenPages(choice, count, current);
     const int copies = qMax(1, choice.copies);
+    if (copies == 1 || pages.isEmpty())
+        return pages;
+    // Each sheet's pages: one, or two on both sides (a blank back after an
+    // odd count, so that the next copy starts on a sheet of its own).
+    const int perSheet = twoSided ? 2 : 1;
+    QVector<QVector<int>> sheets;
+    for (qsizetype i = 0; i < pages.size(); i += perSheet) {
+        QVector<int> sheet = pages.mid(i, perSheet);
+        while (sheet.size() < perSheet)
+            sheet << kBlankPage;
+        sheets << sheet;
+    }
     QVector<int> order;
-    order.reserve(pages.size() * copies);
+    order.reserve(sheets.size() * perSheet * copies);
     if (choice.collate) {
         for (int c = 0; c < copies; ++c)
-            order += pages;
+            for (const QVector<int> &sheet : sheets)
+                order += sheet;
     } else {
-        for (int p : pages)
+        for (const QVector<int> &sheet : sheets)
             for (int c = 0; c < copies; ++c)
-                order << p;
+                order += sheet;
     }
     return order;
 }
@@ -151,7 +180,7 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("state"));
     m_state->setWordWrap(true);
-    m_file = new QLineEdit(pdfFileFor(title), this);
+    m_file = new QLineEdit(proposedPdfFile(title), this);
     m_file->setObjectName(QStringLiteral("filename"));
     auto *fileLabel = new QLabel(QStringLiteral("出力ファイル名(&F):"), this);
     fileLabel->setBuddy(m_file);
@@ -180,6 +209,9 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
     m_pages->setPlaceholderText(QStringLiteral("例: 1-3,5"));
     m_pages->setToolTip(QStringLiteral("ページまたはページの範囲をカンマで区切って指定します。範囲は二つの番号をハイフンで"
                                        "つないで指定します。例: 3,5-7,9 で 3、5、6、7、9 ページを印刷します。"));
+    // Full-width digits and signs, as typed with the input method on, are
+    // read as the half-width ones.
+    m_pages->setValidator(new ui::EntryRule(m_pages, true));
     m_pages->setEnabled(false);
     m_all->setChecked(true);
     auto *rangeGrid = new QGridLayout(rangeBox);
@@ -189,7 +221,7 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
     rangeGrid->addWidget(m_pages, 2, 1);
 
     auto *copiesBox = new QGroupBox(QStringLiteral("印刷部数"), this);
-    m_copies = new QSpinBox(copiesBox);
+    m_copies = new ui::HalfWidthBox<QSpinBox>(copiesBox);
     m_copies->setObjectName(QStringLiteral("copies"));
     m_copies->setRange(1, 999);
     auto *copiesLabel = new QLabel(QStringLiteral("印刷部数(&C):"), copiesBox);
@@ -231,10 +263,16 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
         button->installEventFilter(atOnce);
     connect(m_pageList, &QRadioButton::toggled, m_pages, &QWidget::setEnabled);
     connect(m_browse, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF ファイルに出力"), m_file->text(),
-                                                          QStringLiteral("PDF (*.pdf)"));
-        if (!path.isEmpty())
-            m_file->setText(path);
+        ui::SaveFileRequest request;
+        request.filters = QStringList{QStringLiteral("PDF (*.pdf)")};
+        request.fileName = m_file->text().trimmed();
+        request.defaultSuffix = QStringLiteral("pdf");
+        const QString path = ui::chooseSaveFile(request, this);
+        if (path.isEmpty())
+            return;
+        m_file->setText(path);
+        // The save box asked about a file already there.
+        m_agreed = path;
     });
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(kAnswerMs + kGraceMs);
@@ -310,20 +348,71 @@ void PrintDialog::showState(const PrinterState &state)
         m_sides->setCurrentIndex(side);
 }
 
-void PrintDialog::accept()
+bool PrintDialog::pagesExist()
 {
-    if (toFile() && m_file->text().trimmed().isEmpty()) {
-        tell(QStringLiteral("出力ファイル名を指定してください。"), this);
-        m_file->setFocus();
-        return;
-    }
-    if (m_pageList->isChecked() && QPageRanges::fromString(m_pages->text().remove(QLatin1Char(' '))).isEmpty()) {
+    const QPageRanges pages = pageList(m_pages->text());
+    if (pages.isEmpty()) {
         tell(QStringLiteral("ページ指定が正しくありません。\r\n「1-3,5」のように、ページの番号と範囲をカンマで区切って"
                             "指定してください（%1 ページまでです）。")
                  .arg(m_pageCount),
              this);
-        m_pages->setFocus();
+    } else if (pages.lastPage() > m_pageCount) {
+        tell(QStringLiteral("指定されたページはありません（%1 ページまでです）。").arg(m_pageCount), this);
+    } else {
+        return true;
+    }
+    m_pages->setFocus();
+    m_pages->selectAll();
+    return false;
+}
+
+// The PDF file is checked as a save box checks its name, before any page is
+// made: a name without an extension gets ".pdf", the folder must take a
+// new file, and a file already there is replaced only when the user says so.
+bool PrintDialog::fileUsable()
+{
+    QString path = m_file->text().trimmed();
+    if (path.isEmpty()) {
+        tell(QStringLiteral("出力ファイル名を指定してください。"), this);
+        m_file->setFocus();
+        return false;
+    }
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    // A name alone goes where the file was proposed, not into the folder
+    // the program happens to run in.
+    path = QDir::cleanPath(QDir(proposedPdfFolder()).absoluteFilePath(path));
+    m_file->setText(path);
+    const QFileInfo file(path);
+    QString failure;
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        failure = text::failureReason(folder.exists() ? ENOTDIR : ENOENT, path);
+    else if (const QString kind = text::nonFileKind(path); !kind.isEmpty())
+        failure = QStringLiteral("「%1」は%2です。").arg(file.fileName(), kind);
+    else if (::faccessat(AT_FDCWD, QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        failure = text::failureReason(errno, path);
+    if (!failure.isEmpty()) {
+        tell(QStringLiteral("PDFファイルを保存できません。\r\n") + failure, this);
+        m_file->setFocus();
+        return false;
+    }
+    if (path != m_agreed && !ui::mayReplace(path, this)) {
+        m_file->setFocus();
+        return false;
+    }
+    m_agreed = path;
+    return true;
+}
+
+void PrintDialog::accept()
+{
+    if (m_pageList->isChecked() && !pagesExist())
         return;
+    if (toFile()) {
+        if (!fileUsable())
+            return;
+        rememberPdfFolder(m_file->text());
     }
     QDialog::accept();
 }
@@ -339,7 +428,7 @@ PrintChoice PrintDialog::choice() const
         choice.range = PrintChoice::Range::Current;
     else if (m_pageList->isChecked())
         choice.range = PrintChoice::Range::Pages;
-    choice.pages = QPageRanges::fromString(m_pages->text().remove(QLatin1Char(' ')));
+    choice.pages = pageList(m_pages->text());
     choice.copies = m_copies->value();
     choice.collate = m_collate->isChecked();
     if (m_sides->isEnabled())

@@ -29,10 +29,24 @@ struct PrintChoice {
     QByteArray sides; // empty: the printer's own
 };
 
-// The pages a choice prints, in printing order, 0-based, of `count` pages
-// with `current` the page shown: each copy of them in turn when collated,
-// else each page as often as copies are asked for.
-QVector<int> printOrder(const PrintChoice &choice, int count, int current);
+// The pages a choice names, each once, in order, 0-based, of `count` pages
+// with `current` the page shown.
+QVector<int> chosenPages(const PrintChoice &choice, int count, int current);
+
+// A blank page in a printing order.
+constexpr int kBlankPage = -1;
+
+// The pages a choice prints with its copies made in the document, in
+// printing order: collated, each copy of the chosen pages in turn; else each
+// page as often as copies are asked for. Printed on both sides, each copy
+// starts on a sheet of its own (a blank back after an odd count) and copies
+// not collated are copies of each sheet, as a printer makes them: no page
+// shares a sheet with its own copy or with another copy's first page.
+QVector<int> printOrder(const PrintChoice &choice, int count, int current, bool twoSided = false);
+
+// A page list as the dialog reads it: full-width forms as half-width ones,
+// blanks ignored; empty when it cannot be read.
+QPageRanges pageList(const QString &typed);
 
 // The print dialog: the printers with their states (and a PDF file as the
 // last entry), the pages, the copies and, where the printer offers it,
@@ -40,6 +54,9 @@ QVector<int> printOrder(const PrintChoice &choice, int count, int current);
 // printer picked is asked about by PrintSystem while the dialog shows
 // 「調べています…」 and keeps answering. When the print system says
 // nothing in time, the dialog closes as cancelled with silent() true.
+// 印刷 closes it only once every page named is in the document and a PDF
+// file may be written where named (asked as a save box asks); what is
+// wrong is told with the dialog open, the box to mend focused.
 class PrintDialog : public QDialog {
     Q_OBJECT
 
@@ -58,6 +75,8 @@ private:
     void answered();
     void showState(const PrinterState &state);
     bool toFile() const;
+    bool pagesExist();
+    bool fileUsable();
 
     QComboBox *m_printers;
     QStandardItemModel *m_list;
@@ -75,6 +94,7 @@ private:
     QFutureWatcher<PrinterState> m_asking;
     QString m_asked;     // the printer m_asking is about
     QTimer m_deadline;   // runs while a question waits for its answer
+    QString m_agreed;    // a PDF file the user agreed to replace
     bool m_silent = false;
 };
 

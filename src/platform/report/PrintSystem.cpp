@@ -240,7 +240,7 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
                                     {"printer-state", "printer-is-accepting-jobs", "printer-state-reasons",
                                      "media-supported", "media-size-supported", "media-col-database", "media-default",
                                      "job-quota-period", "job-page-limit", "job-k-limit", "sides-supported",
-                                     "sides-default"});
+                                     "sides-default", "copies-supported"});
     if (!response) {
         state.reach = noAnswer(limit);
         return state;
@@ -265,6 +265,11 @@ PrinterState askPrinter(const QString &name, const CallLimit &limit)
         state.sides = keywords(response, "sides-supported");
         if (ipp_attribute_t *a = ippFindAttribute(response, "sides-default", IPP_TAG_KEYWORD))
             state.sidesDefault = ippGetString(a, 0, nullptr);
+        if (ipp_attribute_t *a = ippFindAttribute(response, "copies-supported", IPP_TAG_RANGE)) {
+            int upper = 1;
+            ippGetRange(a, 0, &upper);
+            state.copiesMax = qMax(1, upper);
+        }
     }
     ippDelete(response);
     return state;

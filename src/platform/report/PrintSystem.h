@@ -53,6 +53,9 @@ struct PrinterState {
     bool quota = false;      // the print system limits what a user prints on it
     QByteArrayList sides;    // sides-supported: one-sided, two-sided-long-edge ...
     QByteArray sidesDefault; // sides-default, may be empty
+    // The most copies a job may ask the printer for (copies-supported); 1:
+    // the copies must be in the document.
+    int copiesMax = 1;
 };
 
 // The printers the print system offers.

@@ -34,6 +34,9 @@ public:
     {
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
+        // Asked in the program's own words (mayReplace), as the print
+        // dialog asks for its PDF file.
+        setOption(QFileDialog::DontConfirmOverwrite);
     }
 
     void accept() override
@@ -44,6 +47,8 @@ public:
                         QString(), this);
             return;
         }
+        if (!chosen.isEmpty() && QFileInfo(chosen.first()).isFile() && !mayReplace(chosen.first(), this))
+            return;
         QFileDialog::accept();
     }
 
@@ -85,6 +90,15 @@ private:
 };
 
 } // namespace
+
+bool mayReplace(const QString &path, QWidget *parent)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    return showMessage(QStringLiteral("%1 は既にあります。\r\n上書きしますか？").arg(file.fileName()), Icon::Exclamation,
+                       Buttons::YesNo, Answer::No, QString(), parent) == Answer::Yes;
+}
 
 void setSaveFileResponder(SaveFileResponder r)
 {

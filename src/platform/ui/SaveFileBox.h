@@ -23,6 +23,11 @@ struct SaveFileRequest {
 // is refused in the box with a message, the box staying open.
 QString chooseSaveFile(const SaveFileRequest &request, QWidget *parent = nullptr);
 
+// Whether a file may be written at `path`: true when none is there yet or
+// the user agrees to replace it, asked as a save box asks
+// (「…は既にあります。上書きしますか？」, No the default).
+bool mayReplace(const QString &path, QWidget *parent = nullptr);
+
 // Tests answer save boxes through a responder instead of showing them.
 using SaveFileResponder = std::function<QString(const SaveFileRequest &)>;
 void setSaveFileResponder(SaveFileResponder responder); // empty: real boxes again
