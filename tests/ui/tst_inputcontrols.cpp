@@ -18,7 +18,9 @@
 #include "slips/SlipDialogParts.h"
 #include "TestMain.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -122,6 +124,8 @@ private slots:
     void dateBoxTakesAPasteWhole();
     void dateBoxKeepsTheInputMethodOut_data();
     void dateBoxKeepsTheInputMethodOut();
+    void dateBoxIsOneBoxToAssistiveTools_data();
+    void dateBoxIsOneBoxToAssistiveTools();
 };
 
 void TestInputControls::designedSettings_data()
@@ -948,6 +952,44 @@ void TestInputControls::dateBoxKeepsTheInputMethodOut()
     // Digits typed with the input method kept out still make the date.
     keynotation::type(QStringLiteral("20261206"), box);
     QCOMPARE(box->date(), QDate(2026, 12, 6));
+}
+
+// A screen reader finds a date box as it finds every spin box of the
+// program: one box that holds its date, the text part no box of its own
+// (Qt leaves a spin box's own line edit out of what assistive programs see,
+// and the date box's line edit, which guards its pastes, is that part).
+void TestInputControls::dateBoxIsOneBoxToAssistiveTools_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("date box") << "date box";
+    QTest::newRow("slip dialogs' date box") << "slip dialogs' date box";
+}
+
+void TestInputControls::dateBoxIsOneBoxToAssistiveTools()
+{
+    QFETCH(QString, kind);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    DateBox *box = kind == "date box" ? new DateBox(&window) : new slipdialog::DatePicker(&window);
+    auto *plain = new QDateEdit(&window);
+    layout->addWidget(box);
+    layout->addWidget(plain);
+    box->setDate(QDate(2026, 12, 10));
+    plain->setDisplayFormat(box->displayFormat());
+    plain->setDate(box->date());
+    QVERIFY(showActive(&window));
+    const auto parts = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QStringList roles;
+        for (int i = 0; iface && i < iface->childCount(); ++i)
+            roles << QString::number(iface->child(i)->role());
+        return roles;
+    };
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::SpinBox);
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("2026/12/10"));
+    QCOMPARE(parts(box), parts(plain));
 }
 
 QVX_TEST_MAIN(TestInputControls)

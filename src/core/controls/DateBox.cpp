@@ -67,6 +67,11 @@ DateBox::DateBox(QWidget *parent) : InputMethodSwitch(parent)
     // Every paste comes through the line edit's one door; its own menu,
     // which the box opens too, pastes through it as well.
     auto *edit = new ui::GuardedLineEdit(this);
+    // Under the name Qt gives a spin box's own line edit, by which its
+    // accessibility (and a style) tells the box's text part from a box of
+    // its own: a screen reader would find a second text box inside every
+    // date box.
+    edit->setObjectName(QStringLiteral("qt_spinbox_lineedit"));
     setLineEdit(edit);
     edit->setContextMenuPolicy(Qt::DefaultContextMenu);
     edit->setPasteRule([this](const QString &pasted, int) { return judgePasted(pasted); });
