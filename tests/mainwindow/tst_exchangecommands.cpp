@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
@@ -39,6 +40,9 @@ private slots:
     void slipsCopiedAndPastedWithKeys();
     void longPasteStopsWhereCancelled_data();
     void longPasteStopsWhereCancelled();
+    void longPasteKeepsTheWindowsTurning();
+    void pasteStoppedWhileReadingStoresNothing_data();
+    void pasteStoppedWhileReadingStoresNothing();
     void longCopyAndSaveRunBehindProgress_data();
     void longCopyAndSaveRunBehindProgress();
     void slipCopyTextIsExact_data();
@@ -59,6 +63,8 @@ private:
     void insertSlip(qint32 id, const QString &name, int lines);
     void insertCustomer(const QString &id, const QString &name);
     void insertShohin(const QString &id, const QString &name, double tanka);
+    // A copy of `copies` slips of five lines on the clipboard, in the list.
+    void copyManySlips(int copies);
     qint64 count(const QString &table) const;
     // Runs step on each editor the paste opens, in turn, and closes it.
     void onEditors(const std::function<void(QWidget *)> &step);
@@ -245,6 +251,99 @@ void tst_ExchangeCommands::longPasteStopsWhereCancelled()
     QCOMPARE(value(QStringLiteral("SELECT SUM(金額) FROM 明細テーブル WHERE 伝票番号 > 1")), 3500 * stoppedAt);
     // The list shows them.
     QCOMPARE(m_main.form->lvwList->rowCountShown(), 1 + stoppedAt);
+}
+
+void tst_ExchangeCommands::copyManySlips(int copies)
+{
+    insertSlip(1, QStringLiteral("甲商店"), 5);
+    open();
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    QGuiApplication::clipboard()->setText(clipboardtext::DenpyosText(QList<qint32>(copies, 1)));
+}
+
+// A paste of thousands of slips answers at once, as the other long
+// commands do: the windows' loop turns (a timer of the test every 100 ms
+// fires on time) from Ctrl+V on, through the reading of the text and into
+// the storing, behind the progress window, where the test stops it once a
+// few slips are stored (storing all of them would only wait for the disk).
+void tst_ExchangeCommands::longPasteKeepsTheWindowsTurning()
+{
+    const int copies = 3000;
+    const int stopAt = 20;
+    copyManySlips(copies);
+    QElapsedTimer clock;
+    QList<qint64> ticks;
+    QTimer timer;
+    timer.setInterval(100);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        ticks << clock.elapsed();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<ui::ProgressWindow *>(window);
+            if (progress && progress->isVisible() && progress->maximum() == copies && progress->value() >= stopAt) {
+                timer.stop();
+                progress->findChild<QPushButton *>()->click();
+            }
+        }
+    });
+    timer.start();
+    clock.start();
+    ticks << 0;
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_V, Qt::ControlModifier);
+    timer.stop();
+
+    QVERIFY2(!m_driver->messages.isEmpty(), "the paste said nothing");
+    const QString told = m_driver->messages.first().text;
+    QVERIFY2(told.startsWith(QStringLiteral("貼り付けを中止しました。")), qPrintable(told));
+    QVERIFY(count(QStringLiteral("伝票テーブル")) - 1 >= stopAt);
+    qint64 longest = 0;
+    for (qsizetype i = 1; i < ticks.size(); ++i)
+        longest = std::max(longest, ticks[i] - ticks[i - 1]);
+    QVERIFY2(longest <= 400, qPrintable(QStringLiteral("the windows stood still for %1 ms").arg(longest)));
+}
+
+void tst_ExchangeCommands::pasteStoppedWhileReadingStoresNothing_data()
+{
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("キャンセル") << false;
+    QTest::newRow("Esc") << true;
+}
+
+// Stopped while the copied text is still being read, a paste stores
+// nothing, not even the slips read by then, and says so.
+void tst_ExchangeCommands::pasteStoppedWhileReadingStoresNothing()
+{
+    QFETCH(bool, byEsc);
+    copyManySlips(300);
+    const QString reading = QStringLiteral("貼り付ける伝票を読んでいます...");
+    int stepsWhileReading = 0;
+    QTimer stop;
+    connect(&stop, &QTimer::timeout, this, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<ui::ProgressWindow *>(window);
+            if (!progress || !progress->isVisible() || progress->text() != reading)
+                continue;
+            // A few steps of reading first.
+            if (++stepsWhileReading < 5)
+                return;
+            stop.stop();
+            if (byEsc)
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                progress->findChild<QPushButton *>()->click();
+        }
+    });
+    stop.start(0);
+    ui::ProgressWindow::setShowAfterMs(0);
+    const int batch = recordsteps::batchSize();
+    recordsteps::setBatchSize(200);
+    QTest::keyClick(m_main.form->lvwList, Qt::Key_V, Qt::ControlModifier);
+    recordsteps::setBatchSize(batch);
+    ui::ProgressWindow::setShowAfterMs(ui::ProgressWindow::kShowAfterMs);
+
+    QCOMPARE(stepsWhileReading, 5);
+    QCOMPARE(m_driver->texts(), QStringList{QStringLiteral("貼り付けを中止しました。\n伝票を0件、貼り付けました。")});
+    QCOMPARE(count(QStringLiteral("伝票テーブル")), 1);
+    QCOMPARE(count(QStringLiteral("明細テーブル")), 5);
 }
 
 void tst_ExchangeCommands::longCopyAndSaveRunBehindProgress_data()

@@ -33,6 +33,8 @@
 #include <QtTest>
 #include <cstring>
 #include <sqlite3.h>
+
+#include <numeric>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -824,6 +826,92 @@ private slots:
             QCOMPARE(m_main.column().size(), kept.size());
         }
         QVERIFY(!connection().inTransaction());
+    }
+
+    // No batch of a deletion, its commit included, holds the windows longer
+    // than another step of the progress window: what the last commit took
+    // is kept from the next batch's work. Timed by a clock of the test's
+    // own, which each deleted slip and each commit move on.
+    void deletionBatchesCommitWithinTheStep_data()
+    {
+        QTest::addColumn<int>("slipMs");
+        QTest::addColumn<int>("commitMs");
+        QTest::newRow("quick commit") << 1 << 10;
+        QTest::newRow("commit as long as the work") << 2 << 40;
+        QTest::newRow("commit longer than a step") << 1 << 100;
+    }
+
+    void deletionBatchesCommitWithinTheStep()
+    {
+        QFETCH(int, slipMs);
+        QFETCH(int, commitMs);
+        const int slips = 200;
+        for (int i = 1; i <= slips; ++i)
+            insertSlip(i, 2);
+        m_main.open();
+        m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+        QList<int> all;
+        for (int row = 0; row < slips; ++row)
+            all << row;
+        m_main.selectRows(all);
+        struct Clock {
+            int slipMs;
+            int commitMs;
+            qint64 now = 0;
+            int inBatch = 0;
+            QList<qint64> spans; // each batch's work and commit
+            QList<int> sizes;
+            qint64 batchStart = 0;
+        } clock{slipMs, commitMs};
+        recordsteps::setClock([&clock] { return clock.now; });
+        sqlite3_update_hook(
+            connection().handle(),
+            [](void *c, int op, const char *, const char *table, sqlite3_int64) {
+                auto &k = *static_cast<Clock *>(c);
+                if (op == SQLITE_DELETE && std::strcmp(table, "伝票テーブル") == 0) {
+                    k.now += k.slipMs;
+                    ++k.inBatch;
+                }
+            },
+            &clock);
+        sqlite3_commit_hook(
+            connection().handle(),
+            [](void *c) {
+                auto &k = *static_cast<Clock *>(c);
+                k.now += k.commitMs;
+                k.spans << k.now - k.batchStart;
+                k.sizes << k.inBatch;
+                k.batchStart = k.now;
+                k.inBatch = 0;
+                return 0;
+            },
+            &clock);
+        m_answer = ui::Answer::Yes;
+        QTest::keyClick(m_main.form->lvwList, Qt::Key_Delete);
+        sqlite3_commit_hook(connection().handle(), nullptr, nullptr);
+        sqlite3_update_hook(connection().handle(), nullptr, nullptr);
+        recordsteps::setClock({});
+
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル")), 0);
+        QCOMPARE(std::accumulate(clock.sizes.begin(), clock.sizes.end(), 0), slips);
+        const QString seen = QStringLiteral("batches (slips, ms):") + [&] {
+            QString text;
+            for (qsizetype i = 0; i < clock.sizes.size(); ++i)
+                text += QStringLiteral(" %1/%2").arg(clock.sizes[i]).arg(clock.spans[i]);
+            return text;
+        }();
+        // Before any commit is known, the first batch works for half a step.
+        QVERIFY2(clock.spans.first() - commitMs <= recordsteps::kBatchMs / 2, qPrintable(seen));
+        for (qsizetype i = 1; i < clock.spans.size(); ++i) {
+            if (commitMs < recordsteps::kBatchMs) {
+                QVERIFY2(clock.spans[i] <= recordsteps::kBatchMs, qPrintable(seen));
+                // Not cut finer than the commit asks, but for the last.
+                if (i + 1 < clock.spans.size())
+                    QVERIFY2(clock.sizes[i] >= (recordsteps::kBatchMs - commitMs) / slipMs, qPrintable(seen));
+            } else {
+                QVERIFY2(clock.sizes[i] == 1, qPrintable(seen));
+            }
+        }
     }
 
     // A deletion compiles each statement it runs per slip once for the

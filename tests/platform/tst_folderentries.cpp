@@ -27,6 +27,10 @@ private slots:
         QTest::newRow("a folder on the way that may not be opened")
             << "parent 000" << "フォルダー(%1/parent)を開く権限がありません。";
         QTest::newRow("a symbolic link in a loop") << "loop" << "シンボリックリンクが循環していて、たどり着けません。";
+        QTest::newRow("a symbolic link to nothing")
+            << "dangling" << "シンボリックリンクの指す先(%1/moved)がありません。";
+        QTest::newRow("a symbolic link to nothing on the way")
+            << "dangling parent" << "%1/parentはシンボリックリンクで、その指す先(%1/moved)がありません。";
         QTest::newRow("a file in its place") << "file" << "フォルダーではなくファイルです。";
         QTest::newRow("a pipe in its place") << "fifo" << "フォルダーではなく名前付きパイプ(FIFO)です。";
         QTest::newRow("a file on the way") << "file parent" << "%1/parentはフォルダーではなくファイルです。";
@@ -41,7 +45,10 @@ private slots:
         const QString parent = dir.filePath(QStringLiteral("parent"));
         const QString folder = parent + QStringLiteral("/forms");
         const QByteArray folderName = QFile::encodeName(folder);
-        if (place == QLatin1String("file parent")) {
+        const QByteArray moved = QFile::encodeName(dir.filePath(QStringLiteral("moved")));
+        if (place == QLatin1String("dangling parent")) {
+            QCOMPARE(::symlink(moved.constData(), QFile::encodeName(parent).constData()), 0);
+        } else if (place == QLatin1String("file parent")) {
             QFile file(parent);
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else if (place != QLatin1String("missing")) {
@@ -55,9 +62,12 @@ private slots:
             QCOMPARE(::chmod(folderName.constData(), 0), 0);
         } else if (place == QLatin1String("parent 000")) {
             QCOMPARE(::chmod(QFile::encodeName(parent).constData(), 0), 0);
-        } else if (place == QLatin1String("loop") || place == QLatin1String("file") || place == QLatin1String("fifo")) {
+        } else if (place == QLatin1String("loop") || place == QLatin1String("file") || place == QLatin1String("fifo")
+                   || place == QLatin1String("dangling")) {
             QVERIFY(QDir(folder).removeRecursively());
-            if (place == QLatin1String("loop")) {
+            if (place == QLatin1String("dangling")) {
+                QCOMPARE(::symlink(moved.constData(), folderName.constData()), 0);
+            } else if (place == QLatin1String("loop")) {
                 QCOMPARE(::symlink(folderName.constData(), folderName.constData()), 0);
             } else if (place == QLatin1String("fifo")) {
                 QCOMPARE(::mkfifo(folderName.constData(), 0644), 0);

@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 #include "platform/report/PageFile.h"
 #include "platform/text/LineFile.h"
+#include "platform/ui/MessageBox.h"
 #include "printing/SeikyushoArchive.h"
 
 #include <QDir>
@@ -138,6 +139,29 @@ private slots:
         text::setFaultHook({});
     }
     void cleanup() { text::setFaultHook({}); }
+
+    // A month whose folder is a symbolic link to nothing (the archive
+    // moved, or on a disk not mounted) is no invoice: it is told, once
+    // however often the months are listed, with the folder and why, and
+    // the other months are listed.
+    void monthLinkedToNothingIsToldOnce()
+    {
+        registerInvoice(kOld);
+        const QDate linked(2024, 4, 20);
+        const QString month = QDir::cleanPath(seikyusho::invoiceFolder(kID, linked));
+        const QString moved = m_root.filePath(QStringLiteral("moved"));
+        QCOMPARE(::symlink(QFile::encodeName(moved).constData(), QFile::encodeName(month).constData()), 0);
+        QStringList notices;
+        ui::setMessageResponder([&](const ui::MessageRequest &r) {
+            notices << r.text;
+            return ui::Answer::Ok;
+        });
+        for (int visit = 0; visit < 2; ++visit)
+            QCOMPARE(seikyusho::invoiceDates(kID), QVector<QDate>{kDate});
+        ui::setMessageResponder({});
+        QCOMPARE(notices, QStringList{QStringLiteral("フォルダー(%1)を読み込めません。シンボリックリンクの指す先(%2)がありません。")
+                                          .arg(month, moved)});
+    }
 
     // A registration killed before any of the steps that change the disk
     // (the program killed, the power lost): once the archive is read

@@ -18,7 +18,9 @@
 #include "slips/SlipDialogParts.h"
 #include "TestMain.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -118,8 +120,12 @@ private slots:
     void titleLabelBand();
     void dateComposedByTheInputMethod_data();
     void dateComposedByTheInputMethod();
+    void dateBoxTakesAPasteWhole_data();
+    void dateBoxTakesAPasteWhole();
     void dateBoxKeepsTheInputMethodOut_data();
     void dateBoxKeepsTheInputMethodOut();
+    void dateBoxIsOneBoxToAssistiveTools_data();
+    void dateBoxIsOneBoxToAssistiveTools();
 };
 
 void TestInputControls::designedSettings_data()
@@ -829,6 +835,79 @@ void TestInputControls::dateComposedByTheInputMethod()
     QTEST(box->text(), "shown");
 }
 
+// Every date box (the date bar's, the slip editor's 納期, the invoice
+// window's, the filter's date condition: all DateBox; the slip dialogs'
+// with their empty date) takes a paste by every way into it through the
+// boxes' one paste rule: a date copied from a spreadsheet cell, its line
+// break and all, replaces the date whole; what is not one date changes
+// nothing and the note at the box says why.
+void TestInputControls::dateBoxTakesAPasteWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+    const QString refusedBreak = QStringLiteral("貼り付けできません：改行はこの欄に入力できません");
+    const struct {
+        const char *name;
+        QString pasted;
+        QString shown;
+        QString note;
+    } pastes[] = {
+        {"a cell with its line break", QStringLiteral("20261205\n"), QStringLiteral("2026/12/05"), QString()},
+        {"two cells", QStringLiteral("12\n34"), QStringLiteral("2026/12/10"), refusedBreak},
+        {"two dates", QStringLiteral("2026/12/01\n2026/12/31"), QStringLiteral("2026/12/10"), refusedBreak},
+        {"full-width with blanks and CR LF", QStringLiteral("　２０２６－１２－０５\r\n"), QStringLiteral("2026/12/05"),
+         QString()},
+        {"no such day", QStringLiteral("2026/13/45"), QStringLiteral("2026/12/10"),
+         QStringLiteral("貼り付けできません：「2026/13/45」は日付として読めません")},
+        {"a date in words", QStringLiteral("12月5日"), QStringLiteral("2026/12/10"),
+         QStringLiteral("貼り付けできません：「月」はこの欄に入力できません")},
+    };
+    for (const char *kind : {"date box", "slip dialogs' date box"}) {
+        for (const char *route : {"Ctrl+V", "Shift+Insert", "middle button", "menu"}) {
+            for (const auto &p : pastes)
+                QTest::addRow("%s, %s, %s", kind, route, p.name) << kind << route << p.pasted << p.shown << p.note;
+        }
+    }
+}
+
+void TestInputControls::dateBoxTakesAPasteWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, route);
+    QFETCH(QString, pasted);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (route == "middle button" && !clipboard->supportsSelection())
+        QSKIP("The platform has no selection to paste by the middle button.");
+    QWidget window;
+    window.resize(300, 200);
+    auto *layout = new QVBoxLayout(&window);
+    DateBox *box = kind == "date box" ? new DateBox(&window) : new slipdialog::DatePicker(&window);
+    layout->addWidget(box);
+    layout->addStretch();
+    box->setDate(QDate(2026, 12, 10));
+    QVERIFY(showActive(&window));
+    box->takeFocus();
+    clipboard->setText(pasted);
+    if (clipboard->supportsSelection())
+        clipboard->setText(pasted, QClipboard::Selection);
+    auto *edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(edit);
+    if (route == "Ctrl+V")
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    else if (route == "Shift+Insert")
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    else if (route == "middle button")
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(4, edit->height() / 2));
+    else
+        pasteByRoute(edit, route);
+    QTEST(box->text(), "shown");
+    auto *note = window.findChild<QLabel *>(QStringLiteral("boxNote"), Qt::FindDirectChildrenOnly);
+    QTEST(note && note->isVisible() ? note->text() : QString(), "note");
+}
+
 // Every date box asks the input method to stay out, as the ID and number
 // fields do, whatever the box went through: ibus and fcitx5 with mozc on
 // would compose the digits over the selected part of the date and keep the
@@ -873,6 +952,44 @@ void TestInputControls::dateBoxKeepsTheInputMethodOut()
     // Digits typed with the input method kept out still make the date.
     keynotation::type(QStringLiteral("20261206"), box);
     QCOMPARE(box->date(), QDate(2026, 12, 6));
+}
+
+// A screen reader finds a date box as it finds every spin box of the
+// program: one box that holds its date, the text part no box of its own
+// (Qt leaves a spin box's own line edit out of what assistive programs see,
+// and the date box's line edit, which guards its pastes, is that part).
+void TestInputControls::dateBoxIsOneBoxToAssistiveTools_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("date box") << "date box";
+    QTest::newRow("slip dialogs' date box") << "slip dialogs' date box";
+}
+
+void TestInputControls::dateBoxIsOneBoxToAssistiveTools()
+{
+    QFETCH(QString, kind);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    DateBox *box = kind == "date box" ? new DateBox(&window) : new slipdialog::DatePicker(&window);
+    auto *plain = new QDateEdit(&window);
+    layout->addWidget(box);
+    layout->addWidget(plain);
+    box->setDate(QDate(2026, 12, 10));
+    plain->setDisplayFormat(box->displayFormat());
+    plain->setDate(box->date());
+    QVERIFY(showActive(&window));
+    const auto parts = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QStringList roles;
+        for (int i = 0; iface && i < iface->childCount(); ++i)
+            roles << QString::number(iface->child(i)->role());
+        return roles;
+    };
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::SpinBox);
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("2026/12/10"));
+    QCOMPARE(parts(box), parts(plain));
 }
 
 QVX_TEST_MAIN(TestInputControls)

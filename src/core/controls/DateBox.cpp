@@ -2,9 +2,11 @@
 
 #include "core/DateValue.h"
 #include "platform/text/TypedText.h"
+#include "platform/ui/GuardedLineEdit.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
@@ -62,6 +64,17 @@ int keyOfCharacter(QChar c)
 
 DateBox::DateBox(QWidget *parent) : InputMethodSwitch(parent)
 {
+    // Every paste comes through the line edit's one door; its own menu,
+    // which the box opens too, pastes through it as well.
+    auto *edit = new ui::GuardedLineEdit(this);
+    // Under the name Qt gives a spin box's own line edit, by which its
+    // accessibility (and a style) tells the box's text part from a box of
+    // its own: a screen reader would find a second text box inside every
+    // date box.
+    edit->setObjectName(QStringLiteral("qt_spinbox_lineedit"));
+    setLineEdit(edit);
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+    edit->setPasteRule([this](const QString &pasted, int) { return judgePasted(pasted); });
     setInputMethodKeptOut(true);
     setInputMethodHints(Qt::ImhDate | Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
@@ -77,6 +90,34 @@ DateBox::~DateBox()
         m_popup->removeEventFilter(this);
         endTypedDate(calendarWidget());
     }
+}
+
+ui::PasteVerdict DateBox::judgePasted(const QString &pasted) const
+{
+    ui::PasteVerdict verdict = ui::judgePaste(pasted, -1, -1, [](QChar c) {
+        const QChar half = text::halfWidthForm(c);
+        const bool taken = (half >= QLatin1Char('0') && half <= QLatin1Char('9')) || half == QLatin1Char('/')
+                           || half == QLatin1Char('-') || half == QLatin1Char('.');
+        return taken ? half : QChar();
+    });
+    if (verdict.refused() || verdict.taken.isEmpty())
+        return verdict;
+    // The forms a date is typed in: "2026/12/05", "2026-12-05", "20261205".
+    QString text = verdict.taken;
+    text.replace(QLatin1Char('-'), QLatin1Char('/')).replace(QLatin1Char('.'), QLatin1Char('/'));
+    if (text.size() == 8 && !text.contains(QLatin1Char('/')))
+        text = text.left(4) + QLatin1Char('/') + text.mid(4, 2) + QLatin1Char('/') + text.mid(6);
+    const QDate day = parseDateTime(text).date();
+    if (!day.isValid() || day < minimumDate() || day > maximumDate())
+        return {QString(), QStringLiteral("貼り付けできません：「%1」は日付として読めません").arg(verdict.taken)};
+    return {day.toString(displayFormat()), QString(), true};
+}
+
+void DateBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu key comes to the box, which has the focus: the line edit's
+    // menu, whose paste keeps to the rule, as a click on it opens.
+    QCoreApplication::sendEvent(lineEdit(), event);
 }
 
 bool DateBox::calendarShown() const

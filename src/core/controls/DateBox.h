@@ -2,9 +2,11 @@
 
 #include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/InputMethodSwitch.h"
+#include "platform/ui/PasteRule.h"
 
 #include <QDateEdit>
 
+class QContextMenuEvent;
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -30,6 +32,13 @@ class QMouseEvent;
 // date's parts as the typed keys would, from the date as it was when the
 // input method began to compose (the text being composed shows in the box
 // meanwhile).
+//
+// A paste, by any way into the box (Ctrl+V, Shift+Insert, the middle
+// button, its menu), goes through the boxes' one paste rule (ui::judgePaste)
+// and replaces the whole date: blanks and line breaks at either end are left
+// out and full-width read as half-width, so that a spreadsheet's date cell
+// ("20261205" with its line break) gives its day; anything that is not one
+// date changes nothing and a note at the box says why.
 class DateBox : public ui::InputMethodSwitch<ui::HalfWidthBox<QDateEdit>> {
     Q_OBJECT
 public:
@@ -44,6 +53,10 @@ public:
     // has the focus already (no focus event comes then).
     void takeFocus();
 
+    // What the box makes of a paste: the date in the box's format, to go in
+    // over the whole text, or the reason it is refused.
+    ui::PasteVerdict judgePasted(const QString &pasted) const;
+
 signals:
     // The calendar closed: a day was picked (also the day already shown) or
     // it closed without a pick.
@@ -56,6 +69,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -281,17 +281,45 @@ QString ShohinsText(const QStringList &shohinIDs)
 
 std::optional<std::vector<std::unique_ptr<Denpyo>>> DenpyosFromText(const QString &text)
 {
-    std::optional<QList<RecordTable>> records = read(text, kDenpyo);
-    if (!records)
-        return std::nullopt;
-    std::vector<std::unique_ptr<Denpyo>> slips;
-    for (RecordTable &record : *records) {
-        std::unique_ptr<Denpyo> slip = DenpyoFromClipData(record);
-        if (!slip)
-            return std::nullopt;
-        slips.push_back(std::move(slip));
+    DenpyosTextReader reader(text);
+    while (!reader.read()) {
     }
-    return slips;
+    return reader.take();
+}
+
+DenpyosTextReader::DenpyosTextReader(const QString &text) : m_lines(std::make_unique<RecordsReader>(text, kDenpyo)) {}
+
+DenpyosTextReader::~DenpyosTextReader() = default;
+
+bool DenpyosTextReader::read()
+{
+    if (m_refused)
+        return true;
+    if (!m_linesRead) {
+        m_linesRead = m_lines->readLines();
+        m_refused = m_lines->refused();
+        return m_refused;
+    }
+    QList<RecordTable> &records = m_lines->records();
+    const int total = int(records.size());
+    for (const recordsteps::Batch batch(m_done, total); batch.takes(m_done); ++m_done) {
+        std::unique_ptr<Denpyo> slip = DenpyoFromClipData(records[m_done]);
+        if (!slip) {
+            m_refused = true;
+            return true;
+        }
+        // The record's table is not needed again.
+        records[m_done] = RecordTable();
+        m_slips.push_back(std::move(slip));
+    }
+    return m_done >= total;
+}
+
+std::optional<std::vector<std::unique_ptr<Denpyo>>> DenpyosTextReader::take()
+{
+    if (m_refused)
+        return std::nullopt;
+    return std::move(m_slips);
 }
 
 std::optional<QList<Customer>> CustomersFromText(const QString &text)

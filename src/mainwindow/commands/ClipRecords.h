@@ -18,6 +18,8 @@ class DenpyoReader;
 // makes of a text. Nothing here touches the clipboard or stores a record.
 namespace clipboardtext {
 
+class RecordsReader;
+
 // Record number's lines, each ended by CR LF, without the header.
 QString DenpyoToClipText(qint32 number, const Denpyo &slip);
 // The same lines appended to text.
@@ -60,6 +62,27 @@ private:
 // reading rules, or because a value does not convert or a slip lacks one of
 // the line items it counts.
 std::optional<std::vector<std::unique_ptr<Denpyo>>> DenpyosFromText(const QString &text);
+
+// DenpyosFromText a batch at a time, so that a window can run between two
+// batches and the user can stop the reading: the lines first, then the
+// slips they make.
+class DenpyosTextReader {
+public:
+    explicit DenpyosTextReader(const QString &text);
+    ~DenpyosTextReader();
+    // Reads the next batch (see recordsteps::Batch); true once the whole
+    // text is read or refused.
+    bool read();
+    // The slips, once read() has answered true; nullopt when refused.
+    std::optional<std::vector<std::unique_ptr<Denpyo>>> take();
+
+private:
+    std::unique_ptr<RecordsReader> m_lines;
+    bool m_linesRead = false;
+    bool m_refused = false;
+    int m_done = 0;
+    std::vector<std::unique_ptr<Denpyo>> m_slips;
+};
 std::optional<QList<Customer>> CustomersFromText(const QString &text);
 std::optional<QList<Shohin>> ShohinsFromText(const QString &text);
 

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <optional>
+
 namespace {
 
 const QString kDenpyo = QStringLiteral("伝票");
@@ -121,25 +123,56 @@ void CopyShohins(frmMainForm &form)
 
 bool PasteDenpyos(QWidget *parent, QString *firstPasted)
 {
-    auto slips = clipboardtext::DenpyosFromText(clipboardText());
-    if (!slips) {
+    // A copy of thousands of slips is read and checked a batch of lines,
+    // then of slips, a step; nothing is stored before the whole text is
+    // known good, so that キャンセル meanwhile stores nothing. Then each slip
+    // is its own transaction with its own wait for the disk, one step:
+    // キャンセル keeps the slips stored by then.
+    std::optional<clipboardtext::DenpyosTextReader> reader;
+    std::optional<std::vector<std::unique_ptr<Denpyo>>> slips;
+    std::optional<SlipPaste> paste;
+    bool refused = false;
+    ui::ProgressWindow progress(QStringLiteral("貼り付け"), QStringLiteral("貼り付ける伝票を読んでいます..."), parent);
+    progress.setMaximum(0);
+    const auto showStored = [&] {
+        const int stored = paste->result().stored;
+        progress.setText(QStringLiteral("伝票を貼り付けています... %1 / %2 件").arg(stored).arg(paste->count()));
+        progress.setValue(stored);
+    };
+    const bool whole = progress.runShownLate([&] {
+        if (!reader) {
+            // Under the busy pointer already: another program's copy of
+            // thousands of slips takes a while to come over.
+            reader.emplace(clipboardText());
+            return false;
+        }
+        if (!paste) {
+            if (!reader->read())
+                return false;
+            slips = reader->take();
+            if (!slips) {
+                refused = true;
+                return true;
+            }
+            paste.emplace(*slips);
+            progress.setMaximum(paste->count());
+            showStored();
+            return paste->finished();
+        }
+        paste->storeNext();
+        showStored();
+        return paste->finished();
+    });
+    if (refused) {
         showRefusal(kDenpyo, parent);
         return false;
     }
-    // Each slip is its own transaction with its own wait for the disk, one
-    // step of the progress window: a paste of thousands takes a while, and
-    // キャンセル keeps the slips stored by then.
-    SlipPaste paste(*slips);
-    ui::ProgressWindow progress(QStringLiteral("貼り付け"), QString(), parent);
-    progress.setMaximum(paste.count());
-    const bool whole = progress.runShownLate([&] {
-        paste.storeNext();
-        const int stored = paste.result().stored;
-        progress.setText(QStringLiteral("伝票を貼り付けています... %1 / %2 件").arg(stored).arg(paste.count()));
-        progress.setValue(stored);
-        return paste.finished();
-    });
-    const SlipPasteResult &result = paste.result();
+    if (!paste) {
+        ui::showMessage(slipPasteStoppedMessage(0), ui::Icon::Information, ui::Buttons::Ok, ui::Answer::Ok, QString(),
+                        parent);
+        return false;
+    }
+    const SlipPasteResult &result = paste->result();
     if (firstPasted && result.stored > 0)
         *firstPasted = DenpyoListRows::numberText(result.firstNumber);
     if (!whole) {

@@ -2,6 +2,7 @@
 
 #include "core/DateValue.h"
 #include "core/Routines.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "masters/DecimalText.h"
 #include "platform/text/Cp932.h"
 
@@ -217,49 +218,84 @@ QString header(const QString &kind, qint32 count)
     return kFirstLine + kCrLf + kKindLine + kind + kCrLf + kCountLine + QString::number(count) + kCrLf;
 }
 
-std::optional<QList<RecordTable>> read(const QString &clipText, const QString &kind)
+RecordsReader::RecordsReader(const QString &text, const QString &kind) : m_text(text), m_kind(kind) {}
+
+bool RecordsReader::refuse()
 {
-    QString text = text::toCp932Form(clipText);
-    text.remove(QChar(0));
-    const QStringList lines = text.split(kCrLf);
-    if (lines.size() < 3 || lines.at(0) != kFirstLine || lines.at(1) != kKindLine + kind
-        || !lines.at(2).startsWith(kCountLine))
-        return std::nullopt;
+    m_refused = true;
+    m_records.clear();
+    return true;
+}
+
+bool RecordsReader::begin()
+{
+    // The lines are views of the one text, put in their CP932 form one by
+    // one as they are read: a form of the whole text, or a text per line
+    // made at once, would hold the windows as long as the reading itself.
+    m_text.remove(QChar(0));
+    m_lines = QStringView(m_text).split(kCrLf);
+    const auto line = [this](qsizetype i) { return text::toCp932Form(m_lines.at(i).toString()); };
+    if (m_lines.size() < 3 || line(0) != kFirstLine || line(1) != kKindLine + m_kind
+        || !line(2).startsWith(kCountLine))
+        return refuse();
     // A copy counts its records as a database numbers slips, in 32 bits.
     const std::optional<qint64> count =
-        wholeNumber(lines.at(2).mid(kCountLine.size()), 0, std::numeric_limits<qint32>::max());
+        wholeNumber(line(2).mid(kCountLine.size()), 0, std::numeric_limits<qint32>::max());
     // Every counted record needs a line of its own: a larger count is
     // refused here, before a table is made for each record it claims.
-    if (!count || *count > lines.size() - 3)
-        return std::nullopt;
+    if (!count || *count > m_lines.size() - 3)
+        return refuse();
+    m_count = *count;
+    m_records.resize(m_count);
+    m_next = 3;
+    return false;
+}
 
-    QList<RecordTable> records(*count);
-    for (qsizetype i = 3; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+bool RecordsReader::readLines()
+{
+    if (m_refused)
+        return true;
+    if (m_next < 0)
+        return begin();
+    const int total = int(m_lines.size());
+    for (const recordsteps::Batch batch(int(m_next), total); batch.takes(int(m_next)); ++m_next) {
+        const QString line = text::toCp932Form(m_lines.at(m_next).toString());
         const qsizetype slash = line.indexOf(QLatin1Char('/'));
         if (slash < 0)
             continue;
         const std::optional<qint64> number = wholeNumber(line.left(slash), std::numeric_limits<qint32>::min(),
                                                          std::numeric_limits<qint32>::max());
         if (!number)
-            return std::nullopt;
-        if (*number < 1 || *number > *count)
+            return refuse();
+        if (*number < 1 || *number > m_count)
             continue;
         const qsizetype separator = line.indexOf(QStringLiteral("//"));
         if (separator < 0)
-            return std::nullopt;
+            return refuse();
         const QString key = separator > slash ? line.mid(slash + 1, separator - slash - 1) : QString();
         if (fnTrimBlanks(key).isEmpty())
             continue;
         const qsizetype index = *number - 1;
-        if (records.at(index).contains(key))
-            return std::nullopt;
-        records[index].insert(key, line.mid(separator + 2));
+        if (m_records.at(index).contains(key))
+            return refuse();
+        m_records[index].insert(key, line.mid(separator + 2));
     }
-    for (const RecordTable &record : records)
+    if (m_next < total)
+        return false;
+    for (const RecordTable &record : std::as_const(m_records))
         if (record.isEmpty())
-            return std::nullopt;
-    return records;
+            return refuse();
+    return true;
+}
+
+std::optional<QList<RecordTable>> read(const QString &text, const QString &kind)
+{
+    RecordsReader reader(text, kind);
+    while (!reader.readLines()) {
+    }
+    if (reader.refused())
+        return std::nullopt;
+    return std::move(reader.records());
 }
 
 QString refusalMessage(const QString &kind)

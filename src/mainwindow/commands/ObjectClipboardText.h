@@ -89,6 +89,34 @@ QString header(const QString &kind, qint32 count);
 // NUL characters, as typed text is.
 std::optional<QList<RecordTable>> read(const QString &text, const QString &kind);
 
+// read() a batch of lines at a time, so that a window can run between two
+// batches: a copy of thousands of slips is hundreds of thousands of lines.
+class RecordsReader {
+public:
+    RecordsReader(const QString &text, const QString &kind);
+    RecordsReader(const RecordsReader &) = delete;
+    RecordsReader &operator=(const RecordsReader &) = delete;
+
+    // Reads the next batch of lines (see recordsteps::Batch); true once
+    // the whole text is read or refused.
+    bool readLines();
+    bool refused() const { return m_refused; }
+    // The record tables, once the whole text is read and not refused.
+    QList<RecordTable> &records() { return m_records; }
+
+private:
+    bool begin();
+    bool refuse();
+
+    QString m_text;
+    const QString m_kind;
+    QList<QStringView> m_lines;
+    qsizetype m_next = -1; // -1: the header is not read yet
+    qint64 m_count = 0;
+    bool m_refused = false;
+    QList<RecordTable> m_records;
+};
+
 // "クリップボードに伝票のコピーがないか、または、フォーマットが不正です。"
 QString refusalMessage(const QString &kind);
 

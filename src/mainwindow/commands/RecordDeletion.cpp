@@ -108,20 +108,22 @@ bool deleteSelected(frmMainForm &form, const DeletionKind &kind)
         return false;
 
     // A batch of records a step, each batch one transaction synced to disk
-    // once rather than once per record. Each record is a part of it: one
-    // that cannot be deleted is passed over whole while the others go, and
-    // a crash before the commit leaves every record of the batch whole.
-    // キャンセル keeps the batches committed by then.
+    // once rather than once per record, the wait for the disk within the
+    // step's time. Each record is a part of it: one that cannot be deleted
+    // is passed over whole while the others go, and a crash before the
+    // commit leaves every record of the batch whole. キャンセル keeps the
+    // batches committed by then.
     QStringList failed;
     int done = 0;
     int deleted = 0;
     const DeleteOne deleteOne = kind.deleter();
+    recordsteps::CommittedBatches batches;
     std::exception_ptr failure;
     const auto deleteBatch = [&] {
         try {
             db::Transaction transaction(connection());
             QStringList batchFailed;
-            const recordsteps::Batch batch(done, keys.size());
+            const recordsteps::Batch batch = batches.next(done, int(keys.size()));
             int end = done;
             for (; batch.takes(end); ++end) {
                 const QString &key = keys[end];
@@ -140,7 +142,7 @@ bool deleteSelected(frmMainForm &form, const DeletionKind &kind)
                 if (!gone)
                     batchFailed << (reason.isEmpty() ? key : key + QStringLiteral("  ") + reason);
             }
-            transaction.commit();
+            batches.commit([&transaction] { transaction.commit(); });
             deleted += end - done - batchFailed.size();
             failed += batchFailed;
             done = end;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ProgressWindow.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace recordsteps {
@@ -12,6 +14,12 @@ int &batch()
 {
     static int records = 0;
     return records;
+}
+
+std::function<qint64()> &clock()
+{
+    static std::function<qint64()> own;
+    return own;
 }
 
 } // namespace
@@ -26,7 +34,25 @@ void setBatchSize(int records)
     batch() = records;
 }
 
-Batch::Batch(int done, int total) : m_first(done), m_end(total), m_timed(batchSize() <= 0), m_time(kBatchMs)
+qint64 clockMs()
+{
+    if (const auto &own = clock())
+        return own();
+    static const QElapsedTimer steady = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return steady.elapsed();
+}
+
+void setClock(std::function<qint64()> own)
+{
+    clock() = std::move(own);
+}
+
+Batch::Batch(int done, int total, int budgetMs)
+    : m_first(done), m_end(total), m_timed(batchSize() <= 0), m_start(clockMs()), m_budget(budgetMs)
 {
     if (batchSize() > 0)
         m_end = std::min(total, done + batchSize());
@@ -34,7 +60,19 @@ Batch::Batch(int done, int total) : m_first(done), m_end(total), m_timed(batchSi
 
 bool Batch::takes(int next) const
 {
-    return next < m_end && (!m_timed || next == m_first || !m_time.hasExpired());
+    return next < m_end && (!m_timed || next == m_first || clockMs() - m_start < m_budget);
+}
+
+Batch CommittedBatches::next(int done, int total) const
+{
+    return Batch(done, total, int(std::max<qint64>(0, kBatchMs - m_commitMs)));
+}
+
+void CommittedBatches::commit(const std::function<void()> &commit)
+{
+    const qint64 start = clockMs();
+    commit();
+    m_commitMs = clockMs() - start;
 }
 
 bool run(QWidget *parent, const QString &title, const QString &counting, int total, const std::function<int()> &step)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include <QtGlobal>
 #include <QString>
 
 #include <functional>
@@ -22,19 +22,42 @@ constexpr int kBatchMs = 80;
 int batchSize();
 void setBatchSize(int records);
 
+// The time the batches go by, in milliseconds: the steady clock as the
+// program runs; a test sets a clock of its own, to see how the batches are
+// cut without depending on the machine's speed (empty: the steady clock).
+qint64 clockMs();
+void setClock(std::function<qint64()> clock);
+
 // The records of one batch, from `done` on, never past `total`: as many as
-// kBatchMs allows, at least one, or batchSize() when it is set.
+// kBatchMs allows (or `budgetMs`), at least one, or batchSize() when it is
+// set.
 class Batch {
 public:
-    Batch(int done, int total);
+    Batch(int done, int total, int budgetMs = kBatchMs);
     // Whether the record `next` still belongs to the batch.
     bool takes(int next) const;
 
 private:
-    const int m_first;
+    int m_first;
     int m_end;
-    const bool m_timed;
-    const QDeadlineTimer m_time;
+    bool m_timed;
+    qint64 m_start;
+    int m_budget;
+};
+
+// Batches that each end with a commit, which waits for the disk (a
+// deletion's transaction): the commit is part of the batch's time. Each
+// batch's work is given what kBatchMs leaves after the last commit, so
+// that work and commit together hold the windows no longer than another
+// step; the first batch of a run, before any commit is known, half of it.
+class CommittedBatches {
+public:
+    Batch next(int done, int total) const;
+    // Runs the batch's commit and keeps how long it took.
+    void commit(const std::function<void()> &commit);
+
+private:
+    qint64 m_commitMs = kBatchMs / 2;
 };
 
 // Calls `step`, which handles the next records and answers how many of the

@@ -171,8 +171,33 @@ QString readFailureReason(int error, const QString &path)
     }
 }
 
+QString danglingLink(const QString &path)
+{
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QStringList parts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString place;
+    for (const QString &part : parts) {
+        place += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(place);
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0)
+            return QString();
+        if (S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) != 0 && errno == ENOENT)
+            return place;
+    }
+    return QString();
+}
+
 QString reachFailureReason(int error, const QString &path)
 {
+    if (error == ENOENT) {
+        if (const QString link = danglingLink(path); !link.isEmpty()) {
+            const QString to = QFileInfo(link).symLinkTarget();
+            if (link == QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+                return QStringLiteral("シンボリックリンクの指す先(%1)がありません。").arg(to);
+            return QStringLiteral("%1はシンボリックリンクで、その指す先(%2)がありません。").arg(link, to);
+        }
+    }
     if (error != EACCES && error != EPERM && error != ENOTDIR)
         return failureReason(error, path);
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

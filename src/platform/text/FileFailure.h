@@ -21,6 +21,11 @@ QString readFailureReason(int error, const QString &path = QString());
 // may not read is told as such.
 QString reachFailureReason(int error, const QString &path);
 
+// The first symbolic link on the way to `path`, `path` itself included,
+// that leads to nothing (a moved folder, a disk not mounted); empty when
+// there is none.
+QString danglingLink(const QString &path);
+
 // What stands at `path` when it is neither a plain file nor missing, as a
 // noun for a message ("フォルダー", "名前付きパイプ(FIFO)"); empty for a
 // plain file (or a link to one) and for nothing at all.

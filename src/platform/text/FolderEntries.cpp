@@ -23,7 +23,9 @@ QStringList folderEntries(const QString &folder, const QStringList &nameFilters,
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) {
         const int error = errno;
-        if (error == ENOENT)
+        // A link to a folder that has gone (moved, or on a disk not
+        // mounted) stands where a folder should be, as a file can.
+        if (error == ENOENT && danglingLink(folder).isEmpty())
             return {};
         throw FolderUnreadable(folder, error);
     }

@@ -23,8 +23,9 @@ private:
 
 // The names QDir::entryList gives for these arguments. A folder that is not
 // there has none; one that is there but cannot be read (the user may not
-// read it or a folder on its way, a symbolic link in a loop, a file in its
-// place) throws FolderUnreadable, where QDir would list it as empty.
+// read it or a folder on its way, a symbolic link in a loop or to nothing,
+// a file in its place) throws FolderUnreadable, where QDir would list it as
+// empty.
 QStringList folderEntries(const QString &folder, const QStringList &nameFilters, QDir::Filters filters,
                           QDir::SortFlags sort = QDir::NoSort);
 

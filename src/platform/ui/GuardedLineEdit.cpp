@@ -23,10 +23,13 @@ void GuardedLineEdit::pasteText(const QString &text)
         return;
     }
     const PasteVerdict verdict = m_rule(text, int(selectedText().size()));
-    if (verdict.refused())
+    if (verdict.refused()) {
         showBoxNote(this, verdict.refusal);
-    else if (!verdict.taken.isEmpty())
+    } else if (!verdict.taken.isEmpty()) {
+        if (verdict.wholeValue)
+            selectAll();
         insert(verdict.taken);
+    }
 }
 
 void GuardedLineEdit::pasteClipboard()

@@ -19,6 +19,10 @@ struct PasteVerdict {
     // Why nothing goes in, in a short Japanese sentence; empty when taken.
     QString refusal;
 
+    // `taken` is the box's whole value and goes in over all of its text,
+    // not at the caret (a date is pasted whole).
+    bool wholeValue = false;
+
     bool refused() const { return !refusal.isEmpty(); }
 };
 

@@ -83,12 +83,34 @@ bool ProgressWindow::run(const std::function<bool()> &step)
 bool ProgressWindow::runShownLate(const std::function<bool()> &step)
 {
     {
+        // The steps run from a loop of their own until the window is due:
+        // the windows repaint and timers run between two steps, while the
+        // user's input waits for the window it was meant for (as behind
+        // the window), and a short command shows no window at all.
         const WaitCursor cursor;
         const QDeadlineTimer show(showAfter());
-        while (!show.hasExpired()) {
-            if (step())
-                return true;
+        QEventLoop quiet;
+        QTimer steps;
+        steps.setInterval(0);
+        bool done = false;
+        std::exception_ptr failure;
+        connect(&steps, &QTimer::timeout, &quiet, [&] {
+            try {
+                done = step();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (done || failure || show.hasExpired())
+                quiet.quit();
+        });
+        if (!show.hasExpired()) {
+            steps.start();
+            quiet.exec(QEventLoop::ExcludeUserInputEvents);
         }
+        if (failure)
+            std::rethrow_exception(failure);
+        if (done)
+            return true;
     }
     return run(step);
 }

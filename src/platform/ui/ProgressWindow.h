@@ -33,6 +33,8 @@ public:
     // as of thousands): the steps run without the window, under the busy
     // pointer, until showAfterMs() have passed, and behind it only when the
     // work lasts longer, so that a short command does not flash a window.
+    // Meanwhile too the windows repaint and their timers run between two
+    // steps; the user's input waits until the window shows or the work ends.
     bool runShownLate(const std::function<bool()> &step);
     // kShowAfterMs unless a test chose another (0: shown before any step).
     static int showAfterMs();
