@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the program needs to build, run and test,
 # with a virtual X display (xvfb-run) for a machine without a desktop.
+# With --package also what building the Debian package needs (dpkg-dev's
+# dpkg-shlibdeps and file, which find the libraries it depends on).
 # With --bench also what the benchmarks need beyond that: a fixed clock for
 # the real program's first window, and the print system with its PDF printer
 # driver, to which list printing is timed.
@@ -42,6 +44,7 @@ packages=(
   xvfb xauth
 )
 case "${1:-}" in
+  --package) packages+=(dpkg-dev file) ;;
   --bench) packages+=(faketime cups cups-filters cups-client) ;;
   --test) packages+=(libreoffice-calc-nogui openbox mutter xfwm4 kwin-x11 kwin-style-breeze x11-xkb-utils
                      libxtst6 x11-utils
