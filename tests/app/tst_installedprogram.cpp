@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -180,9 +181,6 @@ private slots:
             QVERIFY2(info.exists(), made);
             QCOMPARE(info.ownerId(), user.uid);
         }
-        // What comes with the version is read from the installation.
-        for (const char *notCopied : {"Quorvex5.html", "Define/DenpyoPrintSampleForm"})
-            QVERIFY2(!QFileInfo::exists(user.folder() + QLatin1Char('/') + QString::fromUtf8(notCopied)), notCopied);
         // The office's data is the user's alone.
         struct stat folder {};
         QCOMPARE(::stat(QFile::encodeName(user.folder()).constData(), &folder), 0);
@@ -199,6 +197,9 @@ private slots:
                 startupWmClass = QString::fromUtf8(line.mid(15).trimmed());
         QVERIFY(!startupWmClass.isEmpty());
         QCOMPARE(wmClass.at(1), QLatin1Char('"') + startupWmClass + QLatin1Char('"'));
+        // What comes with the version is read from the installation.
+        for (const char *notCopied : {"Quorvex5.html", "Define/DenpyoPrintSampleForm"})
+            QVERIFY2(!QFileInfo::exists(user.folder() + QLatin1Char('/') + QString::fromUtf8(notCopied)), notCopied);
         const QString database = user.folder() + QStringLiteral("/DATABASE/QVX.MDB");
         QCOMPARE(count(database, QStringLiteral("伝票テーブル")), QStringLiteral("0"));
         // A new slip of today, saved and its question answered.
@@ -232,6 +233,12 @@ private slots:
         QVERIFY(copied.open(QIODevice::WriteOnly));
         copied.write(shipped);
         copied.close();
+        // The shipped manual is put back however the test ends.
+        auto restore = qScopeGuard([&file, shipped] {
+            file.close();
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(shipped);
+        });
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(upgraded);
         file.close();
@@ -248,8 +255,6 @@ private slots:
                                      && mainWindowFocused(program),
                                  30000);
         quit(program);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(shipped);
     }
 
     // A second user gets a folder of their own; the first one's stays as it
