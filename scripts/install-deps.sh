@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the program needs to build, run and test,
 # with a virtual X display (xvfb-run) for a machine without a desktop.
+# With --package also what building the Debian package needs (dpkg-dev's
+# dpkg-shlibdeps and file, which find the libraries it depends on).
 # With --bench also what the benchmarks need beyond that: a fixed clock for
 # the real program's first window, and the print system with its PDF printer
 # driver, to which list printing is timed.
@@ -25,8 +27,8 @@
 # responder, avahi-daemon, that the tests run privately), an HP LaserJet
 # PostScript driver and a Gutenprint inkjet driver, and Ghostscript, which
 # reads the PostScript printed back; and what the package test builds and
-# checks the Debian package with (dpkg-dev's dpkg-shlibdeps and file for its
-# dependencies, lintian, desktop-file-validate, appstreamcli).
+# checks the Debian package with (what --package installs, lintian,
+# desktop-file-validate, appstreamcli).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -42,6 +44,9 @@ packages=(
   xvfb xauth
 )
 case "${1:-}" in
+  --package | --test) packages+=(dpkg-dev file) ;;
+esac
+case "${1:-}" in
   --bench) packages+=(faketime cups cups-filters cups-client) ;;
   --test) packages+=(libreoffice-calc-nogui openbox mutter xfwm4 kwin-x11 kwin-style-breeze x11-xkb-utils
                      libxtst6 x11-utils
@@ -50,7 +55,7 @@ case "${1:-}" in
                      at-spi2-core python3-pyatspi
                      cups cups-filters cups-client cups-ipp-utils avahi-daemon
                      printer-driver-postscript-hp printer-driver-gutenprint ghostscript
-                     dpkg-dev file lintian desktop-file-utils appstream) ;;
+                     lintian desktop-file-utils appstream) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

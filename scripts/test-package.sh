@@ -19,8 +19,9 @@ fail() { echo "package test: $*" >&2; exit 1; }
 # Every part of the program in its place.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6 ($7 == "->" ? " -> " $8 : "")}')
 for path in ./usr/bin/quorvex "./usr/bin/quorvex5 -> quorvex" ./usr/bin/qvx_dbinit \
-            ./usr/share/quorvex5/template/DATABASE/QVX.MDB ./usr/share/quorvex5/template/DATABASE/TsukiSeikyusho/ \
-            ./usr/share/quorvex5/template/Define/DenpyoKensakuFilter/ \
+            ./usr/share/man/man1/quorvex.1.gz "./usr/share/man/man1/quorvex5.1.gz -> quorvex.1.gz" \
+            ./usr/share/man/man1/qvx_dbinit.1.gz \
+            ./usr/share/quorvex5/template/DATABASE/QVX.MDB \
             ./usr/share/quorvex5/template/Define/DenpyoPrintSampleForm/納品書.rpx \
             ./usr/share/quorvex5/template/Define/DenpyoPrintForm/納品書.rpx \
             ./usr/share/quorvex5/template/Quorvex5.html \
@@ -34,7 +35,8 @@ done
 for form in samples/*/*; do
   grep -qxF "./usr/share/quorvex5/template/Define/${form#samples/}" <<<"$contents" || fail "the package lacks the sample $form"
 done
-# The libraries' packages from the binaries, and what the program loads by name.
+# The libraries' packages from the binaries (dpkg-shlibdeps; without it
+# cpack refuses), and what the program loads by name.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libsqlite3-0 libcups2 fonts-noto-cjk qt6-translations-l10n; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
@@ -44,6 +46,9 @@ stage=$(mktemp -d /tmp/qvx-package-XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 chmod 755 "$stage"
 dpkg-deb -x "$deb" "$stage/root"
+# No empty folder: the program makes the ones a user's folder needs.
+empty=$(find "$stage/root" -mindepth 1 -type d -empty)
+[ -z "$empty" ] || fail "the package holds empty folders: $empty"
 desktop-file-validate "$stage/root/usr/share/applications/jp.quorvex.Quorvex5.desktop"
 appstreamcli validate --no-net "$stage/root/usr/share/metainfo/jp.quorvex.Quorvex5.metainfo.xml"
 # The installed database tool carries its schema.
@@ -51,9 +56,13 @@ appstreamcli validate --no-net "$stage/root/usr/share/metainfo/jp.quorvex.Quorve
 [ "$(sqlite3 "$stage/made.MDB" "SELECT 数値型データ FROM 基本情報テーブル WHERE 基本情報ID = 'DatabaseVersion'")" = 5 ] ||
   fail "the installed qvx_dbinit made no database of version 5"
 
-# Errors fail the test; warnings and the pedantic tags are shown only.
+# Errors fail the test, and so do a command without its manual page and an
+# empty folder; other warnings and the pedantic tags are shown only.
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --suppress-tags no-manual-page "$deb"
+  said=$(lintian --fail-on error "$deb") || { echo "$said"; fail "lintian found errors"; }
+  [ -z "$said" ] || echo "$said"
+  ! grep -E "no-manual-page|package-contains-empty-directory" <<<"$said" >/dev/null ||
+    fail "lintian: a command without its manual page, or an empty folder"
 fi
 
 QVX_INSTALLED_PROGRAM="$stage/root/usr/bin/quorvex5" "$build/tests/app/tst_installedprogram"

@@ -50,6 +50,8 @@ int main(int argc, char *argv[])
 {
     // The time zone read once, the heap's thresholds.
     process::prepare();
+    // Qt and the program read the XDG folders from here on.
+    ignoreRelativeXdgPaths();
     useJapaneseSystemLocale();
     // On a Wayland desktop, through XWayland where there is one.
     ui::choosePlatform();
@@ -60,6 +62,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // Before the first window: Qt's X11 platform names every window's
+    // WM_CLASS class after the application (the menu entry's StartupWMClass),
+    // and the desktop file name ties the windows to the menu entry on
+    // Wayland and in task bars that ask for it.
+    QApplication::setApplicationName(QStringLiteral("Quorvex5"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.quorvex.Quorvex5"));
     // Qt has its own connection now: the server saw no moment without one.
     display.release();
     ui::installWindowServices();
@@ -69,7 +77,6 @@ int main(int argc, char *argv[])
     // (a process run with a faked date) had every paint start its threads
     // anew, some hundred of them before the first list was on the screen.
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
-    QApplication::setApplicationName(QStringLiteral("Quorvex5"));
     installQtTranslation();
     if (!enterProgramFolder(QStringLiteral(QVX_TEMPLATE_FROM_EXECUTABLE)))
         return 1;

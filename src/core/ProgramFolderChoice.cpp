@@ -1,5 +1,7 @@
 #include "core/ProgramFolderChoice.h"
 
+#include "core/Startup.h"
+
 #include "platform/text/FolderCopy.h"
 #include "platform/text/LineFile.h"
 
@@ -25,9 +27,16 @@ bool holdsDatabase(const QString &folder)
 
 } // namespace
 
+QStringList versionEntries()
+{
+    return {QLatin1String(kManualName), QStringLiteral("Define/*PrintSampleForm")};
+}
+
 ProgramFolderChoice chooseProgramFolder(const ProgramFolderPlaces &places)
 {
     ProgramFolderChoice choice;
+    if (!places.templateFolder.isEmpty() && QFileInfo(places.templateFolder).isDir())
+        choice.versionFolder = absoluteFolder(places.templateFolder);
     const QString option = QLatin1String(kProgramFolderOption);
     for (qsizetype i = 0; i < places.arguments.size(); ++i) {
         const QString &argument = places.arguments.at(i);
@@ -74,7 +83,7 @@ QString prepareProgramFolder(const ProgramFolderChoice &choice, const QString &t
     if (QFileInfo::exists(choice.folder) || QFileInfo(choice.folder).isSymLink())
         return QString();
     try {
-        text::copyToNewFolder(templateFolder, choice.folder);
+        text::copyToNewFolder(templateFolder, choice.folder, {versionEntries(), dataFolderNames()});
     } catch (const text::TextFileError &e) {
         return QStringLiteral("プログラムフォルダー(%1)を作成できません。\n").arg(choice.folder) + e.message();
     }

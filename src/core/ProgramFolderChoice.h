@@ -12,6 +12,10 @@
 // works on the user's own folder under the XDG data home, made from the
 // template on the first start and never touched by later ones; it is then
 // also the folder the program starts in, where the settings files are kept.
+// The folder holds the office's customers and slips: it is made readable by
+// its user alone. What comes with the version (the manual, the sample print
+// forms) is not copied: the program reads it from the installed template,
+// so that an upgrade reaches every user.
 
 // What the choice is made from.
 struct ProgramFolderPlaces {
@@ -33,6 +37,9 @@ struct ProgramFolderChoice {
     QString folder;
     // Empty, or why the command line cannot be followed.
     QString error;
+    // Where what comes with the version is read from (see versionFolder in
+    // Startup.h): the installed template, empty when none is installed.
+    QString versionFolder;
 };
 
 // The command-line option that names a program folder.
@@ -44,7 +51,12 @@ inline constexpr char kUserFolderName[] = "quorvex5";
 
 ProgramFolderChoice chooseProgramFolder(const ProgramFolderPlaces &places);
 
-// Makes the user's folder from the template when it does not exist yet; any
+// What of the template comes with the version and stays out of the user's
+// folder, as patterns of paths relative to the template.
+QStringList versionEntries();
+
+// Makes the user's folder from the template when it does not exist yet (the
+// template less its version entries, with the data folders it lacks); any
 // other choice, and a folder that exists, is left as it is. Empty when the
 // folder is there, else what to tell the user.
 QString prepareProgramFolder(const ProgramFolderChoice &choice, const QString &templateFolder);

@@ -35,6 +35,12 @@ QString &folderOverride()
     return f;
 }
 
+QString &versionFolderSet()
+{
+    static QString f;
+    return f;
+}
+
 void exclamation(const QString &text)
 {
     ui::showMessage(text, ui::Icon::Exclamation);
@@ -45,29 +51,33 @@ bool isNetworkPath(const QString &path)
     return path.startsWith(QLatin1String("//")) || path.startsWith(QLatin1String("\\\\"));
 }
 
-// The folders of the program's data, in the order they are checked at
-// start-up; the first one's message names its path.
+// The folders of the program's data, relative to the program folder, in
+// the order they are checked at start-up; the first one's message names its
+// path.
 struct DataFolder {
-    const QString &path;
+    QString *global;
+    const char *relative;
     QString name;
     bool pathInMessage;
 };
 
-QList<DataFolder> dataFolders()
+const QList<DataFolder> &dataFolders()
 {
-    return {
-        {gstrDenpyoKensakuFilterFolder, QStringLiteral("伝票検索フィルターフォルダー"), true},
-        {gstrCustomerKensakuFilterFolder, QStringLiteral("顧客検索フィルターフォルダー"), false},
-        {gstrShohinKensakuFilterFolder, QStringLiteral("商品検索フィルターフォルダー"), false},
-        {gstrDenpyoPrintFormFolder, QStringLiteral("伝票印刷フォームフォルダー"), false},
-        {gstrDenpyoListPrintFormFolder, QStringLiteral("伝票リスト印刷フォームフォルダー"), false},
-        {gstrTsukiSeikyushoPrintFormFolder, QStringLiteral("月締め請求書印刷フォームフォルダー"), false},
-        {gstrCustomerPrintFormFolder, QStringLiteral("顧客印刷フォームフォルダー"), false},
-        {gstrCustomerListPrintFormFolder, QStringLiteral("顧客リスト印刷フォームフォルダー"), false},
-        {gstrShohinPrintFormFolder, QStringLiteral("商品印刷フォームフォルダー"), false},
-        {gstrShohinListPrintFormFolder, QStringLiteral("商品リスト印刷フォームフォルダー"), false},
-        {gstrTsukiSeikyushoFolder, QStringLiteral("月締め請求書フォルダー"), false},
+    static const QList<DataFolder> folders{
+        {&gstrDenpyoKensakuFilterFolder, "Define/DenpyoKensakuFilter", QStringLiteral("伝票検索フィルターフォルダー"), true},
+        {&gstrCustomerKensakuFilterFolder, "Define/CustomerKensakuFilter", QStringLiteral("顧客検索フィルターフォルダー"), false},
+        {&gstrShohinKensakuFilterFolder, "Define/ShohinKensakuFilter", QStringLiteral("商品検索フィルターフォルダー"), false},
+        {&gstrDenpyoPrintFormFolder, "Define/DenpyoPrintForm", QStringLiteral("伝票印刷フォームフォルダー"), false},
+        {&gstrDenpyoListPrintFormFolder, "Define/DenpyoListPrintForm", QStringLiteral("伝票リスト印刷フォームフォルダー"), false},
+        {&gstrTsukiSeikyushoPrintFormFolder, "Define/TsukiSeikyushoPrintForm",
+         QStringLiteral("月締め請求書印刷フォームフォルダー"), false},
+        {&gstrCustomerPrintFormFolder, "Define/CustomerPrintForm", QStringLiteral("顧客印刷フォームフォルダー"), false},
+        {&gstrCustomerListPrintFormFolder, "Define/CustomerListPrintForm", QStringLiteral("顧客リスト印刷フォームフォルダー"), false},
+        {&gstrShohinPrintFormFolder, "Define/ShohinPrintForm", QStringLiteral("商品印刷フォームフォルダー"), false},
+        {&gstrShohinListPrintFormFolder, "Define/ShohinListPrintForm", QStringLiteral("商品リスト印刷フォームフォルダー"), false},
+        {&gstrTsukiSeikyushoFolder, "DATABASE/TsukiSeikyusho", QStringLiteral("月締め請求書フォルダー"), false},
     };
+    return folders;
 }
 
 // 0 when something stands at the path (followed through links), else why
@@ -92,7 +102,7 @@ void noticeWhatCannotBeSaved()
 {
     QStringList dataPlaces{QFileInfo(gstrDatabasePath).absolutePath(), gstrDatabasePath};
     for (const DataFolder &f : dataFolders())
-        dataPlaces << f.path;
+        dataPlaces << *f.global;
     QString refused;
     int why = 0;
     for (const QString &place : dataPlaces) {
@@ -137,6 +147,22 @@ void setProgramFolder(const QString &folder)
     folderOverride() = folder;
 }
 
+QString versionFolder()
+{
+    return versionFolderSet();
+}
+
+void setVersionFolder(const QString &folder)
+{
+    versionFolderSet() = folder;
+}
+
+QString manualPath()
+{
+    const QString version = versionFolder();
+    return QDir(version.isEmpty() ? programFolder() : version).absoluteFilePath(QLatin1String(kManualName));
+}
+
 bool enterProgramFolder(const QString &templateFromExecutable)
 {
     const ProgramFolderPlaces places = currentProgramFolderPlaces(templateFromExecutable);
@@ -146,6 +172,7 @@ bool enterProgramFolder(const QString &templateFromExecutable)
         return false;
     }
     setProgramFolder(choice.folder);
+    setVersionFolder(choice.versionFolder);
     if (choice.kind == ProgramFolderChoice::Kind::UserFolder && !QDir::setCurrent(choice.folder)) {
         ui::showMessage(QStringLiteral("プログラムフォルダー(%1)を開けません。").arg(choice.folder)
                             + text::reachFailureReason(errno, choice.folder),
@@ -161,17 +188,38 @@ void SetFolderGlobals(const QString &folder)
     while (!p.isEmpty() && p.endsWith(QLatin1Char('/')))
         p.chop(1);
     gstrDatabasePath = p + QStringLiteral("/DATABASE/QVX.MDB");
-    gstrTsukiSeikyushoFolder = p + QStringLiteral("/DATABASE/TsukiSeikyusho/");
-    gstrDenpyoKensakuFilterFolder = p + QStringLiteral("/Define/DenpyoKensakuFilter/");
-    gstrCustomerKensakuFilterFolder = p + QStringLiteral("/Define/CustomerKensakuFilter/");
-    gstrShohinKensakuFilterFolder = p + QStringLiteral("/Define/ShohinKensakuFilter/");
-    gstrDenpyoPrintFormFolder = p + QStringLiteral("/Define/DenpyoPrintForm/");
-    gstrDenpyoListPrintFormFolder = p + QStringLiteral("/Define/DenpyoListPrintForm/");
-    gstrTsukiSeikyushoPrintFormFolder = p + QStringLiteral("/Define/TsukiSeikyushoPrintForm/");
-    gstrCustomerPrintFormFolder = p + QStringLiteral("/Define/CustomerPrintForm/");
-    gstrCustomerListPrintFormFolder = p + QStringLiteral("/Define/CustomerListPrintForm/");
-    gstrShohinPrintFormFolder = p + QStringLiteral("/Define/ShohinPrintForm/");
-    gstrShohinListPrintFormFolder = p + QStringLiteral("/Define/ShohinListPrintForm/");
+    for (const DataFolder &f : dataFolders())
+        *f.global = p + QLatin1Char('/') + QLatin1String(f.relative) + QLatin1Char('/');
+}
+
+QStringList dataFolderNames()
+{
+    QStringList names;
+    for (const DataFolder &f : dataFolders())
+        names << QLatin1String(f.relative);
+    return names;
+}
+
+void ignoreRelativeXdgPaths()
+{
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                                 "XDG_RUNTIME_DIR"}) {
+        if (qEnvironmentVariableIsSet(variable) && !qEnvironmentVariable(variable).startsWith(QLatin1Char('/')))
+            qunsetenv(variable);
+    }
+    for (const char *variable : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+        if (!qEnvironmentVariableIsSet(variable))
+            continue;
+        QStringList kept;
+        for (const QString &dir : qEnvironmentVariable(variable).split(QLatin1Char(':')))
+            if (dir.startsWith(QLatin1Char('/')))
+                kept << dir;
+        // Nothing left: the list's default, as for an unset one.
+        if (kept.isEmpty())
+            qunsetenv(variable);
+        else
+            qputenv(variable, QFile::encodeName(kept.join(QLatin1Char(':'))));
+    }
 }
 
 void useJapaneseSystemLocale()
@@ -288,18 +336,19 @@ bool fnOpenDatabase()
 bool fnCheckFolders()
 {
     for (const DataFolder &f : dataFolders()) {
-        if (fnFolderExists(f.path))
+        const QString &path = *f.global;
+        if (fnFolderExists(path))
             continue;
         // Something else in the folder's place is named as what it is, and
         // a folder that cannot be reached is told why.
-        const QString place = QDir::cleanPath(f.path);
+        const QString place = QDir::cleanPath(path);
         const int error = reachError(place);
         if (!error) {
             const QString kind = text::nonFileKind(place);
             exclamation(QStringLiteral("%1(%2)はフォルダーではなく%3です。")
                             .arg(f.name, place, kind.isEmpty() ? QStringLiteral("ファイル") : kind));
         } else if (error == ENOENT) {
-            exclamation(f.name + (f.pathInMessage ? QStringLiteral("(%1)").arg(f.path) : QString())
+            exclamation(f.name + (f.pathInMessage ? QStringLiteral("(%1)").arg(path) : QString())
                         + QStringLiteral("が存在しません。"));
         } else {
             exclamation(QStringLiteral("%1(%2)を開けません。").arg(f.name, place)

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Start-up: refuses a network path, sets the folder globals, opens the
 // database, checks its version and brings an earlier schema up to date,
 // checks the data folders and builds the fixed tables. False: a message has
 // been shown and the program must end.
 bool fnStartup();
+// A relative path in an XDG base directory variable is invalid, as the XDG
+// base directory rules say, and ignored: XDG_DATA_HOME, XDG_CONFIG_HOME,
+// XDG_STATE_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR are unset (their
+// defaults, such as ~/.local/share, then serve), and the relative entries of
+// XDG_DATA_DIRS and XDG_CONFIG_DIRS dropped; else the user's folder would be
+// made wherever the program happened to be started. Called before the
+// application object exists, so that Qt reads the same.
+void ignoreRelativeXdgPaths();
 // Makes Japanese the system locale as Qt sees it, whatever the user's
 // locale: Qt's file box shows dates and sizes by it. Called before the
 // application object exists.
@@ -23,6 +32,9 @@ bool fnCheckFolders();
 // Sets gstrDatabasePath and the folder globals (each ending in "/") for a
 // program folder.
 void SetFolderGlobals(const QString &programFolder);
+// The data folders of a program folder (the invoice archive, the filter and
+// print form folders), relative to it, as "Define/DenpyoKensakuFilter".
+QStringList dataFolderNames();
 // Closes and releases gConnection; the first step of the main window's unload.
 void CloseDatabase();
 
@@ -38,3 +50,15 @@ bool enterProgramFolder(const QString &templateFromExecutable);
 // else the folder that holds the executable. Tests set it.
 QString programFolder();
 void setProgramFolder(const QString &folder);
+
+// The manual's file.
+inline constexpr char kManualName[] = "Quorvex5.html";
+// The folder of what comes with the program's version and the user never
+// edits (the manual, the sample print forms): the installed template when
+// the program runs from an installation, so that an upgrade reaches every
+// user; empty for a built or copied program folder, which holds them
+// itself. enterProgramFolder sets it; tests too.
+QString versionFolder();
+void setVersionFolder(const QString &folder);
+// The manual: in the version folder, else in the program folder.
+QString manualPath();

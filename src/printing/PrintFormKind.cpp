@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Routines.h"
+#include "core/Startup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,10 @@ QString PrintFormKind::listName() const
 
 QString PrintFormKind::sampleFolder() const
 {
+    // The samples come with the version: an installed program reads them
+    // from its installation.
+    if (const QString version = versionFolder(); !version.isEmpty())
+        return version + QStringLiteral("/Define/") + code + QStringLiteral("PrintSampleForm/");
     QString user = formFolder();
     while (user.endsWith(QLatin1Char('/')))
         user.chop(1);

@@ -16,7 +16,8 @@ struct PrintFormKind {
     // The name the main window gives the kind: display name & "印刷フォーム".
     QString listName() const;
     QString formFolder() const { return folder ? *folder : QString(); }
-    // Beside the user's folder: <program>/Define/<code>PrintSampleForm/.
+    // In the installation's version folder when there is one, else beside
+    // the user's folder: <program>/Define/<code>PrintSampleForm/.
     QString sampleFolder() const;
 };
 

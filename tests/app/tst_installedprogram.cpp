@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,10 +43,12 @@ private:
     QList<User> m_users;
 
     // A start of the program as `user`, from the user's home as a menu or
-    // a terminal starts it.
-    void start(QProcess &program, const User &user, bool exitOnFirstList)
+    // a terminal starts it, with `xdgDataHome` as XDG_DATA_HOME when given.
+    void start(QProcess &program, const User &user, bool exitOnFirstList, const QString &xdgDataHome = QString())
     {
         QProcessEnvironment env;
+        if (!xdgDataHome.isNull())
+            env.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome);
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         env.insert(QStringLiteral("HOME"), user.home);
         env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
@@ -68,10 +71,10 @@ private:
 
     // Starts the program on the user's data until its first list is on the
     // screen; the rows it lists.
-    QString firstList(const User &user)
+    QString firstList(const User &user, const QString &xdgDataHome = QString())
     {
         QProcess program;
-        start(program, user, true);
+        start(program, user, true, xdgDataHome);
         if (!program.waitForFinished(60000))
             program.kill();
         const QString out = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
@@ -86,6 +89,48 @@ private:
         sqlite.start(QStringLiteral("sqlite3"), {database, QStringLiteral("SELECT count(*) FROM %1").arg(table)});
         sqlite.waitForFinished(10000);
         return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+
+    // A property of a window as xprop shows it: the part after " = ".
+    static QString property(unsigned long window, const QString &name)
+    {
+        QProcess xprop;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        xprop.setProcessEnvironment(env);
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), name});
+        xprop.waitForFinished(10000);
+        const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+        const qsizetype at = out.indexOf(QStringLiteral(" = "));
+        return at < 0 ? out : out.mid(at + 3);
+    }
+
+    // The installed file below the prefix the unpacked package's quorvex5
+    // sits in (<prefix>/bin).
+    QString installed(const QString &path) const
+    {
+        return QFileInfo(m_program).absolutePath() + QStringLiteral("/../") + path;
+    }
+
+    // The main window has the keyboard (the window manager's own stand-in
+    // for none is a pixel small).
+    bool mainWindowFocused(QProcess &program)
+    {
+        QTest::qWaitFor([&] {
+            return m_session->geometry(m_session->focus()).width() > 200 || program.state() != QProcess::Running;
+        }, 30000);
+        return program.state() == QProcess::Running && m_session->geometry(m_session->focus()).width() > 200;
+    }
+
+    // Ends the program by 一覧表 > Quorvexの終了.
+    void quit(QProcess &program)
+    {
+        type(QStringLiteral("{Alt+l}x"));
+        if (!program.waitForFinished(20000)) {
+            program.kill();
+            program.waitForFinished();
+            QFAIL("the program did not end by its menu");
+        }
     }
 
     void type(const QString &keys)
@@ -127,31 +172,42 @@ private slots:
         QVERIFY(!QFileInfo::exists(user.folder()));
         QProcess program;
         start(program, user, false);
-        // The main window has the keyboard (the window manager's own
-        // stand-in for none is a pixel small).
-        QTRY_VERIFY2_WITH_TIMEOUT(m_session->geometry(m_session->focus()).width() > 200
-                                      || program.state() != QProcess::Running,
-                                  "the program's window never took the keyboard", 30000);
-        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        QVERIFY2(mainWindowFocused(program), program.readAllStandardError().constData());
+        // The template's empty folders are made by the start.
         for (const char *made : {"DATABASE/QVX.MDB", "DATABASE/TsukiSeikyusho", "Define/DenpyoKensakuFilter",
-                                 "Define/DenpyoPrintSampleForm/納品書.rpx", "Define/DenpyoPrintForm/納品書.rpx",
-                                 "Define/TsukiSeikyushoPrintSampleForm/請求書.rpx", "Quorvex5.html"}) {
+                                 "Define/ShohinKensakuFilter", "Define/DenpyoPrintForm/納品書.rpx",
+                                 "Define/TsukiSeikyushoPrintForm/請求書.rpx"}) {
             const QFileInfo info(user.folder() + QLatin1Char('/') + QString::fromUtf8(made));
             QVERIFY2(info.exists(), made);
             QCOMPARE(info.ownerId(), user.uid);
         }
+        // The office's data is the user's alone.
+        struct stat folder {};
+        QCOMPARE(::stat(QFile::encodeName(user.folder()).constData(), &folder), 0);
+        QCOMPARE(folder.st_mode & 07777, mode_t(0700));
+        // The window is grouped with its menu entry: Qt names the window's
+        // WM_CLASS class after the application, and the entry says which.
+        const QStringList wmClass = property(m_session->focus(), QStringLiteral("WM_CLASS")).split(QStringLiteral(", "));
+        QCOMPARE(wmClass.size(), 2);
+        QFile entry(installed(QStringLiteral("share/applications/jp.quorvex.Quorvex5.desktop")));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QString startupWmClass;
+        for (const QByteArray &line : entry.readAll().split('\n'))
+            if (line.startsWith("StartupWMClass="))
+                startupWmClass = QString::fromUtf8(line.mid(15).trimmed());
+        QVERIFY(!startupWmClass.isEmpty());
+        QCOMPARE(wmClass.at(1), QLatin1Char('"') + startupWmClass + QLatin1Char('"'));
+        // What comes with the version is read from the installation.
+        for (const char *notCopied : {"Quorvex5.html", "Define/DenpyoPrintSampleForm"})
+            QVERIFY2(!QFileInfo::exists(user.folder() + QLatin1Char('/') + QString::fromUtf8(notCopied)), notCopied);
         const QString database = user.folder() + QStringLiteral("/DATABASE/QVX.MDB");
         QCOMPARE(count(database, QStringLiteral("伝票テーブル")), QStringLiteral("0"));
         // A new slip of today, saved and its question answered.
         type(QStringLiteral("{Alt+e}s{F12}{Enter}"));
         QTRY_COMPARE_WITH_TIMEOUT(count(database, QStringLiteral("伝票テーブル")), QStringLiteral("1"), 30000);
-        // The editor closed, then the program by 一覧表 > Quorvexの終了.
-        type(QStringLiteral("{Esc}{Alt+l}x"));
-        if (!program.waitForFinished(20000)) {
-            program.kill();
-            program.waitForFinished();
-            QFAIL("the program did not end by its menu");
-        }
+        // The editor closed, then the program.
+        type(QStringLiteral("{Esc}"));
+        quit(program);
         // Started from the home, it kept its settings in its own folder.
         QVERIFY(QFileInfo::exists(user.folder() + QStringLiteral("/QUORVEX5SIZE.txt")));
         QCOMPARE(QDir(user.home).entryList(QDir::Files), QStringList());
@@ -160,12 +216,55 @@ private slots:
         QCOMPARE(count(database, QStringLiteral("伝票テーブル")), QStringLiteral("1"));
     }
 
+    // After an upgrade ヘルプ shows the installed version's manual, also to
+    // a user whose folder an earlier version copied its manual into.
+    void upgradedManualReachesTheUser()
+    {
+        const User &user = m_users.at(0);
+        const QString manual = installed(QStringLiteral("share/quorvex5/template/Quorvex5.html"));
+        QFile file(manual);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray shipped = file.readAll();
+        file.close();
+        QByteArray upgraded = shipped;
+        upgraded.replace("<title>Quorvex5 ヘルプ</title>", "<title>Quorvex5 ヘルプ 5.0.1</title>");
+        QVERIFY(upgraded != shipped);
+        QFile copied(user.folder() + QStringLiteral("/Quorvex5.html"));
+        QVERIFY(copied.open(QIODevice::WriteOnly));
+        copied.write(shipped);
+        copied.close();
+        // The shipped manual is put back however the test ends.
+        auto restore = qScopeGuard([&file, shipped] {
+            file.close();
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(shipped);
+        });
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(upgraded);
+        file.close();
+
+        QProcess program;
+        start(program, user, false);
+        QVERIFY2(mainWindowFocused(program), program.readAllStandardError().constData());
+        // ヘルプ > Quorvexのﾍﾙﾌﾟ: the manual's window, named by its title.
+        type(QStringLiteral("{Alt+h}h"));
+        const QString title = QStringLiteral("\"Quorvex5 ヘルプ 5.0.1\"");
+        QTRY_COMPARE_WITH_TIMEOUT(property(m_session->focus(), QStringLiteral("_NET_WM_NAME")), title, 30000);
+        type(QStringLiteral("{Esc}"));
+        QTRY_VERIFY_WITH_TIMEOUT(property(m_session->focus(), QStringLiteral("_NET_WM_NAME")) != title
+                                     && mainWindowFocused(program),
+                                 30000);
+        quit(program);
+    }
+
     // A second user gets a folder of their own; the first one's stays as it
-    // was.
+    // was. A relative XDG_DATA_HOME is no place: ~/.local/share serves.
     void secondUserHasOwnFolder()
     {
         const User &second = m_users.at(1);
-        QCOMPARE(firstList(second), QStringLiteral("painted 0"));
+        QCOMPARE(firstList(second, QStringLiteral("data")), QStringLiteral("painted 0"));
+        QVERIFY(!QFileInfo::exists(second.home + QStringLiteral("/data")));
+        QCOMPARE(QFileInfo(second.folder()).ownerId(), second.uid);
         QCOMPARE(QFileInfo(second.folder() + QStringLiteral("/DATABASE/QVX.MDB")).ownerId(), second.uid);
         QCOMPARE(count(m_users.at(0).folder() + QStringLiteral("/DATABASE/QVX.MDB"), QStringLiteral("伝票テーブル")),
                  QStringLiteral("1"));

@@ -10,7 +10,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Kind = ProgramFolderChoice::Kind;
 
@@ -54,6 +57,27 @@ private:
     ProgramFolderPlaces installed(const QString &dataHome) const
     {
         return {{}, {}, at(QStringLiteral("bin")), dataHome, at(QStringLiteral("template"))};
+    }
+    // The user's folder as the first start makes it: the template less the
+    // manual and the samples, with the data folders.
+    QStringList madeFromTemplate() const
+    {
+        QStringList expected;
+        for (const QString &entry : tree(at(QStringLiteral("template"))))
+            if (!entry.startsWith(QStringLiteral("Quorvex5.html")) && !entry.contains(QStringLiteral("SampleForm")))
+                expected << entry;
+        for (const char *made : {"Define/CustomerKensakuFilter/", "Define/ShohinKensakuFilter/",
+                                 "Define/DenpyoListPrintForm/", "Define/TsukiSeikyushoPrintForm/",
+                                 "Define/CustomerPrintForm/", "Define/CustomerListPrintForm/",
+                                 "Define/ShohinPrintForm/", "Define/ShohinListPrintForm/"})
+            expected << QString::fromLatin1(made);
+        expected.sort();
+        return expected;
+    }
+    static int mode(const QString &path)
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
     }
 
 private slots:
@@ -118,6 +142,9 @@ private slots:
         QCOMPARE(choice.error, QString());
         QCOMPARE(int(choice.kind), kind);
         QCOMPARE(choice.folder, at(expected));
+        // The manual and the samples come from the installation whatever
+        // folder is worked on.
+        QCOMPARE(choice.versionFolder, templateInstalled ? at(QStringLiteral("template")) : QString());
     }
 
     // The first start makes the whole folder, the data home included, with
@@ -129,7 +156,7 @@ private slots:
         const ProgramFolderChoice choice = chooseProgramFolder(installed(dataHome));
         QCOMPARE(int(choice.kind), int(Kind::UserFolder));
         QCOMPARE(prepareProgramFolder(choice, at(QStringLiteral("template"))), QString());
-        QCOMPARE(tree(choice.folder), tree(at(QStringLiteral("template"))));
+        QCOMPARE(tree(choice.folder), madeFromTemplate());
         QCOMPARE(QDir(dataHome).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("quorvex5")});
 
@@ -141,6 +168,81 @@ private slots:
         QCOMPARE(tree(choice.folder), changed);
     }
 
+    // The office's customers and slips are the user's alone: the folder is
+    // made 0700 whatever the umask, and so is a data home the start makes;
+    // its files are as the checked writer makes them. A folder that exists
+    // keeps its mode.
+    void userFolderIsPrivate_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0") << 0;
+        QTest::newRow("umask 077") << 077;
+    }
+    void userFolderIsPrivate()
+    {
+        QFETCH(int, umask);
+        const QString home = at(QStringLiteral("private-%1").arg(umask));
+        QVERIFY(QDir().mkpath(home));
+        const QString dataHome = home + QStringLiteral("/.local/share");
+        const ProgramFolderChoice choice = chooseProgramFolder(installed(dataHome));
+        const mode_t previous = ::umask(mode_t(umask));
+        const QString message = prepareProgramFolder(choice, at(QStringLiteral("template")));
+        ::umask(previous);
+        QCOMPARE(message, QString());
+        QCOMPARE(mode(choice.folder), 0700);
+        QCOMPARE(mode(home + QStringLiteral("/.local")), 0700);
+        QCOMPARE(mode(dataHome), 0700);
+        QCOMPARE(mode(choice.folder + QStringLiteral("/DATABASE/QVX.MDB")), 0666 & ~umask);
+
+        QCOMPARE(::chmod(QFile::encodeName(choice.folder).constData(), 0750), 0);
+        QCOMPARE(prepareProgramFolder(chooseProgramFolder(installed(dataHome)), at(QStringLiteral("template"))),
+                 QString());
+        QCOMPARE(mode(choice.folder), 0750);
+    }
+
+    // A first start killed while it copied left its work folder; no running
+    // start holds it (its lock died with it). The next start removes it and
+    // makes the folder, even when its process id is the one the leftover
+    // carries (each start in a fresh pid namespace). A work folder a running
+    // start holds is left to it, and stepped around.
+    void leftoverWorkFolder_data()
+    {
+        QTest::addColumn<bool>("samePid");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("leftover of this process id") << true << false;
+        QTest::newRow("leftover of another") << false << false;
+        QTest::newRow("running start of another") << false << true;
+        QTest::newRow("running start of this process id elsewhere") << true << true;
+    }
+    void leftoverWorkFolder()
+    {
+        QFETCH(bool, samePid);
+        QFETCH(bool, held);
+        const QString dataHome = at(QStringLiteral("leftover-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        const QString work = dataHome + QStringLiteral("/.quorvex5.making-%1").arg(samePid ? ::getpid() : 4194000);
+        put(work + QStringLiteral("/DATABASE/QVX.MDB"), "half");
+        int lock = -1;
+        if (held) {
+            lock = ::open(QFile::encodeName(work).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(lock >= 0);
+            QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        }
+        const ProgramFolderChoice choice = chooseProgramFolder(installed(dataHome));
+        const QString message = prepareProgramFolder(choice, at(QStringLiteral("template")));
+        if (lock >= 0)
+            ::close(lock);
+        QCOMPARE(message, QString());
+        QCOMPARE(tree(choice.folder), madeFromTemplate());
+        QStringList left{QStringLiteral("quorvex5")};
+        if (held)
+            left << QFileInfo(work).fileName();
+        left.sort();
+        QCOMPARE(QDir(dataHome).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
+        if (held)
+            QCOMPARE(bytes(work + QStringLiteral("/DATABASE/QVX.MDB")), QByteArray("half"));
+    }
+
     // A user's folder that cannot be made is told, naming it and why, and
     // nothing is left behind: not a half copy under its name, nor the work
     // folder it was put together in.
@@ -149,7 +251,7 @@ private slots:
         QTest::addColumn<bool>("diskFull");
         QTest::addColumn<QString>("why");
         QTest::newRow("data home the user may not write in") << false << "保存先に書き込む権限がありません。";
-        QTest::newRow("disk full at the sample form") << true << "ディスク";
+        QTest::newRow("disk full at the print form") << true << "ディスク";
     }
     void folderNotMade()
     {
@@ -162,7 +264,7 @@ private slots:
         QString message;
         if (diskFull) {
             text::setFaultHook([](text::FileStep step, const QString &path) {
-                return step == text::FileStep::Write && path.endsWith(QStringLiteral("PrintSampleForm/納品書.rpx"))
+                return step == text::FileStep::Write && path.endsWith(QStringLiteral("DenpyoPrintForm/納品書.rpx"))
                            ? ENOSPC
                            : 0;
             });

@@ -571,6 +571,52 @@ private slots:
         expectOneMessage(message.replace(QStringLiteral("{P}"), folder.path()), Icon::Exclamation);
     }
 
+    // A relative path in an XDG variable is invalid and ignored, as the XDG
+    // base directory rules say: the user's folder is never made relative to
+    // wherever the program was started.
+    void relativeXdgPathsIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        // Empty: the variable is unset.
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("data home relative") << QByteArray("XDG_DATA_HOME") << QByteArray("data") << QByteArray();
+        QTest::newRow("data home ./") << QByteArray("XDG_DATA_HOME") << QByteArray("./share") << QByteArray();
+        QTest::newRow("data home empty") << QByteArray("XDG_DATA_HOME") << QByteArray("") << QByteArray();
+        QTest::newRow("data home absolute") << QByteArray("XDG_DATA_HOME") << QByteArray("/srv/u/share")
+                                            << QByteArray("/srv/u/share");
+        QTest::newRow("config home") << QByteArray("XDG_CONFIG_HOME") << QByteArray("conf") << QByteArray();
+        QTest::newRow("state home") << QByteArray("XDG_STATE_HOME") << QByteArray("~/state") << QByteArray();
+        QTest::newRow("cache home") << QByteArray("XDG_CACHE_HOME") << QByteArray("cache") << QByteArray();
+        QTest::newRow("runtime dir") << QByteArray("XDG_RUNTIME_DIR") << QByteArray("run/1000") << QByteArray();
+        QTest::newRow("runtime dir absolute") << QByteArray("XDG_RUNTIME_DIR") << QByteArray("/run/user/1000")
+                                              << QByteArray("/run/user/1000");
+        QTest::newRow("data dirs, relative dropped")
+            << QByteArray("XDG_DATA_DIRS") << QByteArray("share:/usr/local/share::/usr/share")
+            << QByteArray("/usr/local/share:/usr/share");
+        QTest::newRow("data dirs, all relative") << QByteArray("XDG_DATA_DIRS") << QByteArray("a:b") << QByteArray();
+        QTest::newRow("config dirs") << QByteArray("XDG_CONFIG_DIRS") << QByteArray("/etc/xdg:etc")
+                                     << QByteArray("/etc/xdg");
+    }
+    void relativeXdgPathsIgnored()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, kept);
+        const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+        const QByteArray previous = qgetenv(variable.constData());
+        qputenv(variable.constData(), value);
+        ignoreRelativeXdgPaths();
+        const bool set = qEnvironmentVariableIsSet(variable.constData());
+        const QByteArray now = qgetenv(variable.constData());
+        if (wasSet)
+            qputenv(variable.constData(), previous);
+        else
+            qunsetenv(variable.constData());
+        QCOMPARE(set, !kept.isEmpty());
+        QCOMPARE(now, kept);
+    }
+
     void folderGlobalsForTests()
     {
         SetFolderGlobals(QStringLiteral("/opt/q/"));

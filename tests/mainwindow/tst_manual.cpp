@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -75,6 +76,7 @@ private slots:
     void contentsLeadToTheirChapters();
     void helpNamesAManualItCannotShow_data();
     void helpNamesAManualItCannotShow();
+    void helpShowsTheInstalledVersionsManual();
 
 private:
     // The manual's windows open now.
@@ -95,6 +97,7 @@ void tst_Manual::init()
 
 void tst_Manual::cleanup()
 {
+    setVersionFolder(QString());
     m_main.stop();
 }
 
@@ -345,6 +348,42 @@ void tst_Manual::helpNamesAManualItCannotShow()
     m_main.form->mnuHelpf->trigger();
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages[1].text, messages[0].text);
+}
+
+// An installed program reads the manual from its installation: after an
+// upgrade every user sees the new one, also a user whose folder an earlier
+// version copied its manual into. A missing installed manual is named where
+// it is looked for.
+void tst_Manual::helpShowsTheInstalledVersionsManual()
+{
+    m_main.open();
+    QVERIFY(QFile::copy(QStringLiteral(QVX_MANUAL), programFolder() + QStringLiteral("/Quorvex5.html")));
+    QTemporaryDir installed;
+    QVERIFY(installed.isValid());
+    setVersionFolder(installed.path());
+    QList<ui::MessageRequest> messages;
+    ui::setMessageResponder([&](const ui::MessageRequest &r) {
+        messages << r;
+        return ui::Answer::Ok;
+    });
+    emit m_main.form->toolbarCommand(QStringLiteral("Help"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.endsWith(QStringLiteral("\r\n\r\n") + installed.path() + QStringLiteral("/Quorvex5.html")),
+             qPrintable(messages[0].text));
+    QCOMPARE(helpWindows(), QList<frmHelp *>());
+
+    QFile upgraded(installed.path() + QStringLiteral("/Quorvex5.html"));
+    QVERIFY(upgraded.open(QIODevice::WriteOnly));
+    upgraded.write(QStringLiteral("<html><head><title>Quorvex5 ヘルプ 5.1</title></head>"
+                                  "<body><h1>Quorvex5 ヘルプ 5.1</h1><p>新しい版の説明</p></body></html>")
+                       .toUtf8());
+    upgraded.close();
+    emit m_main.form->toolbarCommand(QStringLiteral("Help"));
+    QCOMPARE(messages.size(), 1);
+    const QList<frmHelp *> windows = helpWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Quorvex5 ヘルプ 5.1"));
+    QVERIFY(windows[0]->txtManual->toPlainText().contains(QStringLiteral("新しい版の説明")));
 }
 
 QVX_TEST_MAIN(tst_Manual)

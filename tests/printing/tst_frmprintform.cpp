@@ -649,6 +649,32 @@ private slots:
         QVERIFY(!m_window->ResultModified);
     }
 
+    // The samples come with the version: an installed program's designer
+    // imports from its installation, not from a copy an earlier version
+    // left in the user's folder.
+    void importsTheInstalledVersionsSamples()
+    {
+        D d;
+        QTemporaryDir installed;
+        const QString samples = installed.path() + QStringLiteral("/Define/DenpyoPrintSampleForm/");
+        QVERIFY(QDir().mkpath(samples));
+        QVERIFY(QFile::copy(QStringLiteral(QVX_SAMPLES "/DenpyoPrintSampleForm/納品書.rpx"),
+                            samples + QStringLiteral("納品書(新版).rpx")));
+        setVersionFolder(installed.path());
+        m_window = open("Denpyo", QString());
+        setVersionFolder(QString());
+        QStringList listed;
+        D::onNextModal([&listed](QWidget *modal) {
+            auto *picker = qobject_cast<frmList *>(modal);
+            QVERIFY(picker);
+            for (int row = 0; row < picker->lvwFormList->count(); ++row)
+                listed << picker->lvwFormList->item(row)->text();
+            QTest::mouseClick(picker->cmdCancel, Qt::LeftButton);
+        });
+        m_window->InportSampleForm();
+        QCOMPARE(listed, QStringList{QStringLiteral("納品書(新版)")});
+    }
+
     // An import, with the options and the name it brings, is one step of
     // undo: Ctrl+Z gives back the layout, the options and the name from
     // before it, and closing then asks nothing; Ctrl+Y brings it all again.

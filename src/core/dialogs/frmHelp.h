@@ -4,8 +4,8 @@
 
 class QTextBrowser;
 
-// The manual (an HTML file of the program folder) in a window of the
-// program's own, so that ヘルプ needs no browser: the contents' links lead to
+// The manual (an HTML file, see manualPath) in a window of the program's
+// own, so that ヘルプ needs no browser: the contents' links lead to
 // their chapters. The window does not block the others; Esc closes it.
 class frmHelp : public QWidget {
     Q_OBJECT

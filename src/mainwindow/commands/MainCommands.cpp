@@ -38,8 +38,6 @@ namespace {
 const QString kDenpyo = QStringLiteral("伝票");
 const QString kCustomer = QStringLiteral("顧客");
 const QString kShohin = QStringLiteral("商品");
-// The manual, in the program folder.
-const QString kHelpFile = QStringLiteral("Quorvex5.html");
 } // namespace
 
 MainCommands::MainCommands(frmMainForm *form) : QObject(form), m_form(form), m_popups(new PopupMenus(form))
@@ -361,7 +359,7 @@ void MainCommands::HelpCommand()
 {
     // The manual opens in the program's own window, which the program does
     // not wait for; a second ヘルプ brings that window forward, read anew.
-    const QString path = QDir(programFolder()).absoluteFilePath(kHelpFile);
+    const QString path = manualPath();
     const auto manual = text::readBytes(path);
     const int error = errno;
     if (manual) {
