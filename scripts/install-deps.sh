@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the program needs to build, run and test,
-# with a virtual X display (xvfb-run) for a machine without a desktop.
+# with a virtual X display (xvfb-run) for a machine without a desktop, and
+# LLVM's linker, which links the test programs faster.
 # With --package also what building the Debian package needs (dpkg-dev's
 # dpkg-shlibdeps and file, which find the libraries it depends on).
 # With --bench also what the benchmarks need beyond that: a fixed clock for
@@ -32,7 +33,7 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl1-mesa-dev libxcb1-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
   libsqlite3-dev sqlite3
