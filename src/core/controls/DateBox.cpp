@@ -6,13 +6,17 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -64,17 +68,12 @@ int keyOfCharacter(QChar c)
 
 DateBox::DateBox(QWidget *parent) : InputMethodSwitch(parent)
 {
-    // Every paste comes through the line edit's one door; its own menu,
-    // which the box opens too, pastes through it as well.
-    auto *edit = new ui::GuardedLineEdit(this);
-    // Under the name Qt gives a spin box's own line edit, by which its
-    // accessibility (and a style) tells the box's text part from a box of
-    // its own: a screen reader would find a second text box inside every
-    // date box.
-    edit->setObjectName(QStringLiteral("qt_spinbox_lineedit"));
-    setLineEdit(edit);
-    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
-    edit->setPasteRule([this](const QString &pasted, int) { return judgePasted(pasted); });
+    // Every paste into the box's line edit comes through the paste rule:
+    // Ctrl+V and Shift+Insert come to the box (keyPressEvent), the middle
+    // button, the menu and a drop to the line edit. Qt's own line edit stays:
+    // its accessible view, which Qt keeps for the box's life, would read a
+    // replaced one after it was deleted.
+    lineEdit()->installEventFilter(this);
     setInputMethodKeptOut(true);
     setInputMethodHints(Qt::ImhDate | Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
@@ -118,6 +117,45 @@ void DateBox::contextMenuEvent(QContextMenuEvent *event)
     // The menu key comes to the box, which has the focus: the line edit's
     // menu, whose paste keeps to the rule, as a click on it opens.
     QCoreApplication::sendEvent(lineEdit(), event);
+}
+
+ui::LinePasteRule DateBox::pasteRule() const
+{
+    return [this](const QString &pasted, int) { return judgePasted(pasted); };
+}
+
+bool DateBox::guardPaste(QEvent *event)
+{
+    QLineEdit *edit = lineEdit();
+    const ui::LinePasteRule rule = pasteRule();
+    switch (event->type()) {
+    case QEvent::ContextMenu:
+        ui::popupEditMenu(edit, [this, edit, rule] {
+            ui::pasteThroughRule(edit, rule, QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+        }, static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        ui::pasteSelectionThroughRule(edit, rule, mouse->position().toPoint());
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->source() == edit || !drop->mimeData()->hasText() || isReadOnly())
+            return false;
+        if (const std::optional<QString> taken = ui::droppedThroughRule(edit, rule, drop->mimeData()->text())) {
+            ui::pasteThroughRule(edit, rule, *taken);
+            drop->acceptProposedAction();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 bool DateBox::calendarShown() const
@@ -232,6 +270,11 @@ void DateBox::restoreComposingStart()
 
 void DateBox::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        ui::pasteThroughRule(lineEdit(), pasteRule(), QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+        event->accept();
+        return;
+    }
     const QString half = text::halfWidthForm(event->text());
     if (half != event->text()) {
         QKeyEvent typed(event->type(), keyOfCharacter(half.isEmpty() ? QChar() : half.at(0)), event->modifiers(),
@@ -331,6 +374,8 @@ bool DateBox::focusNextPrevChild(bool next)
 
 bool DateBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lineEdit() && guardPaste(event))
+        return true;
     if (watched == m_popup) {
         // The calendar takes the keys while it is open, even when a disabled
         // box took the focus away from it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/GuardedLineEdit.h"
 #include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/InputMethodSwitch.h"
 #include "platform/ui/PasteRule.h"
@@ -74,6 +75,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A paste by the line edit's own doors (menu, middle button, drop) taken
+    // through the paste rule; true when the event is done with.
+    bool guardPaste(QEvent *event);
+    ui::LinePasteRule pasteRule() const;
     void selectSection(int index);
     // Makes the calendar, if not yet made, taking only picked days from it.
     void preparePopup();

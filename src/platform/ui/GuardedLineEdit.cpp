@@ -14,22 +14,79 @@
 
 namespace ui {
 
-void GuardedLineEdit::pasteText(const QString &text)
+void pasteThroughRule(QLineEdit *edit, const LinePasteRule &rule, const QString &text)
 {
-    if (isReadOnly())
+    if (edit->isReadOnly())
         return;
-    if (!m_rule) {
-        insert(text);
+    if (!rule) {
+        edit->insert(text);
         return;
     }
-    const PasteVerdict verdict = m_rule(text, int(selectedText().size()));
+    const PasteVerdict verdict = rule(text, int(edit->selectedText().size()));
     if (verdict.refused()) {
-        showBoxNote(this, verdict.refusal);
+        showBoxNote(edit, verdict.refusal);
     } else if (!verdict.taken.isEmpty()) {
         if (verdict.wholeValue)
-            selectAll();
-        insert(verdict.taken);
+            edit->selectAll();
+        edit->insert(verdict.taken);
     }
+}
+
+void pasteSelectionThroughRule(QLineEdit *edit, const LinePasteRule &rule, const QPoint &at)
+{
+    if (edit->isReadOnly())
+        return;
+    edit->deselect();
+    edit->setCursorPosition(edit->cursorPositionAt(at));
+    pasteThroughRule(edit, rule, QGuiApplication::clipboard()->text(QClipboard::Selection));
+}
+
+std::optional<QString> droppedThroughRule(QLineEdit *edit, const LinePasteRule &rule, const QString &dropped)
+{
+    const PasteVerdict verdict = rule(dropped, 0);
+    if (verdict.refused()) {
+        showBoxNote(edit, verdict.refusal);
+        return std::nullopt;
+    }
+    return verdict.taken;
+}
+
+void popupEditMenu(QLineEdit *edit, const std::function<void()> &paste, const QPoint &globalPos)
+{
+    auto *menu = new QMenu(edit);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !edit->isReadOnly();
+    const bool selected = edit->hasSelectedText();
+    const bool shown = edit->echoMode() == QLineEdit::Normal;
+    auto add = [menu](const QString &name, EditCommand command, QKeySequence::StandardKey key, bool enabled,
+                      auto slot) {
+        QAction *action = menu->addAction(editCommandText(command), slot);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(key));
+        action->setEnabled(enabled);
+    };
+    add(QStringLiteral("edit-undo"), EditCommand::Undo, QKeySequence::Undo, editable && edit->isUndoAvailable(),
+        [edit] { edit->undo(); });
+    add(QStringLiteral("edit-redo"), EditCommand::Redo, QKeySequence::Redo, editable && edit->isRedoAvailable(),
+        [edit] { edit->redo(); });
+    menu->addSeparator();
+    add(QStringLiteral("edit-cut"), EditCommand::Cut, QKeySequence::Cut, editable && selected && shown,
+        [edit] { edit->cut(); });
+    add(QStringLiteral("edit-copy"), EditCommand::Copy, QKeySequence::Copy, selected && shown,
+        [edit] { edit->copy(); });
+    add(QStringLiteral("edit-paste"), EditCommand::Paste, QKeySequence::Paste,
+        editable && !QGuiApplication::clipboard()->text().isEmpty(), paste);
+    add(QStringLiteral("edit-delete"), EditCommand::Delete, QKeySequence::Delete, editable && selected,
+        [edit] { edit->del(); });
+    menu->addSeparator();
+    add(QStringLiteral("select-all"), EditCommand::SelectAll, QKeySequence::SelectAll, !edit->text().isEmpty(),
+        [edit] { edit->selectAll(); });
+    menu->popup(globalPos);
+}
+
+void GuardedLineEdit::pasteText(const QString &text)
+{
+    pasteThroughRule(this, m_rule, text);
 }
 
 void GuardedLineEdit::pasteClipboard()
@@ -49,47 +106,14 @@ void GuardedLineEdit::keyPressEvent(QKeyEvent *event)
 
 void GuardedLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    // Our own menu: the standard one pastes past the rule, and its actions
-    // cannot be told apart reliably to reroute the paste.
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool editable = !isReadOnly();
-    const bool selected = hasSelectedText();
-    auto add = [menu](const QString &name, EditCommand command, QKeySequence::StandardKey key, bool enabled,
-                      auto slot) {
-        QAction *action = menu->addAction(editCommandText(command), slot);
-        action->setObjectName(name);
-        action->setShortcut(QKeySequence(key));
-        action->setEnabled(enabled);
-    };
-    add(QStringLiteral("edit-undo"), EditCommand::Undo, QKeySequence::Undo, editable && isUndoAvailable(),
-        [this] { undo(); });
-    add(QStringLiteral("edit-redo"), EditCommand::Redo, QKeySequence::Redo, editable && isRedoAvailable(),
-        [this] { redo(); });
-    menu->addSeparator();
-    add(QStringLiteral("edit-cut"), EditCommand::Cut, QKeySequence::Cut, editable && selected && echoMode() == Normal,
-        [this] { cut(); });
-    add(QStringLiteral("edit-copy"), EditCommand::Copy, QKeySequence::Copy, selected && echoMode() == Normal,
-        [this] { copy(); });
-    add(QStringLiteral("edit-paste"), EditCommand::Paste, QKeySequence::Paste,
-        editable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { pasteClipboard(); });
-    add(QStringLiteral("edit-delete"), EditCommand::Delete, QKeySequence::Delete, editable && selected,
-        [this] { del(); });
-    menu->addSeparator();
-    add(QStringLiteral("select-all"), EditCommand::SelectAll, QKeySequence::SelectAll, !text().isEmpty(),
-        [this] { selectAll(); });
-    menu->popup(event->globalPos());
+    popupEditMenu(this, [this] { pasteClipboard(); }, event->globalPos());
     event->accept();
 }
 
 void GuardedLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        if (!isReadOnly()) {
-            deselect();
-            setCursorPosition(cursorPositionAt(event->position().toPoint()));
-            pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
-        }
+        pasteSelectionThroughRule(this, m_rule, event->position().toPoint());
         event->accept();
         return;
     }
@@ -103,17 +127,16 @@ void GuardedLineEdit::dropEvent(QDropEvent *event)
         InputMethodSwitch::dropEvent(event);
         return;
     }
-    const PasteVerdict verdict = m_rule(event->mimeData()->text(), 0);
-    if (verdict.refused()) {
+    const std::optional<QString> text = droppedThroughRule(this, m_rule, event->mimeData()->text());
+    if (!text) {
         // The caret the drag showed goes as on a drag that leaves.
         QDragLeaveEvent leave;
         InputMethodSwitch::dragLeaveEvent(&leave);
-        showBoxNote(this, verdict.refusal);
         event->ignore();
         return;
     }
     QMimeData taken;
-    taken.setText(verdict.taken);
+    taken.setText(*text);
     QDropEvent drop(event->position(), event->possibleActions(), &taken, event->buttons(), event->modifiers());
     drop.setDropAction(event->dropAction());
     InputMethodSwitch::dropEvent(&drop);
