@@ -997,6 +997,9 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            // The six slips in one batch, as on a quiet machine: on a busy
+            // one a timed batch may end, and commit, before the kill.
+            recordsteps::setBatchSize(6);
             sqlite3 *db = connection().handle();
             if (killAt > 0)
                 sqlite3_update_hook(
