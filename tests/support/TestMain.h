@@ -58,7 +58,8 @@ inline void leaveOutChildOnly(const QMetaObject &test, int &argc, char **&argv)
 // choices made and the window services installed on the application as the
 // program's main makes and installs them, so that a dialog under test
 // behaves as it does in the program.
-#define QVX_TEST_MAIN(TestObject) \
-    QTEST_MAIN_WRAPPER(TestObject, process::prepare(); \
-                       testsupport::leaveOutChildOnly(TestObject::staticMetaObject, argc, argv); \
-                       QTEST_MAIN_SETUP() ui::installWindowServices();)
+#define QVX_TEST_MAIN(TestObject) QTEST_MAIN_WRAPPER(TestObject, QVX_TEST_MAIN_SETUP(TestObject))
+#define QVX_TEST_MAIN_SETUP(TestObject) \
+    process::prepare(); \
+    testsupport::leaveOutChildOnly(TestObject::staticMetaObject, argc, argv); \
+    QTEST_MAIN_SETUP() ui::installWindowServices();

@@ -2,6 +2,7 @@
 
 #include "platform/process/ProcessSettings.h"
 #include "platform/ui/WindowServices.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QRect>
@@ -140,3 +141,28 @@ int runOnPrivateDisplay(int argc, char *argv[], XSession *&session, QString &not
     Test test;
     return QTest::qExec(&test, argc, argv);
 }
+
+// Takes `option` out of a test's arguments, before Qt Test reads them; true
+// when it was there.
+inline bool takeTestOption(int &argc, char *argv[], const char *option)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], option) != 0)
+            continue;
+        for (int j = i; j < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        return true;
+    }
+    return false;
+}
+
+// The main of a test that runs offscreen as QVX_TEST_MAIN's does and, with
+// -privatedisplay among its arguments, on the private display as
+// runOnPrivateDisplay's does: its second run takes the cases that need what
+// only a real window system has (the X selection the middle button pastes).
+#define QVX_TEST_MAIN_OR_PRIVATE_DISPLAY(TestObject, session, notRunning) \
+    QTEST_MAIN_WRAPPER(TestObject, \
+                       if (takeTestOption(argc, argv, "-privatedisplay")) return \
+                           runOnPrivateDisplay<TestObject>(argc, argv, session, notRunning); \
+                       QVX_TEST_MAIN_SETUP(TestObject))

@@ -16,7 +16,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "slips/SlipDialogParts.h"
-#include "TestMain.h"
+#include "XSession.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -33,6 +33,10 @@
 #include <stdexcept>
 
 namespace {
+
+// Set when the test runs on a private display (-privatedisplay).
+XSession *session = nullptr;
+QString notRunning;
 
 std::unique_ptr<ucTextInput> makeControl(const QString &kind, QWidget *parent = nullptr)
 {
@@ -89,6 +93,7 @@ struct FocusWindow {
 class TestInputControls : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void designedSettings_data();
     void designedSettings();
     void typedCharactersAreFiltered_data();
@@ -127,6 +132,12 @@ private slots:
     void dateBoxIsOneBoxToAssistiveTools_data();
     void dateBoxIsOneBoxToAssistiveTools();
 };
+
+void TestInputControls::initTestCase()
+{
+    if (session && !notRunning.isEmpty())
+        QSKIP(qPrintable(notRunning));
+}
 
 void TestInputControls::designedSettings_data()
 {
@@ -880,7 +891,7 @@ void TestInputControls::dateBoxTakesAPasteWhole()
     QFETCH(QString, pasted);
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (route == "middle button" && !clipboard->supportsSelection())
-        QSKIP("The platform has no selection to paste by the middle button.");
+        QSKIP("The platform has no selection to paste by the middle button; the run with -privatedisplay has one.");
     QWidget window;
     window.resize(300, 200);
     auto *layout = new QVBoxLayout(&window);
@@ -890,9 +901,15 @@ void TestInputControls::dateBoxTakesAPasteWhole()
     box->setDate(QDate(2026, 12, 10));
     QVERIFY(showActive(&window));
     box->takeFocus();
-    clipboard->setText(pasted);
-    if (clipboard->supportsSelection())
-        clipboard->setText(pasted, QClipboard::Selection);
+    // The clipboard and the selection hold different dates: a route that
+    // reads the other one shows its date.
+    const QString other = QStringLiteral("2001/01/01");
+    const bool bySelection = route == "middle button";
+    clipboard->setText(bySelection ? other : pasted);
+    if (clipboard->supportsSelection()) {
+        clipboard->setText(bySelection ? pasted : other, QClipboard::Selection);
+        QTRY_VERIFY(clipboard->ownsSelection());
+    }
     auto *edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(edit);
     if (route == "Ctrl+V")
@@ -992,5 +1009,5 @@ void TestInputControls::dateBoxIsOneBoxToAssistiveTools()
     QCOMPARE(parts(box), parts(plain));
 }
 
-QVX_TEST_MAIN(TestInputControls)
+QVX_TEST_MAIN_OR_PRIVATE_DISPLAY(TestInputControls, session, notRunning)
 #include "tst_inputcontrols.moc"
