@@ -199,18 +199,19 @@ private slots:
         const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
         QString error;
         const int opened = int(keynotation::parse(open, error).size());
-        // The full-width text at a typist's pace, as without a switch: at
-        // 12 ms a key a character still comes out read with the next one's
-        // symbol now and then on a busy machine (under mutter more often:
-        // it reads the keyboard map again and grabs its keys anew at every
-        // change of a key code, and the server answers the program later
-        // than `xdotool type` keeps a character on its key code).
+        // The full-width text as `xdotool type` types it, 12 ms a key: each
+        // character's symbol has to be asked for before the tool takes it
+        // back, while the switch's new map is still being fetched. Under
+        // mutter at a typist's pace: it reads the keyboard map again and
+        // grabs its keys anew at every change of a key code, and on a busy
+        // machine the server then answers later than the tool keeps a
+        // character on its key code.
         const struct {
             const char *name, *id;
             int pace, paceUnderMutter, giveQAfter, giveBackAfter;
             const char *stored;
         } rows[] = {
-            {"full-width by a remapped key", "ＡＢＣ１２", 150, 150, -1, -1, "ABC12"},
+            {"full-width by a remapped key", "ＡＢＣ１２", 12, 150, -1, -1, "ABC12"},
             {"b's key code given q between keys", "bbb", 20, 20, opened + 1, opened + 3, "BQQ"},
         };
         for (const char *manager : {"openbox", "mutter"}) {

@@ -10,12 +10,15 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace ui {
@@ -27,6 +30,36 @@ constexpr auto kNoticeWait = std::chrono::milliseconds(200);
 // How often the thread that fetches whole maps takes the notices of its
 // connection while it has none to fetch.
 constexpr auto kTakeEvery = std::chrono::seconds(1);
+// The turn the thread that takes the notices asks the scheduler for: the
+// shortest it gives.
+constexpr auto kShortTurn = std::chrono::nanoseconds(std::chrono::microseconds(100));
+
+// Asks the scheduler for short turns for the calling thread, which it then
+// gives soon after the thread wakes however busy the machine is: the thread
+// does little each time, and must do it before a typing tool's next
+// character. (Linux's scheduler takes a thread's runtime as the length of
+// its turns, from any user; older kernels ignore it.)
+void askForShortTurns()
+{
+#ifdef SYS_sched_setattr
+    struct {
+        std::uint32_t size;
+        std::uint32_t policy;
+        std::uint64_t flags;
+        std::int32_t nice;
+        std::uint32_t priority;
+        std::uint64_t runtime;
+        std::uint64_t deadline;
+        std::uint64_t period;
+    } attributes{};
+    // The thread's policy and niceness stay.
+    if (syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0 || attributes.policy != SCHED_OTHER)
+        return;
+    attributes.size = sizeof attributes;
+    attributes.runtime = std::uint64_t(kShortTurn.count());
+    syscall(SYS_sched_setattr, 0, &attributes, 0);
+#endif
+}
 
 } // namespace
 
@@ -151,7 +184,15 @@ std::shared_ptr<const std::string> X11KeymapWatch::fetchMap(Connection &from)
     return kept;
 }
 
-bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending)
+xcb_get_keyboard_mapping_cookie_t X11KeymapWatch::askKeys(const Notice &notice)
+{
+    const xcb_get_keyboard_mapping_cookie_t cookie =
+        xcb_get_keyboard_mapping(m_notices.connection, notice.first, notice.count);
+    xcb_flush(m_notices.connection);
+    return cookie;
+}
+
+bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending, xcb_get_keyboard_mapping_cookie_t cookie)
 {
     // Every notice of the same key codes as the first, waiting, is answered
     // by the one request: the symbols it gets are those after the last
@@ -160,7 +201,6 @@ bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending)
     // are kept as of that notice's time, not the first's.
     const Notice first = pending.front();
     xcb_connection_t *connection = m_notices.connection;
-    const xcb_get_keyboard_mapping_cookie_t cookie = xcb_get_keyboard_mapping(connection, first.first, first.count);
     xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
     if (!reply)
         return false;
@@ -222,18 +262,35 @@ void X11KeymapWatch::take(std::deque<Notice> &pending, bool read)
 
 void X11KeymapWatch::run()
 {
+    askForShortTurns();
     pollfd fds[2] = {{xcb_get_file_descriptor(m_notices.connection), POLLIN, 0}, {m_stop[0], POLLIN, 0}};
     std::deque<Notice> pending;
+    // The notice whose keys have been asked for, and the request.
+    std::uint64_t asking = 0;
+    xcb_get_keyboard_mapping_cookie_t asked{};
     for (;;) {
         // Every notice is taken as it comes, those xcb queued while the
         // thread waited for an answer first: they are read from the
         // connection already, and would wake no poll() until the next
         // change came.
         take(pending, true);
+        // A few keys' symbols are asked for before anything else is done
+        // (a typing tool takes them back within milliseconds): the answer
+        // is of the moment the server comes to the request, not to its
+        // answer.
+        if (asking == 0) {
+            const auto few = std::find_if(pending.begin(), pending.end(), [](const Notice &n) { return n.few; });
+            if (few != pending.end()) {
+                asking = few->number;
+                asked = askKeys(*few);
+            }
+        }
         if (!pending.empty()) {
             const Notice notice = pending.front();
             if (notice.few) {
-                if (!fetchKeys(pending)) {
+                const xcb_get_keyboard_mapping_cookie_t cookie = asking == notice.number ? asked : askKeys(notice);
+                asking = 0;
+                if (!fetchKeys(pending, cookie)) {
                     answered(notice.number, notice.time);
                     pending.pop_front();
                 }

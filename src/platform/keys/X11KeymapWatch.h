@@ -91,9 +91,11 @@ private:
     // queued, added to `pending`.
     void take(std::deque<Notice> &pending, bool read);
     std::shared_ptr<const std::string> fetchMap(Connection &from);
+    // Asks for the symbols of the key codes `notice` tells of.
+    xcb_get_keyboard_mapping_cookie_t askKeys(const Notice &notice);
     // The symbols of the key codes of the first of `pending`, a few keys'
-    // change; the notices it answers are taken off.
-    bool fetchKeys(std::deque<Notice> &pending);
+    // change, asked for by `cookie`; the notices it answers are taken off.
+    bool fetchKeys(std::deque<Notice> &pending, xcb_get_keyboard_mapping_cookie_t cookie);
     // The notice of place `number` has been dealt with: the map notices
     // dealt with in order so far count as handled.
     void answered(std::uint64_t number, std::uint32_t time);
