@@ -8,13 +8,16 @@
 #   BUILD_TARGETS=tst_typeaheadwm scripts/build.sh
 # With --map it types the rows whose keys come through a keyboard map that
 # changes as they are typed (full-width text by remapped key codes, a layout
-# switch) instead, under kwin_x11 and mutter.
+# switch) instead, under kwin_x11 and mutter; with --switch the rows typed
+# after a layout switch (full-width text by a remapped key code at 12 ms a key
+# under openbox, 150 ms under mutter; a key code given another symbol between
+# keys), under openbox and mutter, each row N times.
 # With --flows it types every flow of tst_typeahead and tst_typeaheadmain
 # instead, N times over (default 1): as ctest does (queued and at 12 ms a key),
 # then at 40 and at 150 ms a key, under openbox, mutter, xfwm4 and kwin_x11,
 # each manager on a server of its own and all at once, with one busy loop per
 # core beside them.
-# Usage: scripts/stress-keys.sh [--map|--flows] [N]  (BUILD_DIR as for
+# Usage: scripts/stress-keys.sh [--map|--switch|--flows] [N]  (BUILD_DIR as for
 # scripts/build.sh; QVX_BUSY_LOOPS sets how many busy loops run beside,
 # default one per core).
 # The tests' whole output is kept in $BUILD_DIR/stress-keys-<manager>.log.
@@ -105,6 +108,10 @@ if [ "${1:-}" = --map ]; then
   function=keysOfAChangedKeyboardMap
   managers="kwin_x11 mutter"
   shift
+elif [ "${1:-}" = --switch ]; then
+  function=keysAfterALayoutSwitch
+  managers="openbox mutter"
+  shift
 fi
 runs=${1:-100}
 test=$(built tst_typeaheadwm)
@@ -113,7 +120,7 @@ logs=()
 for manager in $managers; do
   log="$build/stress-keys-$manager.log"
   logs+=("$log")
-  if [ "$function" = flowsThroughWindowChanges ]; then
+  if [ "$function" != keysOfAChangedKeyboardMap ]; then
     QVX_KEYS_MANAGERS=$manager QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" "$function" >"$log" 2>&1 &
   else
     # The keyboard-map rows are typed once a run: the whole function, N times.
