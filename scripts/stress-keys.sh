@@ -9,9 +9,9 @@
 # With --map it types the rows whose keys come through a keyboard map that
 # changes as they are typed (full-width text by remapped key codes, a layout
 # switch) instead, under kwin_x11 and mutter; with --switch the rows typed
-# after a layout switch (full-width text by a remapped key code at 12 ms a key
-# under openbox, 150 ms under mutter; a key code given another symbol between
-# keys), under openbox and mutter, each row N times.
+# after a layout switch (full-width text by a remapped key code at 12 ms a key;
+# a key code given another symbol between keys), under openbox and mutter, each
+# row N times.
 # With --flows it types every flow of tst_typeahead and tst_typeaheadmain
 # instead, N times over (default 1): as ctest does (queued and at 12 ms a key),
 # then at 40 and at 150 ms a key, under openbox, mutter, xfwm4 and kwin_x11,

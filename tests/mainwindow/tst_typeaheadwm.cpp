@@ -201,28 +201,22 @@ private slots:
         const int opened = int(keynotation::parse(open, error).size());
         // The full-width text as `xdotool type` types it, 12 ms a key: each
         // character's symbol has to be asked for before the tool takes it
-        // back, while the switch's new map is still being fetched. Under
-        // mutter at a typist's pace: it reads the keyboard map again and
-        // grabs its keys anew at every change of a key code, and on a busy
-        // machine the server then answers later than the tool keeps a
-        // character on its key code.
+        // back, while the switch's new map is still being fetched.
         const struct {
             const char *name, *id;
-            int pace, paceUnderMutter, giveQAfter, giveBackAfter;
+            int pace, giveQAfter, giveBackAfter;
             const char *stored;
         } rows[] = {
-            {"full-width by a remapped key", "ＡＢＣ１２", 12, 150, -1, -1, "ABC12"},
-            {"b's key code given q between keys", "bbb", 20, 20, opened + 1, opened + 3, "BQQ"},
+            {"full-width by a remapped key", "ＡＢＣ１２", 12, -1, -1, "ABC12"},
+            {"b's key code given q between keys", "bbb", 20, opened + 1, opened + 3, "BQQ"},
         };
         for (const char *manager : {"openbox", "mutter"}) {
             if (!typedUnder(manager))
                 continue;
-            const bool mutter = qstrcmp(manager, "mutter") == 0;
             for (const auto &r : rows) {
-                const int pace = mutter ? r.paceUnderMutter : r.pace;
                 for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
-                    QTest::addRow("%s after a switch, %s, %d ms, run %d", r.name, manager, pace, run)
-                        << QString::fromLatin1(manager) << open + QString::fromUtf8(r.id) + rest << pace << opened
+                    QTest::addRow("%s after a switch, %s, %d ms, run %d", r.name, manager, r.pace, run)
+                        << QString::fromLatin1(manager) << open + QString::fromUtf8(r.id) + rest << r.pace << opened
                         << r.giveQAfter << r.giveBackAfter
                         << QStringLiteral("2026/12/01|%1|0\n100|300.0|5.0|個|").arg(QLatin1String(r.stored));
             }
