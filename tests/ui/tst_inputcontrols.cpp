@@ -876,8 +876,14 @@ void TestInputControls::dateBoxTakesAPasteWhole_data()
         {"a date in words", QStringLiteral("12月5日"), QStringLiteral("2026/12/10"),
          QStringLiteral("貼り付けできません：「月」はこの欄に入力できません")},
     };
+    // The middle button pastes the X selection, which only the run on a
+    // display of its own (-privatedisplay) has: offscreen there is no such
+    // way into the box.
+    const bool selection = QGuiApplication::clipboard()->supportsSelection();
     for (const char *kind : {"date box", "slip dialogs' date box"}) {
         for (const char *route : {"Ctrl+V", "Shift+Insert", "middle button", "menu"}) {
+            if (qstrcmp(route, "middle button") == 0 && !selection)
+                continue;
             for (const auto &p : pastes)
                 QTest::addRow("%s, %s, %s", kind, route, p.name) << kind << route << p.pasted << p.shown << p.note;
         }
@@ -890,8 +896,6 @@ void TestInputControls::dateBoxTakesAPasteWhole()
     QFETCH(QString, route);
     QFETCH(QString, pasted);
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (route == "middle button" && !clipboard->supportsSelection())
-        QSKIP("The platform has no selection to paste by the middle button; the run with -privatedisplay has one.");
     QWidget window;
     window.resize(300, 200);
     auto *layout = new QVBoxLayout(&window);
