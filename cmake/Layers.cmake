@@ -98,3 +98,14 @@ function(qvx_test_on_desktop_screen name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/fixtures/screens/desktop.json;LC_ALL=C.UTF-8")
 endfunction()
+
+# qvx_typist_test(<name>...): tests that type through a private X server (or
+# a Wayland desktop) at a typist's pace, or wait for a window manager to
+# place windows and give them the keyboard. One of them at a time, so that no two typists load the machine
+# each is paced against; beside them the other tests run on the other cores,
+# which is no more load than the busy loops the typists are tested beside.
+# They start first (the highest cost): their waits, not the processor, make
+# up most of a run's time on a machine of few cores.
+function(qvx_typist_test)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK typist COST 1000)
+endfunction()
