@@ -10,6 +10,7 @@
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/commands/PopupMenus.h"
 #include "mainwindow/commands/RecordSteps.h"
+#include "mainwindow/views/DateBar.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"
@@ -24,9 +25,36 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+
+namespace {
+
+// Closes each modal window as it shows, noting its class.
+class ModalCloser : public QObject {
+public:
+    QStringList opened;
+
+    ModalCloser() { qApp->installEventFilter(this); }
+    ~ModalCloser() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isWindow() && window->isModal()) {
+                opened << QString::fromLatin1(window->metaObject()->className());
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 // Copy, paste and CSV export as the user reaches them in the main window:
 // Ctrl+C and Ctrl+V, the edit menu, the toolbar, the popup menu and
@@ -50,6 +78,8 @@ private slots:
     void pasteRefusals_data();
     void pasteRefusals();
     void copyAndPasteDoNothingOutsideRecordLists();
+    void textKeysActWhereTheKeyboardIs_data();
+    void textKeysActWhereTheKeyboardIs();
     void customerPasteOpensOneEditorEach();
     void productPasteFromTheMenuKeepsTheFraction();
     void exportWritesTheSelectedRows();
@@ -615,6 +645,109 @@ void tst_ExchangeCommands::copyAndPasteDoNothingOutsideRecordLists()
     QCOMPARE(count(QStringLiteral("伝票テーブル")), 1);
     QVERIFY(m_driver->messages.isEmpty());
     QVERIFY(m_saveRequests.isEmpty());
+}
+
+// Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+A pressed in the shown window act where
+// the keyboard is: in the date bar's date box, on its date, as its own menu
+// does (a paste through the box's paste rule: a date copied from a
+// spreadsheet cell goes in, a slip copy is refused with the box's note and
+// stores nothing); in the list, on the slips. Ctrl+F opens the find from
+// either. Slips 1 and 2 are listed, the first one selected; the box is
+// clicked into.
+void tst_ExchangeCommands::textKeysActWhereTheKeyboardIs_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("keys");
+    // "slips": a copy of slip 1.
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("copied");
+    // The list's selected rows; -1: the list is shown again.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("find");
+    const QString today = QStringLiteral("2026/12/09");
+    const QString refused = QStringLiteral("貼り付けできません：改行はこの欄に入力できません");
+    const struct {
+        const char *name;
+        const char *focus;
+        const char *keys;
+        QString clipboard;
+        QString shown;
+        QString selected;
+        QString copied;
+        int rows;
+        int stored;
+        QString message;
+        QString note;
+        bool find;
+    } rows[] = {
+        {"date box, Ctrl+V of a date cell", "date box", "{Ctrl+v}", "20261205\n", "2026/12/05", "", "20261205\n", 1, 0,
+         "", "", false},
+        {"date box, Ctrl+V of two cells", "date box", "{Ctrl+v}", "12\n34", today, "", "12\n34", 1, 0, "", refused,
+         false},
+        {"date box, Ctrl+V of a slip copy", "date box", "{Ctrl+v}", "slips", today, "", "slips", 1, 0, "",
+         QStringLiteral("貼り付けできません：「Q」はこの欄に入力できません"), false},
+        {"date box, Ctrl+A", "date box", "{Ctrl+a}", "x", today, today, "x", 1, 0, "", "", false},
+        {"date box, Ctrl+A, Ctrl+C", "date box", "{Ctrl+a}{Ctrl+c}", "x", today, today, today, 1, 0, "", "", false},
+        // A date box is never empty: its cut copies, as its menu's does.
+        {"date box, Ctrl+A, Ctrl+X", "date box", "{Ctrl+a}{Ctrl+x}", "x", today, today, today, 1, 0, "", "", false},
+        {"date box, Ctrl+F", "date box", "{Ctrl+f}", "x", today, "", "x", 1, 0, "", "", true},
+        {"list, Ctrl+V of a slip copy", "list", "{Ctrl+v}", "slips", today, "", "slips", -1, 1,
+         "伝票を1件、貼り付けました。", "", false},
+        {"list, Ctrl+C", "list", "{Ctrl+c}", "x", today, "", "slips", 1, 0, "", "", false},
+        {"list, Ctrl+A", "list", "{Ctrl+a}", "x", today, "", "x", 2, 0, "", "", false},
+        {"list, Ctrl+F", "list", "{Ctrl+f}", "x", today, "", "x", 1, 0, "", "", true},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.name) << r.focus << r.keys << r.clipboard << r.shown << r.selected << r.copied << r.rows
+                              << r.stored << r.message << r.note << r.find;
+}
+
+void tst_ExchangeCommands::textKeysActWhereTheKeyboardIs()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, copied);
+    QFETCH(int, rows);
+    QFETCH(bool, find);
+    insertSlip(1, QStringLiteral("甲商店"), 1);
+    insertSlip(2, QStringLiteral("乙商店"), 1);
+    open();
+    m_main.form->SelectTreeNode(QStringLiteral("de全件"));
+    const QString slips = clipboardtext::DenpyosText({1});
+    QGuiApplication::clipboard()->setText(clipboard == "slips" ? slips : clipboard);
+    selectRows({0});
+    DateBox *box = m_main.form->dateBar->dtpNouki;
+    auto *edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(edit);
+    if (focus == "date box") {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        QVERIFY(box->hasFocus());
+    }
+    ModalCloser modals;
+    DialogDriver::press(m_main.form.get(), keys, false);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(modals.opened, find ? QStringList{QStringLiteral("frmFind")} : QStringList());
+
+    QTEST(box->text(), "shown");
+    QTEST(edit->selectedText(), "selected");
+    const QString nowCopied = QGuiApplication::clipboard()->text();
+    QCOMPARE(nowCopied == slips ? QStringLiteral("slips") : nowCopied, copied);
+    if (rows >= 0)
+        QCOMPARE(m_main.form->lvwList->selectedRowNumbers().size(), rows);
+    QTEST(int(count(QStringLiteral("伝票テーブル")) - 2), "stored");
+    QFETCH(QString, message);
+    QCOMPARE(m_driver->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    auto *note = m_main.form->findChild<QLabel *>(QStringLiteral("boxNote"), Qt::FindDirectChildrenOnly);
+    QTEST(note && note->isVisible() ? note->text() : QString(), "note");
+    // A date pasted is listed once the typing rests.
+    if (box->date() != QDate(2026, 12, 9))
+        QTRY_COMPARE(m_main.form->CurrentLocation.value(1), QStringLiteral("*納期：") + box->text());
 }
 
 void tst_ExchangeCommands::customerPasteOpensOneEditorEach()

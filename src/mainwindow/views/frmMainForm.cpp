@@ -29,6 +29,7 @@
 #include "model/denpyos.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Teardown.h"
+#include "platform/ui/TextBoxKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -396,35 +397,26 @@ bool frmMainForm::eventFilter(QObject *watched, QEvent *event)
     if (focus ? widget != focus : widget != this)
         return QMainWindow::eventFilter(watched, event);
 
-    auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool inPicker = widget == dateBar->dtpNouki || dateBar->dtpNouki->isAncestorOf(widget);
-    // In the date picker Ctrl+A selects its date, so that digits typed next
-    // replace it, as in every date box.
-    if (inPicker && mods == Qt::ControlModifier && key->key() == Qt::Key_A)
+    // A box with text keeps its editing keys (ui::boxKeepsKey); typed
+    // characters reach no other control of the window.
+    const ui::TextKey key = ui::textKeyOf(static_cast<QKeyEvent *>(event));
+    if (ui::boxKeepsKey(ui::textFocusOf(widget), key))
         return QMainWindow::eventFilter(watched, event);
-    if (mods == Qt::ControlModifier && !(key->modifiers() & Qt::KeypadModifier)) {
-        struct Shortcut {
-            int key;
-            char letter;
-            int flag;
-        };
-        for (const Shortcut &s : {Shortcut{Qt::Key_C, 'C', 3}, Shortcut{Qt::Key_V, 'V', 3},
-                                  Shortcut{Qt::Key_F, 'F', 5}, Shortcut{Qt::Key_A, 'A', 1}})
-            if (key->key() == s.key && commandEnabled(s.flag)) {
-                // Handled: a command that opened a dialog may have moved the
-                // focus, and the key must not reach the window a second time
-                // on its way up to the new focus widget's parents.
-                emit ctrlCommand(QLatin1Char(s.letter));
-                return true;
-            }
-        return QMainWindow::eventFilter(watched, event);
-    }
-    // Typed characters reach no control of the window, except the date
-    // picker, whose day can be typed.
-    const QString text = key->text();
-    const bool typed = !(mods & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() && text.at(0).isPrint();
-    if (typed && !inPicker)
+    struct Shortcut {
+        ui::TextKey key;
+        char letter;
+        int flag;
+    };
+    for (const Shortcut &s : {Shortcut{ui::TextKey::Copy, 'C', 3}, Shortcut{ui::TextKey::Paste, 'V', 3},
+                              Shortcut{ui::TextKey::Find, 'F', 5}, Shortcut{ui::TextKey::SelectAll, 'A', 1}})
+        if (key == s.key && commandEnabled(s.flag)) {
+            // Handled: a command that opened a dialog may have moved the
+            // focus, and the key must not reach the window a second time
+            // on its way up to the new focus widget's parents.
+            emit ctrlCommand(QLatin1Char(s.letter));
+            return true;
+        }
+    if (key == ui::TextKey::Typed)
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

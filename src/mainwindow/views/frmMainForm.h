@@ -153,7 +153,9 @@ public:
 signals:
     // A button of any of the three toolbars, by key.
     void toolbarCommand(const QString &key);
-    // Ctrl+C, Ctrl+V, Ctrl+F or Ctrl+A while its command is enabled.
+    // Ctrl+C, Ctrl+V, Ctrl+F or Ctrl+A while its command is enabled; in a
+    // box with text only Ctrl+F, the box keeping the others
+    // (ui::boxKeepsKey).
     void ctrlCommand(QChar letter);
 
 protected:
