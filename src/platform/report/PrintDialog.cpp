@@ -3,12 +3,10 @@
 #include "platform/report/PageOutput.h"
 #include "platform/report/PrintReasons.h"
 #include "platform/report/PrinterSteps.h"
-#include "platform/text/FileFailure.h"
 #include "platform/text/TypedText.h"
 #include "platform/ui/EntryRule.h"
 #include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/SaveFileBox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -16,7 +14,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -33,10 +30,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace report {
 
@@ -263,11 +256,7 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
         button->installEventFilter(atOnce);
     connect(m_pageList, &QRadioButton::toggled, m_pages, &QWidget::setEnabled);
     connect(m_browse, &QPushButton::clicked, this, [this] {
-        ui::SaveFileRequest request;
-        request.filters = QStringList{QStringLiteral("PDF (*.pdf)")};
-        request.fileName = m_file->text().trimmed();
-        request.defaultSuffix = QStringLiteral("pdf");
-        const QString path = ui::chooseSaveFile(request, this);
+        const QString path = choosePdfFile(m_file->text().trimmed(), this);
         if (path.isEmpty())
             return;
         m_file->setText(path);
@@ -367,8 +356,8 @@ bool PrintDialog::pagesExist()
 }
 
 // The PDF file is checked as a save box checks its name, before any page is
-// made: a name without an extension gets ".pdf", the folder must take a
-// new file, and a file already there is replaced only when the user says so.
+// made: a name without an extension gets ".pdf", and the save rule tells
+// what keeps the file from being written there or asks about a file there.
 bool PrintDialog::fileUsable()
 {
     QString path = m_file->text().trimmed();
@@ -383,21 +372,8 @@ bool PrintDialog::fileUsable()
     // the program happens to run in.
     path = QDir::cleanPath(QDir(proposedPdfFolder()).absoluteFilePath(path));
     m_file->setText(path);
-    const QFileInfo file(path);
-    QString failure;
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.isDir())
-        failure = text::failureReason(folder.exists() ? ENOTDIR : ENOENT, path);
-    else if (const QString kind = text::nonFileKind(path); !kind.isEmpty())
-        failure = QStringLiteral("「%1」は%2です。").arg(file.fileName(), kind);
-    else if (::faccessat(AT_FDCWD, QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        failure = text::failureReason(errno, path);
-    if (!failure.isEmpty()) {
-        tell(QStringLiteral("PDFファイルを保存できません。\r\n") + failure, this);
-        m_file->setFocus();
-        return false;
-    }
-    if (path != m_agreed && !ui::mayReplace(path, this)) {
+    // The save box has checked the file it gave.
+    if (path != m_agreed && !mayWritePdf(path, this)) {
         m_file->setFocus();
         return false;
     }
