@@ -419,32 +419,51 @@ private slots:
 
     // The print dialog by the keyboard alone, as the typing flows use it:
     // Alt with a caption's letter reaches its box, Enter prints, Esc
-    // cancels; a page list that cannot be read keeps the dialog open.
+    // cancels; a page list or a count of copies that cannot be printed is
+    // told with the dialog open, its box focused with what was typed.
     void printDialogKeys_data()
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("chosen"); // empty: not printed
         QTest::addColumn<QString>("told");
-        QTest::newRow("Enter") << "{Enter}" << "office, all, 1, collated" << "";
-        QTest::newRow("copies by Alt+C") << "{Alt+c}3{Enter}" << "office, all, 3, collated" << "";
-        QTest::newRow("not collated by Alt+L") << "{Alt+c}2{Alt+l}{Enter}" << "office, all, 2, not collated" << "";
-        QTest::newRow("a page list by Alt+G") << "{Alt+g}{Tab}2-3{Enter}" << "office, 2-3, 1, collated" << "";
-        QTest::newRow("the current page by Alt+U") << "{Alt+u}{Enter}" << "office, current, 1, collated" << "";
-        QTest::newRow("another printer by Alt+N") << "{Alt+n}{Down}{Enter}" << "another, all, 1, collated" << "";
+        QTest::addColumn<QString>("mend"); // the box focused, and its text, when told
+        QTest::newRow("Enter") << "{Enter}" << "office, all, 1, collated" << "" << "";
+        QTest::newRow("copies by Alt+C") << "{Alt+c}3{Enter}" << "office, all, 3, collated" << "" << "";
+        QTest::newRow("copies, Tab, Enter") << "{Alt+c}3{Tab}{Enter}" << "office, all, 3, collated" << "" << "";
+        QTest::newRow("not collated by Alt+L") << "{Alt+c}2{Alt+l}{Enter}" << "office, all, 2, not collated" << ""
+                                               << "";
+        QTest::newRow("a page list by Alt+G") << "{Alt+g}{Tab}2-3{Enter}" << "office, 2-3, 1, collated" << "" << "";
+        QTest::newRow("the current page by Alt+U") << "{Alt+u}{Enter}" << "office, current, 1, collated" << "" << "";
+        QTest::newRow("another printer by Alt+N") << "{Alt+n}{Down}{Enter}" << "another, all, 1, collated" << ""
+                                                  << "";
         QTest::newRow("a PDF file by Alt+N, Alt+F") << "{Alt+n}{End}{Alt+f}{Ctrl+a}out.pdf{Enter}"
-                                                    << "out.pdf, all, 1, collated" << "";
-        QTest::newRow("Esc") << "{Alt+c}3{Esc}" << "" << "";
-        QTest::newRow("a page list not read") << "{Alt+g}{Tab}x{Enter}" << "open" << "ページ指定が正しくありません";
+                                                    << "out.pdf, all, 1, collated" << "" << "";
+        QTest::newRow("Esc") << "{Alt+c}3{Esc}" << "" << "" << "";
+        QTest::newRow("a page list not read") << "{Alt+g}{Tab}x{Enter}" << "open" << "ページ指定が正しくありません"
+                                              << "pagesLineEdit: x";
         // Every page named must be there: told before the dialog closes.
         QTest::newRow("a page past the last") << "{Alt+g}{Tab}99{Enter}" << "open"
-                                             << "指定されたページはありません（5 ページまでです）。";
+                                             << "指定されたページはありません（5 ページまでです）。"
+                                             << "pagesLineEdit: 99";
         QTest::newRow("a range past the last") << "{Alt+g}{Tab}2-99{Enter}" << "open"
-                                              << "指定されたページはありません（5 ページまでです）。";
-        QTest::newRow("the last page") << "{Alt+g}{Tab}2-5{Enter}" << "office, 2-5, 1, collated" << "";
+                                              << "指定されたページはありません（5 ページまでです）。"
+                                              << "pagesLineEdit: 2-99";
+        QTest::newRow("the last page") << "{Alt+g}{Tab}2-5{Enter}" << "office, 2-5, 1, collated" << "" << "";
+        // Copies the dialog cannot print are told as a page list is, every
+        // digit typed kept, never printed as another count.
+        const QString copies = QStringLiteral("印刷部数が正しくありません。\r\n1 から 999 までの部数を指定してください。");
+        QTest::newRow("copies past the most, Tab, Enter") << "{Alt+c}1000{Tab}{Enter}" << "open" << copies
+                                                          << "copies: 1000";
+        QTest::newRow("copies past the most, Enter") << "{Alt+c}1000{Enter}" << "open" << copies << "copies: 1000";
+        QTest::newRow("no copies, full-width") << "{Alt+c}０{Tab}{Enter}" << "open" << copies << "copies: 0";
+        QTest::newRow("copies below none") << "{Alt+c}-1{Tab}{Enter}" << "open" << copies << "copies: -1";
+        QTest::newRow("the most copies") << "{Alt+c}999{Tab}{Enter}" << "office, all, 999, collated" << "" << "";
         // Full-width forms, as typed with the input method on.
-        QTest::newRow("a full-width range") << "{Alt+g}{Tab}２－３{Enter}" << "office, 2-3, 1, collated" << "";
-        QTest::newRow("full-width pages") << "{Alt+g}{Tab}１，３{Enter}" << "office, 1,3, 1, collated" << "";
-        QTest::newRow("full-width copies") << "{Alt+c}３{Enter}" << "office, all, 3, collated" << "";
+        QTest::newRow("a full-width range") << "{Alt+g}{Tab}２－３{Enter}" << "office, 2-3, 1, collated" << "" << "";
+        QTest::newRow("full-width pages") << "{Alt+g}{Tab}１，３{Enter}" << "office, 1,3, 1, collated" << "" << "";
+        QTest::newRow("full-width copies") << "{Alt+c}３{Enter}" << "office, all, 3, collated" << "" << "";
+        QTest::newRow("full-width copies, Tab, Enter") << "{Alt+c}３{Tab}{Enter}" << "office, all, 3, collated" << ""
+                                                       << "";
     }
 
     void printDialogKeys()
@@ -452,6 +471,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, chosen);
         QFETCH(QString, told);
+        QFETCH(QString, mend);
         D d;
         report::PrinterList printers;
         printers.reach = report::Reach::Answered;
@@ -477,9 +497,16 @@ private slots:
         QCOMPARE(d.messages.size(), told.isEmpty() ? 0 : 1);
         if (!told.isEmpty())
             QVERIFY2(d.messages[0].text.contains(told), qPrintable(d.messages[0].text));
-        // A page list told about is there to be mended.
-        if (got == QLatin1String("open"))
-            QCOMPARE(D::focusName(), QStringLiteral("pagesLineEdit"));
+        // What was told about is there to be mended.
+        if (got == QLatin1String("open")) {
+            // A spin box holds the focus for its line.
+            auto *box = qobject_cast<QLineEdit *>(D::focus());
+            if (!box)
+                box = D::focus()->findChild<QLineEdit *>();
+            QVERIFY(box);
+            QCOMPARE(D::focusName() + QStringLiteral(": ") + box->text(), mend);
+            QCOMPARE(box->selectedText(), box->text());
+        }
         dialog.reject();
     }
 

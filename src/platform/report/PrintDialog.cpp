@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace report {
 
@@ -85,6 +86,52 @@ protected:
         button->setFocus(Qt::ShortcutFocusReason);
         button->click();
         return true;
+    }
+};
+
+// The copies one print makes.
+constexpr int kFewestCopies = 1;
+constexpr int kMostCopies = 999;
+
+// The copies box keeps every count typed, so that one it cannot print is
+// told on 印刷, as a page list is, instead of a digit dropped without a
+// sound or the count put back to the last it took; its arrows and page keys
+// stay among the counts it prints.
+class CopiesBox : public ui::HalfWidthBox<QSpinBox> {
+public:
+    explicit CopiesBox(QWidget *parent) : HalfWidthBox(parent)
+    {
+        setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        setValue(kFewestCopies);
+    }
+
+    // As wide as a box of the counts it prints.
+    QSize sizeHint() const override { return narrowed(HalfWidthBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return narrowed(HalfWidthBox::minimumSizeHint()); }
+
+protected:
+    void stepBy(int steps) override
+    {
+        HalfWidthBox::stepBy(steps);
+        setValue(qBound(kFewestCopies, value(), kMostCopies));
+    }
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled enabled = HalfWidthBox::stepEnabled();
+        if (value() >= kMostCopies)
+            enabled &= ~StepUpEnabled;
+        if (value() <= kFewestCopies)
+            enabled &= ~StepDownEnabled;
+        return enabled;
+    }
+
+private:
+    QSize narrowed(QSize hint) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        hint.rwidth() -= metrics.horizontalAdvance(textFromValue(minimum()))
+                         - metrics.horizontalAdvance(textFromValue(kMostCopies));
+        return hint;
     }
 };
 
@@ -214,9 +261,8 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
     rangeGrid->addWidget(m_pages, 2, 1);
 
     auto *copiesBox = new QGroupBox(QStringLiteral("印刷部数"), this);
-    m_copies = new ui::HalfWidthBox<QSpinBox>(copiesBox);
+    m_copies = new CopiesBox(copiesBox);
     m_copies->setObjectName(QStringLiteral("copies"));
-    m_copies->setRange(1, 999);
     auto *copiesLabel = new QLabel(QStringLiteral("印刷部数(&C):"), copiesBox);
     copiesLabel->setBuddy(m_copies);
     m_collate = new QCheckBox(QStringLiteral("丁合い(&L)"), copiesBox);
@@ -355,6 +401,20 @@ bool PrintDialog::pagesExist()
     return false;
 }
 
+bool PrintDialog::copiesPrintable()
+{
+    const int copies = m_copies->value();
+    if (copies >= kFewestCopies && copies <= kMostCopies)
+        return true;
+    tell(QStringLiteral("印刷部数が正しくありません。\r\n%1 から %2 までの部数を指定してください。")
+             .arg(kFewestCopies)
+             .arg(kMostCopies),
+         this);
+    m_copies->setFocus();
+    m_copies->selectAll();
+    return false;
+}
+
 // The PDF file is checked as a save box checks its name, before any page is
 // made: a name without an extension gets ".pdf", and the save rule tells
 // what keeps the file from being written there or asks about a file there.
@@ -384,6 +444,8 @@ bool PrintDialog::fileUsable()
 void PrintDialog::accept()
 {
     if (m_pageList->isChecked() && !pagesExist())
+        return;
+    if (!copiesPrintable())
         return;
     if (toFile()) {
         if (!fileUsable())
