@@ -22,10 +22,12 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -417,32 +419,51 @@ private slots:
 
     // The print dialog by the keyboard alone, as the typing flows use it:
     // Alt with a caption's letter reaches its box, Enter prints, Esc
-    // cancels; a page list that cannot be read keeps the dialog open.
+    // cancels; a page list or a count of copies that cannot be printed is
+    // told with the dialog open, its box focused with what was typed.
     void printDialogKeys_data()
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("chosen"); // empty: not printed
         QTest::addColumn<QString>("told");
-        QTest::newRow("Enter") << "{Enter}" << "office, all, 1, collated" << "";
-        QTest::newRow("copies by Alt+C") << "{Alt+c}3{Enter}" << "office, all, 3, collated" << "";
-        QTest::newRow("not collated by Alt+L") << "{Alt+c}2{Alt+l}{Enter}" << "office, all, 2, not collated" << "";
-        QTest::newRow("a page list by Alt+G") << "{Alt+g}{Tab}2-3{Enter}" << "office, 2-3, 1, collated" << "";
-        QTest::newRow("the current page by Alt+U") << "{Alt+u}{Enter}" << "office, current, 1, collated" << "";
-        QTest::newRow("another printer by Alt+N") << "{Alt+n}{Down}{Enter}" << "another, all, 1, collated" << "";
+        QTest::addColumn<QString>("mend"); // the box focused, and its text, when told
+        QTest::newRow("Enter") << "{Enter}" << "office, all, 1, collated" << "" << "";
+        QTest::newRow("copies by Alt+C") << "{Alt+c}3{Enter}" << "office, all, 3, collated" << "" << "";
+        QTest::newRow("copies, Tab, Enter") << "{Alt+c}3{Tab}{Enter}" << "office, all, 3, collated" << "" << "";
+        QTest::newRow("not collated by Alt+L") << "{Alt+c}2{Alt+l}{Enter}" << "office, all, 2, not collated" << ""
+                                               << "";
+        QTest::newRow("a page list by Alt+G") << "{Alt+g}{Tab}2-3{Enter}" << "office, 2-3, 1, collated" << "" << "";
+        QTest::newRow("the current page by Alt+U") << "{Alt+u}{Enter}" << "office, current, 1, collated" << "" << "";
+        QTest::newRow("another printer by Alt+N") << "{Alt+n}{Down}{Enter}" << "another, all, 1, collated" << ""
+                                                  << "";
         QTest::newRow("a PDF file by Alt+N, Alt+F") << "{Alt+n}{End}{Alt+f}{Ctrl+a}out.pdf{Enter}"
-                                                    << "out.pdf, all, 1, collated" << "";
-        QTest::newRow("Esc") << "{Alt+c}3{Esc}" << "" << "";
-        QTest::newRow("a page list not read") << "{Alt+g}{Tab}x{Enter}" << "open" << "ページ指定が正しくありません";
+                                                    << "out.pdf, all, 1, collated" << "" << "";
+        QTest::newRow("Esc") << "{Alt+c}3{Esc}" << "" << "" << "";
+        QTest::newRow("a page list not read") << "{Alt+g}{Tab}x{Enter}" << "open" << "ページ指定が正しくありません"
+                                              << "pagesLineEdit: x";
         // Every page named must be there: told before the dialog closes.
         QTest::newRow("a page past the last") << "{Alt+g}{Tab}99{Enter}" << "open"
-                                             << "指定されたページはありません（5 ページまでです）。";
+                                             << "指定されたページはありません（5 ページまでです）。"
+                                             << "pagesLineEdit: 99";
         QTest::newRow("a range past the last") << "{Alt+g}{Tab}2-99{Enter}" << "open"
-                                              << "指定されたページはありません（5 ページまでです）。";
-        QTest::newRow("the last page") << "{Alt+g}{Tab}2-5{Enter}" << "office, 2-5, 1, collated" << "";
+                                              << "指定されたページはありません（5 ページまでです）。"
+                                              << "pagesLineEdit: 2-99";
+        QTest::newRow("the last page") << "{Alt+g}{Tab}2-5{Enter}" << "office, 2-5, 1, collated" << "" << "";
+        // Copies the dialog cannot print are told as a page list is, every
+        // digit typed kept, never printed as another count.
+        const QString copies = QStringLiteral("印刷部数が正しくありません。\r\n1 から 999 までの部数を指定してください。");
+        QTest::newRow("copies past the most, Tab, Enter") << "{Alt+c}1000{Tab}{Enter}" << "open" << copies
+                                                          << "copies: 1000";
+        QTest::newRow("copies past the most, Enter") << "{Alt+c}1000{Enter}" << "open" << copies << "copies: 1000";
+        QTest::newRow("no copies, full-width") << "{Alt+c}０{Tab}{Enter}" << "open" << copies << "copies: 0";
+        QTest::newRow("copies below none") << "{Alt+c}-1{Tab}{Enter}" << "open" << copies << "copies: -1";
+        QTest::newRow("the most copies") << "{Alt+c}999{Tab}{Enter}" << "office, all, 999, collated" << "" << "";
         // Full-width forms, as typed with the input method on.
-        QTest::newRow("a full-width range") << "{Alt+g}{Tab}２－３{Enter}" << "office, 2-3, 1, collated" << "";
-        QTest::newRow("full-width pages") << "{Alt+g}{Tab}１，３{Enter}" << "office, 1,3, 1, collated" << "";
-        QTest::newRow("full-width copies") << "{Alt+c}３{Enter}" << "office, all, 3, collated" << "";
+        QTest::newRow("a full-width range") << "{Alt+g}{Tab}２－３{Enter}" << "office, 2-3, 1, collated" << "" << "";
+        QTest::newRow("full-width pages") << "{Alt+g}{Tab}１，３{Enter}" << "office, 1,3, 1, collated" << "" << "";
+        QTest::newRow("full-width copies") << "{Alt+c}３{Enter}" << "office, all, 3, collated" << "" << "";
+        QTest::newRow("full-width copies, Tab, Enter") << "{Alt+c}３{Tab}{Enter}" << "office, all, 3, collated" << ""
+                                                       << "";
     }
 
     void printDialogKeys()
@@ -450,6 +471,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, chosen);
         QFETCH(QString, told);
+        QFETCH(QString, mend);
         D d;
         report::PrinterList printers;
         printers.reach = report::Reach::Answered;
@@ -475,42 +497,57 @@ private slots:
         QCOMPARE(d.messages.size(), told.isEmpty() ? 0 : 1);
         if (!told.isEmpty())
             QVERIFY2(d.messages[0].text.contains(told), qPrintable(d.messages[0].text));
-        // A page list told about is there to be mended.
-        if (got == QLatin1String("open"))
-            QCOMPARE(D::focusName(), QStringLiteral("pagesLineEdit"));
+        // What was told about is there to be mended.
+        if (got == QLatin1String("open")) {
+            // A spin box holds the focus for its line.
+            auto *box = qobject_cast<QLineEdit *>(D::focus());
+            if (!box)
+                box = D::focus()->findChild<QLineEdit *>();
+            QVERIFY(box);
+            QCOMPARE(D::focusName() + QStringLiteral(": ") + box->text(), mend);
+            QCOMPARE(box->selectedText(), box->text());
+        }
         dialog.reject();
     }
 
     void pdfFileAsASaveBox_data()
     {
+        QTest::addColumn<bool>("preview"); // the preview's PDF保存, else the print dialog's file
         QTest::addColumn<QString>("name"); // in a folder of the test's own
         QTest::addColumn<bool>("exists");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("written"); // empty: the dialog stays open
+        QTest::addColumn<QString>("written"); // empty: the box stays open
         QTest::addColumn<QString>("told");
         const int yes = int(ui::Answer::Yes), no = int(ui::Answer::No);
-        QTest::newRow("a new file") << "new.pdf" << false << yes << "new.pdf" << "";
-        QTest::newRow("no extension") << "noext" << false << yes << "noext.pdf" << "";
-        QTest::newRow("a file there, replaced") << "old.pdf" << true << yes << "old.pdf"
-                                                << "old.pdf は既にあります。\r\n上書きしますか？";
-        QTest::newRow("a file there, kept") << "old.pdf" << true << no << ""
-                                            << "old.pdf は既にあります。\r\n上書きしますか？";
-        QTest::newRow("no extension, a file there") << "old" << true << no << ""
-                                                    << "old.pdf は既にあります。\r\n上書きしますか？";
-        QTest::newRow("a folder missing") << "none/out.pdf" << false << yes << ""
-                                          << "PDFファイルを保存できません。\r\n保存先のフォルダーがありません。";
-        QTest::newRow("a file for a folder") << "plain/out.pdf" << false << yes << ""
-                                             << "PDFファイルを保存できません。\r\n保存先のフォルダーがありません。";
-        QTest::newRow("a folder for the file") << "folder.pdf" << false << yes << ""
-                                               << "PDFファイルを保存できません。\r\n「folder.pdf」はフォルダーです。";
+        const QString replace = QStringLiteral("old.pdf は既にあります。\r\n上書きしますか？");
+        const QString noFolder = QStringLiteral("PDFファイルを保存できません。\r\n保存先のフォルダーがありません。");
+        for (const bool preview : {false, true}) {
+            const char *route = preview ? "preview" : "print dialog";
+            QTest::addRow("%s: a new file", route) << preview << "new.pdf" << false << yes << "new.pdf" << "";
+            QTest::addRow("%s: no extension", route) << preview << "noext" << false << yes << "noext.pdf" << "";
+            QTest::addRow("%s: a file there, replaced", route)
+                << preview << "old.pdf" << true << yes << "old.pdf" << replace;
+            QTest::addRow("%s: a file there, kept", route) << preview << "old.pdf" << true << no << "" << replace;
+            QTest::addRow("%s: no extension, a file there", route) << preview << "old" << true << no << "" << replace;
+            QTest::addRow("%s: a folder missing", route) << preview << "none/out.pdf" << false << yes << "" << noFolder;
+            QTest::addRow("%s: a file for a folder", route)
+                << preview << "plain/out.pdf" << false << yes << "" << noFolder;
+        }
+        QTest::newRow("print dialog: a folder for the file")
+            << false << "folder.pdf" << false << yes << ""
+            << "PDFファイルを保存できません。\r\n「folder.pdf」はフォルダーです。";
+        // The save box goes into a folder named, as save boxes do.
+        QTest::newRow("preview: a folder for the file") << true << "folder.pdf" << false << yes << "" << "";
     }
 
-    // PDF ファイルに出力 is checked as a save box checks its file, before
-    // the dialog closes and any page is made: a file there is replaced only
-    // when the user says so, ".pdf" ends a name without an extension, and a
-    // folder that cannot take the file is told with the dialog open.
+    // A PDF file is checked by one rule wherever it is named, before the
+    // box closes and any page is made: a file there is replaced only when
+    // the user says so, in the same words, ".pdf" ends a name without an
+    // extension, and a folder that cannot take the file is told with the box
+    // open. The preview's PDF保存 writes the file the box gave.
     void pdfFileAsASaveBox()
     {
+        QFETCH(bool, preview);
         QFETCH(QString, name);
         QFETCH(bool, exists);
         QFETCH(int, answer);
@@ -526,29 +563,70 @@ private slots:
             QFile old(there);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
         }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         D d;
         d.answer = ui::Answer(answer);
-        report::PrinterList printers;
-        printers.reach = report::Reach::Answered;
-        printers.names = QStringList{QStringLiteral("office")};
-        printers.states.resize(1);
-        report::PrintDialog dialog(printers, QStringLiteral("office"), QStringLiteral("一覧"), 5, nullptr);
-        QVERIFY(D::open(&dialog));
-        auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
-        D::type(QStringLiteral("{Alt+n}{End}{Alt+f}{Ctrl+a}"));
-        QTRY_VERIFY(file->hasFocus());
-        file->setText(dir.filePath(name));
-        D::type(QStringLiteral("{Enter}"));
-        QCOMPARE(d.texts(), told.isEmpty() ? QStringList() : QStringList{told});
-        if (written.isEmpty()) {
-            QVERIFY(dialog.isVisible());
-            QCOMPARE(D::focusName(), QStringLiteral("filename"));
-            dialog.reject();
+        if (preview) {
+            QStringList otherBoxes; // asked by anything but the program's own messages
+            bool stayedOpen = false;
+            report::PreviewWidget viewer;
+            viewer.setTitle(QStringLiteral("一覧"));
+            viewer.setPages({report::Page()});
+            QVERIFY(D::open(&viewer));
+            D::onNextModal([&](QWidget *box) {
+                auto *edit = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(edit);
+                edit->setText(dir.filePath(name));
+                QTimer::singleShot(0, &viewer, [&] {
+                    if (auto *asked = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                        otherBoxes << asked->text();
+                        asked->button(QMessageBox::No)->click();
+                    }
+                });
+                QTest::keyClick(edit, Qt::Key_Return);
+                stayedOpen = box->isVisible();
+            });
+            const auto buttons = viewer.findChildren<QToolButton *>();
+            const auto save = std::find_if(buttons.cbegin(), buttons.cend(), [](const QToolButton *b) {
+                return b->text() == QStringLiteral("PDF保存...");
+            });
+            QVERIFY(save != buttons.cend());
+            (*save)->click();
+            QCOMPARE(otherBoxes, QStringList());
+            QCOMPARE(d.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+            QCOMPARE(stayedOpen, written.isEmpty());
+            if (!written.isEmpty()) {
+                QFile pdf(dir.filePath(written));
+                QVERIFY(pdf.open(QIODevice::ReadOnly));
+                QVERIFY(pdf.readAll().startsWith("%PDF"));
+            }
         } else {
-            QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QCOMPARE(dialog.choice().file, dir.filePath(written));
+            report::PrinterList printers;
+            printers.reach = report::Reach::Answered;
+            printers.names = QStringList{QStringLiteral("office")};
+            printers.states.resize(1);
+            report::PrintDialog dialog(printers, QStringLiteral("office"), QStringLiteral("一覧"), 5, nullptr);
+            QVERIFY(D::open(&dialog));
+            auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+            D::type(QStringLiteral("{Alt+n}{End}{Alt+f}{Ctrl+a}"));
+            QTRY_VERIFY(file->hasFocus());
+            file->setText(dir.filePath(name));
+            D::type(QStringLiteral("{Enter}"));
+            QCOMPARE(d.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+            if (written.isEmpty()) {
+                QVERIFY(dialog.isVisible());
+                QCOMPARE(D::focusName(), QStringLiteral("filename"));
+                dialog.reject();
+            } else {
+                QCOMPARE(dialog.result(), int(QDialog::Accepted));
+                QCOMPARE(dialog.choice().file, dir.filePath(written));
+            }
         }
-        if (exists) {
+        // Nothing is written where the box stayed open, and an old file is
+        // kept whole unless the user agreed to replace it.
+        if (written.isEmpty())
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        if (exists && (written.isEmpty() || !preview)) {
             QFile old(there);
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("old"));

@@ -400,6 +400,9 @@ private slots:
         preview.setPages(pages);
         QList<ui::MessageRequest> shown;
         ui::setMessageResponder([&shown](const ui::MessageRequest &r) {
+            // The older file is to be replaced.
+            if (r.buttons == ui::Buttons::YesNo)
+                return ui::Answer::Yes;
             shown << r;
             return ui::Answer::Ok;
         });
@@ -407,7 +410,6 @@ private slots:
             QTimer::singleShot(0, [&path] {
                 auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
                 QVERIFY(box);
-                box->setOption(QFileDialog::DontConfirmOverwrite);
                 auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                 QVERIFY(name);
                 name->setText(path);

@@ -6,6 +6,7 @@
 #include "platform/text/LineFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressWindow.h"
+#include "platform/ui/SaveFileBox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -317,6 +318,28 @@ QString proposedPdfFile(const QString &title)
 void rememberPdfFolder(const QString &file)
 {
     pdfFolder() = QFileInfo(file).absolutePath();
+}
+
+namespace {
+
+const QString kPdfFile = QStringLiteral("PDFファイル");
+
+} // namespace
+
+QString choosePdfFile(const QString &proposed, QWidget *parent)
+{
+    ui::SaveFileRequest request;
+    request.title = QStringLiteral("PDFファイルに保存");
+    request.filters = QStringList{QStringLiteral("PDF (*.pdf)")};
+    request.fileName = proposed;
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.what = kPdfFile;
+    return ui::chooseSaveFile(request, parent);
+}
+
+bool mayWritePdf(const QString &path, QWidget *parent)
+{
+    return ui::maySave(path, kPdfFile, parent);
 }
 
 bool printWithDialog(const QVector<Page> &pages, QWidget *parent, const QString &title, int current)

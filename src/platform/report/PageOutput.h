@@ -39,6 +39,13 @@ QString proposedPdfFile(const QString &title);
 QString proposedPdfFolder();
 // The folder of `file` is proposed from now on.
 void rememberPdfFolder(const QString &file);
+// Asks for a PDF file in the save box, `proposed` offered: ".pdf" ends a
+// name typed without an extension and the file is checked by the save
+// rule (ui::maySave) with the box open. The file's path, or empty when the
+// user cancelled.
+QString choosePdfFile(const QString &proposed, QWidget *parent);
+// The save rule (ui::maySave) for a PDF file named elsewhere.
+bool mayWritePdf(const QString &path, QWidget *parent);
 
 // Copied and searched PDF text shows ideographs, not the radicals that share
 // their glyphs (see the definition).

@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -298,8 +297,7 @@ void PreviewWidget::saveAsPdf()
 {
     if (pages().isEmpty())
         return;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに保存"),
-                                                      proposedPdfFile(m_title), QStringLiteral("PDF (*.pdf)"));
+    const QString path = choosePdfFile(proposedPdfFile(m_title), this);
     if (path.isEmpty())
         return;
     rememberPdfFolder(path);

@@ -3,12 +3,10 @@
 #include "platform/report/PageOutput.h"
 #include "platform/report/PrintReasons.h"
 #include "platform/report/PrinterSteps.h"
-#include "platform/text/FileFailure.h"
 #include "platform/text/TypedText.h"
 #include "platform/ui/EntryRule.h"
 #include "platform/ui/HalfWidthBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/SaveFileBox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -16,7 +14,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -33,10 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <limits>
 
 namespace report {
 
@@ -92,6 +86,52 @@ protected:
         button->setFocus(Qt::ShortcutFocusReason);
         button->click();
         return true;
+    }
+};
+
+// The copies one print makes.
+constexpr int kFewestCopies = 1;
+constexpr int kMostCopies = 999;
+
+// The copies box keeps every count typed, so that one it cannot print is
+// told on 印刷, as a page list is, instead of a digit dropped without a
+// sound or the count put back to the last it took; its arrows and page keys
+// stay among the counts it prints.
+class CopiesBox : public ui::HalfWidthBox<QSpinBox> {
+public:
+    explicit CopiesBox(QWidget *parent) : HalfWidthBox(parent)
+    {
+        setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        setValue(kFewestCopies);
+    }
+
+    // As wide as a box of the counts it prints.
+    QSize sizeHint() const override { return narrowed(HalfWidthBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return narrowed(HalfWidthBox::minimumSizeHint()); }
+
+protected:
+    void stepBy(int steps) override
+    {
+        HalfWidthBox::stepBy(steps);
+        setValue(qBound(kFewestCopies, value(), kMostCopies));
+    }
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled enabled = HalfWidthBox::stepEnabled();
+        if (value() >= kMostCopies)
+            enabled &= ~StepUpEnabled;
+        if (value() <= kFewestCopies)
+            enabled &= ~StepDownEnabled;
+        return enabled;
+    }
+
+private:
+    QSize narrowed(QSize hint) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        hint.rwidth() -= metrics.horizontalAdvance(textFromValue(minimum()))
+                         - metrics.horizontalAdvance(textFromValue(kMostCopies));
+        return hint;
     }
 };
 
@@ -221,9 +261,8 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
     rangeGrid->addWidget(m_pages, 2, 1);
 
     auto *copiesBox = new QGroupBox(QStringLiteral("印刷部数"), this);
-    m_copies = new ui::HalfWidthBox<QSpinBox>(copiesBox);
+    m_copies = new CopiesBox(copiesBox);
     m_copies->setObjectName(QStringLiteral("copies"));
-    m_copies->setRange(1, 999);
     auto *copiesLabel = new QLabel(QStringLiteral("印刷部数(&C):"), copiesBox);
     copiesLabel->setBuddy(m_copies);
     m_collate = new QCheckBox(QStringLiteral("丁合い(&L)"), copiesBox);
@@ -263,11 +302,7 @@ PrintDialog::PrintDialog(const PrinterList &printers, const QString &offered, co
         button->installEventFilter(atOnce);
     connect(m_pageList, &QRadioButton::toggled, m_pages, &QWidget::setEnabled);
     connect(m_browse, &QPushButton::clicked, this, [this] {
-        ui::SaveFileRequest request;
-        request.filters = QStringList{QStringLiteral("PDF (*.pdf)")};
-        request.fileName = m_file->text().trimmed();
-        request.defaultSuffix = QStringLiteral("pdf");
-        const QString path = ui::chooseSaveFile(request, this);
+        const QString path = choosePdfFile(m_file->text().trimmed(), this);
         if (path.isEmpty())
             return;
         m_file->setText(path);
@@ -366,9 +401,23 @@ bool PrintDialog::pagesExist()
     return false;
 }
 
+bool PrintDialog::copiesPrintable()
+{
+    const int copies = m_copies->value();
+    if (copies >= kFewestCopies && copies <= kMostCopies)
+        return true;
+    tell(QStringLiteral("印刷部数が正しくありません。\r\n%1 から %2 までの部数を指定してください。")
+             .arg(kFewestCopies)
+             .arg(kMostCopies),
+         this);
+    m_copies->setFocus();
+    m_copies->selectAll();
+    return false;
+}
+
 // The PDF file is checked as a save box checks its name, before any page is
-// made: a name without an extension gets ".pdf", the folder must take a
-// new file, and a file already there is replaced only when the user says so.
+// made: a name without an extension gets ".pdf", and the save rule tells
+// what keeps the file from being written there or asks about a file there.
 bool PrintDialog::fileUsable()
 {
     QString path = m_file->text().trimmed();
@@ -383,21 +432,8 @@ bool PrintDialog::fileUsable()
     // the program happens to run in.
     path = QDir::cleanPath(QDir(proposedPdfFolder()).absoluteFilePath(path));
     m_file->setText(path);
-    const QFileInfo file(path);
-    QString failure;
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.isDir())
-        failure = text::failureReason(folder.exists() ? ENOTDIR : ENOENT, path);
-    else if (const QString kind = text::nonFileKind(path); !kind.isEmpty())
-        failure = QStringLiteral("「%1」は%2です。").arg(file.fileName(), kind);
-    else if (::faccessat(AT_FDCWD, QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        failure = text::failureReason(errno, path);
-    if (!failure.isEmpty()) {
-        tell(QStringLiteral("PDFファイルを保存できません。\r\n") + failure, this);
-        m_file->setFocus();
-        return false;
-    }
-    if (path != m_agreed && !ui::mayReplace(path, this)) {
+    // The save box has checked the file it gave.
+    if (path != m_agreed && !mayWritePdf(path, this)) {
         m_file->setFocus();
         return false;
     }
@@ -408,6 +444,8 @@ bool PrintDialog::fileUsable()
 void PrintDialog::accept()
 {
     if (m_pageList->isChecked() && !pagesExist())
+        return;
+    if (!copiesPrintable())
         return;
     if (toFile()) {
         if (!fileUsable())

@@ -54,9 +54,10 @@ QPageRanges pageList(const QString &typed);
 // printer picked is asked about by PrintSystem while the dialog shows
 // 「調べています…」 and keeps answering. When the print system says
 // nothing in time, the dialog closes as cancelled with silent() true.
-// 印刷 closes it only once every page named is in the document and a PDF
-// file may be written where named (asked as a save box asks); what is
-// wrong is told with the dialog open, the box to mend focused.
+// 印刷 closes it only once every page named is in the document, the copies
+// are a count it prints (1 to 999) and a PDF file may be written where
+// named (asked as a save box asks); what is wrong is told with the dialog
+// open, the box to mend focused.
 class PrintDialog : public QDialog {
     Q_OBJECT
 
@@ -76,6 +77,7 @@ private:
     void showState(const PrinterState &state);
     bool toFile() const;
     bool pagesExist();
+    bool copiesPrintable();
     bool fileUsable();
 
     QComboBox *m_printers;

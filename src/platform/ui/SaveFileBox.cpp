@@ -14,6 +14,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ui {
 namespace {
 
@@ -30,7 +33,7 @@ SaveFileResponder &responder()
 // Japanese, with the typed name kept in the box.
 class SaveBox : public QFileDialog {
 public:
-    explicit SaveBox(QWidget *parent) : QFileDialog(parent)
+    SaveBox(const QString &what, QWidget *parent) : QFileDialog(parent), m_what(what)
     {
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
@@ -42,14 +45,18 @@ public:
     void accept() override
     {
         const QStringList chosen = selectedFiles();
-        if (!chosen.isEmpty() && tooLong(chosen.first())) {
+        // A folder named is gone into, as Qt's box does.
+        if (chosen.isEmpty() || QFileInfo(chosen.first()).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (tooLong(chosen.first())) {
             showMessage(text::failureReason(ENAMETOOLONG, chosen.first()), Icon::Exclamation, Buttons::Ok, Answer::Ok,
                         QString(), this);
             return;
         }
-        if (!chosen.isEmpty() && QFileInfo(chosen.first()).isFile() && !mayReplace(chosen.first(), this))
-            return;
-        QFileDialog::accept();
+        if (maySave(chosen.first(), m_what, this))
+            QFileDialog::accept();
     }
 
 protected:
@@ -86,6 +93,7 @@ private:
             save->setEnabled(true);
     }
 
+    QString m_what;
     bool m_watching = false;
 };
 
@@ -100,6 +108,25 @@ bool mayReplace(const QString &path, QWidget *parent)
                        Buttons::YesNo, Answer::No, QString(), parent) == Answer::Yes;
 }
 
+bool maySave(const QString &path, const QString &what, QWidget *parent)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    QString failure;
+    if (!folder.isDir())
+        failure = text::failureReason(folder.exists() ? ENOTDIR : ENOENT, path);
+    else if (const QString kind = text::nonFileKind(path); !kind.isEmpty())
+        failure = QStringLiteral("「%1」は%2です。").arg(file.fileName(), kind);
+    else if (::faccessat(AT_FDCWD, QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK | X_OK, AT_EACCESS)
+             != 0)
+        failure = text::failureReason(errno, path);
+    if (failure.isEmpty())
+        return mayReplace(path, parent);
+    showMessage(QStringLiteral("%1を保存できません。\r\n").arg(what) + failure, Icon::Exclamation, Buttons::Ok,
+                Answer::Ok, QString(), parent);
+    return false;
+}
+
 void setSaveFileResponder(SaveFileResponder r)
 {
     responder() = std::move(r);
@@ -110,7 +137,9 @@ QString chooseSaveFile(const SaveFileRequest &request, QWidget *parent)
     if (responder())
         return responder()(request);
 
-    SaveBox box(parent ? parent : windowWithKeyboard());
+    SaveBox box(request.what, parent ? parent : windowWithKeyboard());
+    if (!request.title.isEmpty())
+        box.setWindowTitle(request.title);
     box.setNameFilters(request.filters);
     if (!request.filters.isEmpty())
         box.selectNameFilter(request.filters.first());
