@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 
 using db::DbError;
 
@@ -687,6 +688,56 @@ private slots:
         QCOMPARE(d.NouhinDate(), at(2024, 6, 30));
         QCOMPARE(d.InsertDate(), at(2024, 6, 1, 10, 20, 30));
         QCOMPARE(d.Memo(), QStringLiteral("一行目\r\n二行目"));
+    }
+
+    // A run over many slips (a bulk stage change loads and saves each, a
+    // paste saves each, a copy or a print loads each) compiles its
+    // statements once, not once a slip: compiling cost more than the read.
+    // The engine asks its authorizer about each statement it compiles.
+    void runOverSlipsCompilesItsStatementsOnce_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("loads") << false;
+        QTest::newRow("loads and saves") << true;
+    }
+    void runOverSlipsCompilesItsStatementsOnce()
+    {
+        QFETCH(bool, save);
+        const int slips = 20;
+        for (int id = 1; id <= slips; ++id)
+            storeSlip(id, 2);
+        int compiled = 0;
+        // Each statement once; an update is asked about once for each
+        // column it sets, of which every slip update sets 更新日付.
+        const auto tally = [](void *count, int action, const char *, const char *column, const char *,
+                              const char *) {
+            switch (action) {
+            case SQLITE_UPDATE:
+                if (qstrcmp(column, "更新日付") != 0)
+                    break;
+                Q_FALLTHROUGH();
+            case SQLITE_SELECT:
+            case SQLITE_INSERT:
+            case SQLITE_DELETE:
+            case SQLITE_TRANSACTION:
+            case SQLITE_SAVEPOINT:
+                ++*static_cast<int *>(count);
+            }
+            return SQLITE_OK;
+        };
+        sqlite3_set_authorizer(connection().handle(), tally, &compiled);
+        const auto quiet = qScopeGuard([] { sqlite3_set_authorizer(connection().handle(), nullptr, nullptr); });
+        for (int id = 1; id <= slips; ++id) {
+            Denpyo d;
+            QVERIFY(d.Load(id));
+            if (save) {
+                d.setNouhin(true);
+                d.setNouhinDate(at(2026, 12, 9));
+                QVERIFY(d.Apply());
+            }
+        }
+        QVERIFY2(compiled < slips, qPrintable(QStringLiteral("%1 statements compiled for %2 slips").arg(compiled).arg(slips)));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル WHERE 納品 = 1")).toInt(), save ? slips : 0);
     }
 
     // A hand-edited row with a value that does not fit is reported with the
