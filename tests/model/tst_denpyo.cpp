@@ -3,12 +3,12 @@
 #include "model/Denpyo.h"
 #include "model/DenpyoReader.h"
 #include "platform/db/ReadTransaction.h"
+#include "StatementCompiles.h"
 #include "TestSupport.h"
 
 #include <QtTest>
 #include <memory>
 #include <optional>
-#include <sqlite3.h>
 
 using db::DbError;
 
@@ -693,7 +693,6 @@ private slots:
     // A run over many slips (a bulk stage change loads and saves each, a
     // paste saves each, a copy or a print loads each) compiles its
     // statements once, not once a slip: compiling cost more than the read.
-    // The engine asks its authorizer about each statement it compiles.
     void runOverSlipsCompilesItsStatementsOnce_data()
     {
         QTest::addColumn<bool>("save");
@@ -706,27 +705,7 @@ private slots:
         const int slips = 20;
         for (int id = 1; id <= slips; ++id)
             storeSlip(id, 2);
-        int compiled = 0;
-        // Each statement once; an update is asked about once for each
-        // column it sets, of which every slip update sets 更新日付.
-        const auto tally = [](void *count, int action, const char *, const char *column, const char *,
-                              const char *) {
-            switch (action) {
-            case SQLITE_UPDATE:
-                if (qstrcmp(column, "更新日付") != 0)
-                    break;
-                Q_FALLTHROUGH();
-            case SQLITE_SELECT:
-            case SQLITE_INSERT:
-            case SQLITE_DELETE:
-            case SQLITE_TRANSACTION:
-            case SQLITE_SAVEPOINT:
-                ++*static_cast<int *>(count);
-            }
-            return SQLITE_OK;
-        };
-        sqlite3_set_authorizer(connection().handle(), tally, &compiled);
-        const auto quiet = qScopeGuard([] { sqlite3_set_authorizer(connection().handle(), nullptr, nullptr); });
+        const testsupport::StatementCompiles compiled;
         for (int id = 1; id <= slips; ++id) {
             Denpyo d;
             QVERIFY(d.Load(id));
@@ -736,7 +715,8 @@ private slots:
                 QVERIFY(d.Apply());
             }
         }
-        QVERIFY2(compiled < slips, qPrintable(QStringLiteral("%1 statements compiled for %2 slips").arg(compiled).arg(slips)));
+        QVERIFY2(compiled.count() < slips,
+                 qPrintable(QStringLiteral("%1 statements compiled for %2 slips").arg(compiled.count()).arg(slips)));
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル WHERE 納品 = 1")).toInt(), save ? slips : 0);
     }
 
