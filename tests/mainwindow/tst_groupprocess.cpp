@@ -180,6 +180,31 @@ private slots:
                      .toInt(),
                  slips);
     }
+
+    // A read that fails is told, and the dialog, which would show and
+    // change stages it could not read, does not open.
+    void loadThatFailsOpensNothing()
+    {
+        storeSlips(3);
+        selectAllSlips(3);
+        connection().exec(QStringLiteral("ALTER TABLE 明細テーブル RENAME TO 退避テーブル"));
+        bool opened = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (frmDenpyoGroupProcess *dialog = shownDialog()) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+        watch.start(10);
+        m_main.form->mnuShinko->trigger();
+        watch.stop();
+        connection().exec(QStringLiteral("ALTER TABLE 退避テーブル RENAME TO 明細テーブル"));
+
+        QVERIFY(!opened);
+        QCOMPARE(m_driver->texts().size(), 1);
+        QVERIFY2(m_driver->texts().first().contains(QStringLiteral("明細テーブル")), qPrintable(m_driver->texts().first()));
+    }
 };
 
 QVX_TEST_MAIN(tst_GroupProcess)

@@ -9,13 +9,13 @@
 #include "mainwindow/commands/RecordSteps.h"
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
+#include "platform/db/ReadTransaction.h"
 #include "slips/frmDenpyoCopy.h"
 #include "slips/frmDenpyoGroupProcess.h"
 #include "slips/frmDenpyoNote.h"
 #include "slips/frmDenpyoProcess.h"
 #include "printing/frmItemPrint.h"
 #include "printing/frmListPrint.h"
-#include "platform/db/ReadTransaction.h"
 #include "printing/frmPrintInfo.h"
 #include "slips/frmDenpyo.h"
 
@@ -112,15 +112,16 @@ bool ShowDenpyoGroupProcessForm(const QStringList &denpyoIDs, QWidget *parent)
     // read a batch a step, behind the progress window when it lasts. Stopped
     // or failed, the reading opens nothing.
     const int total = int(denpyoIDs.size());
+    const auto readBatch = [&] {
+        db::ReadTransaction snapshot(connection());
+        int done = form.ReadCount();
+        for (const recordsteps::Batch batch(done, total); batch.takes(done);)
+            done = form.ReadNext();
+        return done;
+    };
     try {
         const bool whole = recordsteps::run(parent, QStringLiteral("進行状況一括変更"),
-                                            QStringLiteral("伝票を読み込んでいます... %1 / %2 件"), total, [&] {
-                                                db::ReadTransaction snapshot(connection());
-                                                int done = form.ReadCount();
-                                                for (const recordsteps::Batch batch(done, total); batch.takes(done);)
-                                                    done = form.ReadNext();
-                                                return done;
-                                            });
+                                            QStringLiteral("伝票を読み込んでいます... %1 / %2 件"), total, readBatch);
         if (!whole)
             return false;
     } catch (const std::exception &error) {
