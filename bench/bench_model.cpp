@@ -157,9 +157,9 @@ struct RawSlip {
     }
 };
 
-// The statements Apply runs for an update, each prepared per save as Apply
-// prepares them, bound from the slip's QString and date values, in one
-// transaction.
+// The statements Apply runs for an update, prepared once for the run of
+// saves as Apply keeps them (the connection's cached statements), bound
+// from the slip's QString and date values, in one transaction.
 void BM_Save_raw(benchmark::State &state)
 {
     openModel();
@@ -200,14 +200,19 @@ void BM_Save_raw(benchmark::State &state)
         text(st, i, value.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
     };
     const RawSlip slip;
+    sqlite3_stmt *exists = prepare(db, existsSql);
+    sqlite3_stmt *update = prepare(db, updateSql);
+    sqlite3_stmt *deleteLines = prepare(db, deleteLinesSql);
+    sqlite3_stmt *insertLine = prepare(db, insertLineSql);
+    sqlite3_stmt *counter = prepare(db, counterSql);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *exists = prepare(db, existsSql);
+        sqlite3_reset(exists);
         sqlite3_bind_int(exists, 1, kSavedSlip);
         if (sqlite3_step(exists) != SQLITE_ROW)
             state.SkipWithError("slip missing");
-        sqlite3_finalize(exists);
-        sqlite3_stmt *update = prepare(db, updateSql);
+        sqlite3_reset(exists);
+        sqlite3_reset(update);
         int i = 0;
         sqlite3_bind_int(update, ++i, kSavedSlip);
         day(update, ++i, slip.nouki);
@@ -236,12 +241,9 @@ void BM_Save_raw(benchmark::State &state)
         stamp(update, ++i, now());
         sqlite3_bind_int(update, ++i, kSavedSlip);
         run(db, update);
-        sqlite3_finalize(update);
-        sqlite3_stmt *deleteLines = prepare(db, deleteLinesSql);
+        sqlite3_reset(deleteLines);
         sqlite3_bind_int(deleteLines, 1, kSavedSlip);
         run(db, deleteLines);
-        sqlite3_finalize(deleteLines);
-        sqlite3_stmt *insertLine = prepare(db, insertLineSql);
         int n = 0;
         for (const RawSlip::Line &line : slip.lines) {
             sqlite3_reset(insertLine);
@@ -257,14 +259,14 @@ void BM_Save_raw(benchmark::State &state)
             text(insertLine, 10, QString());
             run(db, insertLine);
         }
-        sqlite3_finalize(insertLine);
-        sqlite3_stmt *counter = prepare(db, counterSql);
+        sqlite3_reset(counter);
         text(counter, 1, QStringLiteral("CurrentDenpyoID"));
         run(db, counter);
-        sqlite3_finalize(counter);
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             state.SkipWithError("commit failed");
     }
+    for (sqlite3_stmt *st : {exists, update, deleteLines, insertLine, counter})
+        sqlite3_finalize(st);
 }
 
 } // namespace

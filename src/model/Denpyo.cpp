@@ -96,7 +96,7 @@ const QString kNoNumberLeft = QStringLiteral("伝票番号がこれ以上あり�
 // The statement that reads the slip-number counter, not yet stepped.
 db::Statement readCounter(db::Connection &c)
 {
-    db::Statement read = c.prepare(
+    db::Statement read = c.cached(
         QStringLiteral("SELECT 数値型データ FROM 基本情報テーブル WHERE 基本情報ID = ?"));
     read.bindText(1, kCounterKey);
     return read;
@@ -109,12 +109,12 @@ void raiseCounter(db::Connection &c, qint32 denpyoID)
     if (read.step()) {
         if (!read.isNull(0) && read.int64(0) >= denpyoID)
             return;
-        c.prepare(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = ? WHERE 基本情報ID = ?"))
+        c.cached(QStringLiteral("UPDATE 基本情報テーブル SET 数値型データ = ? WHERE 基本情報ID = ?"))
             .bindInt(1, denpyoID)
             .bindText(2, kCounterKey)
             .exec();
     } else {
-        c.prepare(QStringLiteral("INSERT INTO 基本情報テーブル (基本情報ID, 数値型データ) VALUES (?, ?)"))
+        c.cached(QStringLiteral("INSERT INTO 基本情報テーブル (基本情報ID, 数値型データ) VALUES (?, ?)"))
             .bindText(1, kCounterKey)
             .bindInt(2, denpyoID)
             .exec();
@@ -330,7 +330,7 @@ QString Denpyo::MissingMessage()
 bool Denpyo::Save(QDateTime &insertDate, QDateTime &modifyDate)
 {
     db::Connection &c = connection();
-    db::Statement exists = c.prepare(kExistsSql);
+    db::Statement exists = c.cached(kExistsSql);
     exists.bindInt(1, DenpyoID());
     const bool found = exists.step();
     if (found && m_isNew) {
@@ -344,7 +344,7 @@ bool Denpyo::Save(QDateTime &insertDate, QDateTime &modifyDate)
 
     (found ? modifyDate : insertDate) = now();
 
-    db::Statement st = c.prepare(found ? updateSql() : insertSql());
+    db::Statement st = c.cached(found ? updateSql() : insertSql());
     int i = 0;
     st.bindInt(++i, DenpyoID());
     recordfields::bindDate(st, ++i, Nouki());

@@ -74,7 +74,8 @@ public:
     bool Load(qint32 denpyoID);
     // Inserts (new slip) or updates the row, rewrites its lines and raises
     // the slip-number counter in one transaction. On any error everything is
-    // rolled back before the error is rethrown.
+    // rolled back before the error is rethrown. Its statements are the
+    // connection's cached ones: a run of saves prepares them once.
     bool Apply();
     // Saves two slips as Apply does, in one transaction: both are stored or
     // neither. A refusal of either leaves its sentence in first's

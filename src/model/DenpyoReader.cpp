@@ -6,10 +6,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Connection.h"
 
-DenpyoReader::DenpyoReader(bool withLines) : m_row(connection().prepare(Denpyo::SelectStatement()))
+DenpyoReader::DenpyoReader(bool withLines) : m_row(connection().cached(Denpyo::SelectStatement()))
 {
     if (withLines)
-        m_lines.emplace(connection().prepare(Meisais::SelectStatement()));
+        m_lines.emplace(connection().cached(Meisais::SelectStatement()));
 }
 
 bool DenpyoReader::Load(Denpyo &d, qint32 denpyoID)

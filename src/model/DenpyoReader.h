@@ -10,7 +10,9 @@ class Denpyo;
 
 // Reads slips by number one after another through statements prepared once:
 // a list print reads thousands of slips, and preparing a statement costs
-// more than a read. Each read gives what Denpyo::Load gives; a reader made
+// more than a read. The statements are the connection's cached ones, so
+// that a run of Denpyo::Load, each through a reader of its own, does not
+// prepare them again either. Each read gives what Denpyo::Load gives; a reader made
 // without lines leaves every slip's line collection empty. Open a
 // db::ReadTransaction around a run of reads so that they see one state of
 // the database. Throws db::DbError.

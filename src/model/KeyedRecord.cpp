@@ -25,7 +25,7 @@ KeyedRecord::Table::Table(const QString &name, const QStringList &columns, QStri
 
 std::optional<db::Statement> KeyedRecord::fetch(const QString &key) const
 {
-    db::Statement st = connection().prepare(m_table->selectSql);
+    db::Statement st = connection().cached(m_table->selectSql);
     st.bindText(1, key);
     if (!st.step())
         return std::nullopt;
@@ -39,7 +39,7 @@ bool KeyedRecord::apply(const QString &key, const std::function<void(db::Stateme
         return false;
     }
     db::Connection &c = connection();
-    db::Statement exists = c.prepare(m_table->existsSql);
+    db::Statement exists = c.cached(m_table->existsSql);
     exists.bindText(1, key);
     const bool found = exists.step();
     if (found && m_isNew) {
@@ -50,7 +50,7 @@ bool KeyedRecord::apply(const QString &key, const std::function<void(db::Stateme
         m_errorMessage = m_table->missing;
         return false;
     }
-    db::Statement st = c.prepare(found ? m_table->updateSql : m_table->insertSql);
+    db::Statement st = c.cached(found ? m_table->updateSql : m_table->insertSql);
     bind(st);
     if (found)
         st.bindText(st.parameterCount(), key);
@@ -66,7 +66,7 @@ bool KeyedRecord::remove(const QString &key)
         return false;
     }
     db::Connection &c = connection();
-    c.prepare(m_table->deleteSql).bindText(1, key).exec();
+    c.cached(m_table->deleteSql).bindText(1, key).exec();
     if (c.changes() == 0)
         throw db::DbError(SQLITE_NOTFOUND, m_table->missing);
     m_isNew = false;

@@ -38,19 +38,16 @@ bool PrintCustomer(const Customer &customer, const QString &formFolder, const QS
     return PrintRecordSheet(setItems, formFolder, formName, printDate, parent);
 }
 
-void SetCustomerListDetailData(clsReportPrint &report, const QStringList &customerIDs)
+void AddCustomerListRow(clsReportPrint &report, const QString &customerID)
 {
     Customer c;
-    for (int i = 1; i < customerIDs.size(); ++i) {
-        c.Initialize();
-        c.Load(customerIDs[i]);
-        report.AddDetailData();
-        setCustomerItems(report, ReportPart::Detail, c);
-    }
+    c.Load(customerID);
+    report.AddDetailData();
+    setCustomerItems(report, ReportPart::Detail, c);
 }
 
 bool PrintCustomerList(const QString &formFolder, const QString &formName, const QDateTime &printDate,
                        const QStringList &customerIDs, const QString &savePath, QWidget *parent)
 {
-    return PrintRecordList(SetCustomerListDetailData, formFolder, formName, printDate, customerIDs, savePath, parent);
+    return PrintRecordList(AddCustomerListRow, formFolder, formName, printDate, customerIDs, savePath, parent);
 }

@@ -22,4 +22,6 @@ bool PrintCustomer(const Customer &customer, const QString &formFolder, const QS
 bool PrintCustomerList(const QString &formFolder, const QString &formName, const QDateTime &printDate,
                        const QStringList &customerIDs, const QString &savePath, QWidget *parent = nullptr);
 
-void SetCustomerListDetailData(clsReportPrint &report, const QStringList &customerIDs);
+// One detail row of the list: the record of the key, cleared when it is
+// gone. Throws db::DbError.
+void AddCustomerListRow(clsReportPrint &report, const QString &customerID);

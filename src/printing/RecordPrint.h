@@ -20,8 +20,11 @@ bool PrintRecordSheet(const std::function<void(clsReportPrint &)> &setItems, con
 void SetRecordListPageData(clsReportPrint &report, const QDateTime &printDate);
 
 // A list of records: the page items above and one detail row per key of
-// keys[1..], filled by setRow for that key. False when the print form could
-// not be loaded or the pages not kept.
-bool PrintRecordList(const std::function<void(clsReportPrint &, const QStringList &)> &setRows,
+// keys[1..], added by addRow for that key. The rows are read as the pages
+// come to them, as a slip list's are: the first page does not wait for the
+// records of the last. False when the print form could not be loaded or
+// the pages not kept; a read that failed meanwhile is thrown once the
+// report is done with.
+bool PrintRecordList(const std::function<void(clsReportPrint &, const QString &)> &addRow,
                      const QString &formFolder, const QString &formName, const QDateTime &printDate,
                      const QStringList &keys, const QString &savePath, QWidget *parent);

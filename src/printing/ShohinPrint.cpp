@@ -31,19 +31,16 @@ bool PrintShohin(const Shohin &shohin, const QString &formFolder, const QString 
     return PrintRecordSheet(setItems, formFolder, formName, printDate, parent);
 }
 
-void SetShohinListDetailData(clsReportPrint &report, const QStringList &shohinIDs)
+void AddShohinListRow(clsReportPrint &report, const QString &shohinID)
 {
     Shohin s;
-    for (int i = 1; i < shohinIDs.size(); ++i) {
-        s.Initialize();
-        s.Load(shohinIDs[i]);
-        report.AddDetailData();
-        setShohinItems(report, ReportPart::Detail, s);
-    }
+    s.Load(shohinID);
+    report.AddDetailData();
+    setShohinItems(report, ReportPart::Detail, s);
 }
 
 bool PrintShohinList(const QString &formFolder, const QString &formName, const QDateTime &printDate,
                      const QStringList &shohinIDs, const QString &savePath, QWidget *parent)
 {
-    return PrintRecordList(SetShohinListDetailData, formFolder, formName, printDate, shohinIDs, savePath, parent);
+    return PrintRecordList(AddShohinListRow, formFolder, formName, printDate, shohinIDs, savePath, parent);
 }

@@ -22,4 +22,6 @@ bool PrintShohin(const Shohin &shohin, const QString &formFolder, const QString 
 bool PrintShohinList(const QString &formFolder, const QString &formName, const QDateTime &printDate,
                      const QStringList &shohinIDs, const QString &savePath, QWidget *parent = nullptr);
 
-void SetShohinListDetailData(clsReportPrint &report, const QStringList &shohinIDs);
+// One detail row of the list: the record of the key, cleared when it is
+// gone. Throws db::DbError.
+void AddShohinListRow(clsReportPrint &report, const QString &shohinID);

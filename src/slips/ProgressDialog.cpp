@@ -61,6 +61,10 @@ ProgressDialog::ProgressDialog(const QString &formName, const QString &title, in
     setTabOrder(previous, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
 
+    // Before anything is read: a dialog may read its slips before it shows.
+    for (int i = 0; i < kCount; ++i)
+        resetPicker(i);
+
     m_keys = new ui::KeyNavigator(this);
     for (int i = 0; i < kCount; ++i) {
         m_keys->watch({chkShinko[i], datShinko[i]});
@@ -103,8 +107,6 @@ void ProgressDialog::showEvent(QShowEvent *event)
     LoadWindowPosition(this);
     m_resultModified = false;
     m_filling = true;
-    for (int i = 0; i < kCount; ++i)
-        resetPicker(i);
     load();
     m_filling = false;
     chkShinko[0]->setFocus(Qt::OtherFocusReason);

@@ -36,42 +36,50 @@ frmDenpyoGroupProcess::frmDenpyoGroupProcess(QWidget *parent)
     setFixedSize(ui::twipsToPixelsX(8115, this), ui::twipsToPixelsY(3645, this));
 }
 
+int frmDenpyoGroupProcess::ReadNext()
+{
+    if (m_read >= SelectedDenpyoIDs.size())
+        return m_read;
+    if (!m_reader)
+        m_reader.emplace();
+    const QString &id = SelectedDenpyoIDs[m_read];
+    // A slip deleted meanwhile reads as one without stages.
+    Denpyo d;
+    m_reader->Load(d, slipdialog::slipNumber(id));
+    for (int i = 0; i < kCount; ++i) {
+        const bool on = flag(d, i);
+        if (m_read == 0) {
+            showStage(i, on, date(d, i));
+            continue;
+        }
+        if (m_grey[i])
+            continue;
+        const QDate day = on ? date(d, i).date() : QDate();
+        const bool ticked = chkShinko[i]->checkState() == Qt::Checked;
+        const bool same = ticked ? (on && day == datShinko[i]->date()) : !on;
+        if (!same) {
+            m_grey[i] = true;
+            chkShinko[i]->setTristate(true);
+            chkShinko[i]->setCheckState(Qt::PartiallyChecked);
+            resetPicker(i);
+        }
+    }
+    m_summary += QStringLiteral("   ") + id + QLatin1Char('\n');
+    if (++m_read == SelectedDenpyoIDs.size())
+        m_reader.reset();
+    return m_read;
+}
+
 void frmDenpyoGroupProcess::load()
 {
-    QString summary;
-    bool first = true;
-    bool grey[kCount] = {};
-    Denpyo d;
     try {
-        for (const QString &id : SelectedDenpyoIDs) {
-            d.Initialize();
-            d.Load(slipdialog::slipNumber(id));
-            for (int i = 0; i < kCount; ++i) {
-                const bool on = flag(d, i);
-                const QDate day = on ? date(d, i).date() : QDate();
-                if (first) {
-                    showStage(i, on, date(d, i));
-                    continue;
-                }
-                if (grey[i])
-                    continue;
-                const bool ticked = chkShinko[i]->checkState() == Qt::Checked;
-                const bool same = ticked ? (on && day == datShinko[i]->date()) : !on;
-                if (!same) {
-                    grey[i] = true;
-                    chkShinko[i]->setTristate(true);
-                    chkShinko[i]->setCheckState(Qt::PartiallyChecked);
-                    resetPicker(i);
-                }
-            }
-            first = false;
-            summary += QStringLiteral("   ") + id + QLatin1Char('\n');
+        while (ReadNext() < SelectedDenpyoIDs.size()) {
         }
     } catch (const std::exception &e) {
         showDatabaseFailure(e, this);
     }
     lblMessage->setPlainText(QStringLiteral(" 次の") + QString::number(SelectedDenpyoIDs.size())
-                             + QStringLiteral("件の伝票が選択されています。\n\n") + summary + QStringLiteral("   "));
+                             + QStringLiteral("件の伝票が選択されています。\n\n") + m_summary + QStringLiteral("   "));
 }
 
 void frmDenpyoGroupProcess::mark(int stage)

@@ -18,6 +18,7 @@
 #include "platform/report/PreviewWidget.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/frmItemPrint.h"
+#include "platform/ui/ProgressWindow.h"
 #include "slips/frmDenpyoGroupProcess.h"
 #include "slips/frmDenpyoNote.h"
 #include "TestMain.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -59,10 +61,16 @@ class tst_RecordPanes : public QObject {
         QTest::keyClick(m_main.form->lvwList, Qt::Key_Return);
     }
     // Runs `step` on the dialog that the next command opens.
-    static void onDialog(std::function<void(QDialog *)> step)
+    static void onDialog(std::function<void(QDialog *)> step, QDeadlineTimer deadline = QDeadlineTimer(20000))
     {
-        QTimer::singleShot(0, [step] {
+        QTimer::singleShot(0, [step, deadline] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            // A command that reads its records first opens its dialog once
+            // they are read.
+            if ((!dialog || qobject_cast<ui::ProgressWindow *>(dialog)) && !deadline.hasExpired()) {
+                onDialog(step, deadline);
+                return;
+            }
             if (!dialog) {
                 QTest::qFail("no dialog opened", __FILE__, __LINE__);
                 return;

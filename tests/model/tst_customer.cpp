@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 #include "model/Customer.h"
+#include "StatementCompiles.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -193,6 +194,29 @@ private slots:
         c.setCustomerID(QStringLiteral("GHOST"));
         QVERIFY_THROWS_EXCEPTION(DbError, c.Delete());
         QCOMPARE(c.CustomerID(), QStringLiteral("GHOST"));
+    }
+
+    // A run over many customers (a list print, a copy, a file of the list)
+    // loads each, and a run of saves saves each: the statements are
+    // compiled once, not once a customer. Products share the same path.
+    void runOverCustomersCompilesItsStatementsOnce()
+    {
+        const int customers = 20;
+        for (int i = 1; i <= customers; ++i) {
+            Customer c;
+            fill(c, QStringLiteral("C%1").arg(i));
+            QVERIFY(c.Apply());
+        }
+        const testsupport::StatementCompiles compiled;
+        for (int i = 1; i <= customers; ++i) {
+            Customer c;
+            QVERIFY(c.Load(QStringLiteral("C%1").arg(i)));
+            c.setBumon(QStringLiteral("総務部"));
+            QVERIFY(c.Apply());
+        }
+        QVERIFY2(compiled.count() < customers,
+                 qPrintable(QStringLiteral("%1 statements compiled for %2 customers").arg(compiled.count()).arg(customers)));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客テーブル WHERE 部門 = '総務部'")).toInt(), customers);
     }
 
     void storedValueThatDoesNotFit_data()

@@ -3,6 +3,7 @@
 #include "model/Denpyo.h"
 #include "model/DenpyoReader.h"
 #include "platform/db/ReadTransaction.h"
+#include "StatementCompiles.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -687,6 +688,36 @@ private slots:
         QCOMPARE(d.NouhinDate(), at(2024, 6, 30));
         QCOMPARE(d.InsertDate(), at(2024, 6, 1, 10, 20, 30));
         QCOMPARE(d.Memo(), QStringLiteral("一行目\r\n二行目"));
+    }
+
+    // A run over many slips (a bulk stage change loads and saves each, a
+    // paste saves each, a copy or a print loads each) compiles its
+    // statements once, not once a slip: compiling cost more than the read.
+    void runOverSlipsCompilesItsStatementsOnce_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("loads") << false;
+        QTest::newRow("loads and saves") << true;
+    }
+    void runOverSlipsCompilesItsStatementsOnce()
+    {
+        QFETCH(bool, save);
+        const int slips = 20;
+        for (int id = 1; id <= slips; ++id)
+            storeSlip(id, 2);
+        const testsupport::StatementCompiles compiled;
+        for (int id = 1; id <= slips; ++id) {
+            Denpyo d;
+            QVERIFY(d.Load(id));
+            if (save) {
+                d.setNouhin(true);
+                d.setNouhinDate(at(2026, 12, 9));
+                QVERIFY(d.Apply());
+            }
+        }
+        QVERIFY2(compiled.count() < slips,
+                 qPrintable(QStringLiteral("%1 statements compiled for %2 slips").arg(compiled.count()).arg(slips)));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル WHERE 納品 = 1")).toInt(), save ? slips : 0);
     }
 
     // A hand-edited row with a value that does not fit is reported with the

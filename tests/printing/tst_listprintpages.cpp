@@ -7,13 +7,16 @@
 #include "core/Globals.h"
 #include "model/Customer.h"
 #include "model/Denpyo.h"
+#include "model/Shohin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/report/PageFile.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewWidget.h"
 #include "platform/ui/MessageBox.h"
+#include "printing/CustomerPrint.h"
 #include "printing/DenpyoListPrint.h"
+#include "printing/ShohinPrint.h"
 #include "printing/ReportCurrency.h"
 #include "printing/ReportGlobal.h"
 #include "TestMain.h"
@@ -318,6 +321,62 @@ private slots:
             QStringLiteral("SELECT quote(%1) FROM 伝票テーブル WHERE 伝票番号 = 2").arg(column));
         QVERIFY(after.step());
         QCOMPARE(after.text(0), stored);
+    }
+
+    // A customer or product list reads its records as the pages come to
+    // them too: the preview opens on page 1 before the records of the later
+    // pages are read, and every record is read by the end.
+    void recordListFirstPageBeforeLaterRows_data()
+    {
+        QTest::addColumn<bool>("customers");
+        QTest::newRow("customers") << true;
+        QTest::newRow("products") << false;
+    }
+    void recordListFirstPageBeforeLaterRows()
+    {
+        QFETCH(bool, customers);
+        const int records = 300;
+        const QString table = customers ? QStringLiteral("顧客テーブル") : QStringLiteral("商品テーブル");
+        QStringList keys{QString()};
+        {
+            db::Transaction all(connection());
+            for (int i = 1; i <= records; ++i) {
+                const QString key = QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'));
+                if (customers) {
+                    Customer c;
+                    c.setCustomerID(key);
+                    c.setNameKnj(QStringLiteral("一覧%1").arg(i));
+                    QVERIFY(c.Apply());
+                } else {
+                    Shohin p;
+                    p.setShohinID(key);
+                    p.setName(QStringLiteral("一覧%1").arg(i));
+                    QVERIFY(p.Apply());
+                }
+                keys << key;
+            }
+            all.commit();
+        }
+        const auto removed = qScopeGuard([&] {
+            connection().exec(QStringLiteral("DELETE FROM %1 WHERE %2 LIKE 'L%'")
+                                  .arg(table, customers ? QStringLiteral("顧客ID") : QStringLiteral("商品ID")));
+        });
+        const QString folder = customers ? gstrCustomerListPrintFormFolder : gstrShohinListPrintFormFolder;
+        const QString sample = customers ? QStringLiteral(QVX_SAMPLES "/CustomerListPrintSampleForm/顧客一覧.rpx")
+                                         : QStringLiteral(QVX_SAMPLES "/ShohinListPrintSampleForm/商品一覧.rpx");
+        QFile::remove(folder + QStringLiteral("first.rpx"));
+        QVERIFY(QFile::copy(sample, folder + QStringLiteral("first.rpx")));
+        int collected = -1, total = -1;
+        m_preview = [&](report::PreviewDialog &d) {
+            collected = ReportDetailRowsCollected();
+            total = d.viewer()->pageCount();
+        };
+        const QDateTime day = at(2024, 6, 14);
+        QVERIFY(customers ? PrintCustomerList(folder, QStringLiteral("first"), day, keys, QString())
+                          : PrintShohinList(folder, QStringLiteral("first"), day, keys, QString()));
+        QVERIFY2(total > 2, qPrintable(QString::number(total)));
+        QVERIFY2(collected > 0 && collected < records / 2, qPrintable(QString::number(collected)));
+        QCOMPARE(ReportDetailRowsCollected(), records);
     }
 };
 

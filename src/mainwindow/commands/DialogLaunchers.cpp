@@ -1,11 +1,15 @@
 #include "mainwindow/commands/DialogLaunchers.h"
 
+#include "core/DatabaseFailure.h"
+#include "core/Globals.h"
 #include "filtereditor/frmFind.h"
 #include "filters/SearchFilterKind.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "mainwindow/commands/MainListPrintSource.h"
+#include "mainwindow/commands/RecordSteps.h"
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
+#include "platform/db/ReadTransaction.h"
 #include "slips/frmDenpyoCopy.h"
 #include "slips/frmDenpyoGroupProcess.h"
 #include "slips/frmDenpyoNote.h"
@@ -100,9 +104,32 @@ bool ShowDenpyoNoteForm(const QString &denpyoID, QWidget *parent)
 
 bool ShowDenpyoGroupProcessForm(const QStringList &denpyoIDs, QWidget *parent)
 {
-    return runForm<frmDenpyoGroupProcess>({QStringLiteral("frmDenpyoGroupProcess"), QString(), denpyoIDs.join(QLatin1Char(','))}, parent, [&](frmDenpyoGroupProcess &form) {
-        form.SelectedDenpyoIDs = denpyoIDs;
-    });
+    if (const auto driven = drivenLaunch({QStringLiteral("frmDenpyoGroupProcess"), QString(), denpyoIDs.join(QLatin1Char(','))}))
+        return *driven;
+    frmDenpyoGroupProcess form(parent);
+    form.SelectedDenpyoIDs = denpyoIDs;
+    // The dialog opens on the stages of every selected slip: thousands are
+    // read a batch a step, behind the progress window when it lasts. Stopped
+    // or failed, the reading opens nothing.
+    const int total = int(denpyoIDs.size());
+    const auto readBatch = [&] {
+        db::ReadTransaction snapshot(connection());
+        int done = form.ReadCount();
+        for (const recordsteps::Batch batch(done, total); batch.takes(done);)
+            done = form.ReadNext();
+        return done;
+    };
+    try {
+        const bool whole = recordsteps::run(parent, QStringLiteral("進行状況一括変更"),
+                                            QStringLiteral("伝票を読み込んでいます... %1 / %2 件"), total, readBatch);
+        if (!whole)
+            return false;
+    } catch (const std::exception &error) {
+        showDatabaseFailure(error, parent);
+        return false;
+    }
+    form.exec();
+    return form.ResultModified();
 }
 
 namespace {
