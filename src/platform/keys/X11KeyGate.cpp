@@ -129,12 +129,29 @@ public:
         if (m_reader.changed(*generic))
             return false;
         if (isButton(generic)) {
+            // A click handed on again in its turn (handOnClick()).
+            if (generic->response_type & 0x80)
+                return false;
             // A click may open a window as a key does: the keys typed after
-            // it wait until Qt has handled it. The pointer device's own
-            // copy of each press and release comes first, as the device made
-            // it; the window manager may hold the copy Qt acts on a while.
-            if (m_rule.clicked(now(), fromDevice(generic)))
+            // it wait until Qt has handled it, and it waits behind the keys
+            // typed before it. The pointer device's own copy of each press
+            // and release comes first, as the device made it; the window
+            // manager may hold the copy Qt acts on a while.
+            const bool device = fromDevice(generic);
+            const quint64 number = device ? 0 : ++m_number;
+            switch (m_rule.clicked(KeyRule::Key{number, KeyRule::Kind::Other, 0, true}, now(), device)) {
+            case KeyRule::Click::Now:
                 flies(Flight::Click);
+                return false;
+            case KeyRule::Click::After:
+                return false;
+            case KeyRule::Click::Held:
+                if (device)
+                    return false;
+                m_clicks.emplace(number, coreButton(generic));
+                armDeadline();
+                return true;
+            }
             return false;
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
@@ -146,6 +163,10 @@ public:
         // of that later moment.
         const quint64 number = ++m_number;
         auto kept = m_read.emplace(number, m_reader.read(*key)).first;
+        // Typed at the progress window, once it shows: Space and Enter may
+        // press its キャンセル.
+        if (const KeyRule::WindowId at = waitingShown())
+            m_typedAt.emplace(number, at);
         if (m_listeners.asks()) {
             // An assistive program listens: asked about now, the key takes
             // its turn once answered.
@@ -292,6 +313,7 @@ private:
         if (taken) {
             m_asked.erase(number);
             m_read.erase(it);
+            m_typedAt.erase(number);
             return;
         }
         arrived(number);
@@ -304,7 +326,12 @@ private:
         if (it == m_read.end())
             return;
         m_rule.keyboardReady(ready(), now());
-        const KeyRule::Key key{number, kindOfSymbol(it->second.symbol)};
+        m_rule.waiting(keysWait(), waitingShown(), waitingHasKeyboard(), waitingCancelFocused());
+        KeyRule::Key key{number, kindOfSymbol(it->second.symbol)};
+        if (auto at = m_typedAt.find(number); at != m_typedAt.end()) {
+            key.typedAt = at->second;
+            m_typedAt.erase(at);
+        }
         // Nothing waits before it: it goes at once, from the head.
         if (m_rule.typed(key, now()))
             m_rule.unsend(key);
@@ -621,15 +648,14 @@ private:
         if (m_clicking && !m_clicking->isDown() && m_flight == Flight::Press)
             reached(); // the shortcut pressed no button after all
         m_rule.keyboardReady(ready(), at);
-        // Qt hands a key to the window it counts focused, whichever window
-        // the key was sent to.
-        QWindow *waiting = shownHandle(waitingWindow());
-        m_rule.waiting(keysWait(), waiting && waiting == QGuiApplication::focusWindow(), waitingCancelFocused());
+        m_rule.waiting(keysWait(), waitingShown(), waitingHasKeyboard(), waitingCancelFocused());
         if (m_flight != Flight::None && !m_rule.inFlight(at))
             landed(); // its time ran out
         if (m_flight == Flight::None) {
             if (const std::optional<KeyRule::Send> send = m_rule.next(at)) {
-                if (m_strays.count(send->key.number))
+                if (send->key.click)
+                    handOnClick(send->key.number);
+                else if (m_strays.count(send->key.number))
                     handOnAgain(*send);
                 else if (QWindow *target = targetOf(*send)) {
                     if (send->forced)
@@ -640,6 +666,91 @@ private:
             }
         }
         armDeadline();
+    }
+
+    // The progress window the program works behind, once it shows on the
+    // screen.
+    static KeyRule::WindowId waitingShown()
+    {
+        QWindow *waiting = keysWait() ? shownHandle(waitingWindow()) : nullptr;
+        return waiting && waiting->isExposed() ? id(waiting) : 0;
+    }
+
+    // Qt hands a key to the window it counts focused, whichever window the
+    // key was sent to.
+    static bool waitingHasKeyboard()
+    {
+        QWindow *waiting = shownHandle(waitingWindow());
+        return waiting && waiting == QGuiApplication::focusWindow();
+    }
+
+    // A button's press or release as the X server sends it to a client that
+    // takes no extension's events, made of the one Qt takes through the X
+    // input extension: what the gate sends the program's window again when
+    // the click's turn comes, which Qt reads as any click from the server.
+    static std::vector<uint8_t> coreButton(const xcb_generic_event_t *event)
+    {
+        std::vector<uint8_t> core(sizeof(xcb_button_press_event_t));
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
+            std::memcpy(core.data(), event, core.size());
+            return core;
+        }
+        // The device event, as xcb hands it: the protocol's fields, with
+        // the full sequence number (4 bytes) after the first 32 bytes.
+        const auto *bytes = reinterpret_cast<const uint8_t *>(event);
+        const std::size_t size = 32 + 4 * std::size_t(reinterpret_cast<const xcb_ge_generic_event_t *>(event)->length) + 4;
+        const auto read32 = [bytes](std::size_t at) {
+            uint32_t v = 0;
+            std::memcpy(&v, bytes + at, sizeof v);
+            return v;
+        };
+        const auto fixed = [&read32](std::size_t at) { return int16_t(int32_t(read32(at)) >> 16); };
+        uint16_t type = 0, buttonsLength = 0;
+        std::memcpy(&type, bytes + 8, sizeof type);
+        std::memcpy(&buttonsLength, bytes + 52, sizeof buttonsLength);
+        auto *press = reinterpret_cast<xcb_button_press_event_t *>(core.data());
+        press->response_type = type == 4 ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+        press->detail = uint8_t(read32(16));
+        press->time = read32(12);
+        press->root = read32(20);
+        press->event = read32(24);
+        press->child = read32(28);
+        press->root_x = fixed(36);
+        press->root_y = fixed(40);
+        press->event_x = fixed(44);
+        press->event_y = fixed(48);
+        // The modifiers in force, and the buttons down before the event
+        // (their mask follows the event's 84 bytes), as the core state.
+        uint16_t state = uint16_t(read32(76) & 0xff);
+        if (buttonsLength > 0 && size >= 88)
+            state |= uint16_t(((read32(84) >> 1) & 0x1f) << 8);
+        press->state = state;
+        press->same_screen = 1;
+        return core;
+    }
+
+    // A click kept behind the keys typed before it: its turn has come.
+    void handOnClick(quint64 number)
+    {
+        auto it = m_clicks.find(number);
+        xcb_connection_t *connection = x11Connection();
+        if (it == m_clicks.end() || !connection) {
+            m_rule.landed();
+            return;
+        }
+        const std::vector<uint8_t> core = std::move(it->second);
+        m_clicks.erase(it);
+        const auto *press = reinterpret_cast<const xcb_button_press_event_t *>(core.data());
+        // The window it was made in has gone meanwhile: the click goes
+        // nowhere.
+        if (!ownWindow(press->event)) {
+            m_rule.landed();
+            return;
+        }
+        flies(Flight::Click);
+        // Sent to the window's own client, which is this program.
+        xcb_send_event(connection, 0, press->event, 0, reinterpret_cast<const char *>(core.data()));
+        xcb_flush(connection);
     }
 
     static QWindow *targetOf(const KeyRule::Send &send)
@@ -800,6 +911,12 @@ private:
     // or as Qt had made them (those that strayed).
     std::map<quint64, ReadKey> m_read;
     std::map<quint64, std::unique_ptr<QKeyEvent>> m_strays;
+    // The keys typed at the progress window once it showed, by number, until
+    // they take their place in the queue.
+    std::map<quint64, KeyRule::WindowId> m_typedAt;
+    // The clicks held behind keys, by their number in the queue, as the core
+    // events sent again in their turn.
+    std::map<quint64, std::vector<uint8_t>> m_clicks;
     quint64 m_number = 0;
     bool m_againToWaiting = false;
     bool m_againForced = false;
