@@ -279,6 +279,49 @@ private slots:
         QTEST(run(script), "log");
     }
 
+    // Whether a key's turn ends as soon as its handler has returned, ahead
+    // of whatever else the program's loop holds (a file box's completer at
+    // work on the character before), so that a burst of keys goes on back
+    // to back: a popup of the box typed into, or a drop-down's list, is no
+    // reason to wait; a menu is.
+    void turnEndsSoon_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("release");
+        QTest::addColumn<bool>("character");
+        QTest::addColumn<bool>("intoTextBox");
+        QTest::addColumn<int>("popup");
+        QTest::addColumn<bool>("soon");
+        using P = KeyRule::Popup;
+        const int other = int(KeyRule::Kind::Other), press = int(KeyRule::Kind::Press), cancel = int(KeyRule::Kind::Cancel);
+        QTest::newRow("a character into a text box") << other << false << true << true << int(P::None) << true;
+        QTest::newRow("a character into a box whose completer list is open")
+            << other << false << true << true << int(P::CompleterOfFocus) << true;
+        QTest::newRow("a character into a drop-down's list") << other << false << true << false << int(P::DropDownList) << true;
+        QTest::newRow("a character with a menu open") << other << false << true << true << int(P::Other) << false;
+        QTest::newRow("a character into a box that takes no text") << other << false << true << false << int(P::None) << false;
+        QTest::newRow("a key held with Ctrl or Alt") << other << false << false << true << int(P::None) << false;
+        QTest::newRow("Enter into a box whose completer list is open")
+            << press << false << false << true << int(P::CompleterOfFocus) << false;
+        QTest::newRow("Esc into a drop-down's list") << cancel << false << false << false << int(P::DropDownList) << false;
+        QTest::newRow("a release with a menu open") << other << true << false << false << int(P::Other) << true;
+    }
+
+    void turnEndsSoon()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, release);
+        QFETCH(bool, character);
+        QFETCH(bool, intoTextBox);
+        QFETCH(int, popup);
+        KeyRule::Landing key;
+        key.kind = KeyRule::Kind(kind);
+        key.release = release;
+        key.character = character;
+        key.intoTextBox = intoTextBox;
+        key.popup = KeyRule::Popup(popup);
+        QTEST(KeyRule::landsSoon(key), "soon");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeyRule)

@@ -167,6 +167,26 @@ bool KeyRule::takenByWaiting(const Key &key) const
            || (key.kind == Kind::Press && m_cancelFocused && m_waitingShown != 0 && key.typedAt == m_waitingShown);
 }
 
+bool KeyRule::landsSoon(const Landing &key)
+{
+    if (key.kind != Kind::Other)
+        return false;
+    if (key.release)
+        return true;
+    if (!key.character)
+        return false;
+    switch (key.popup) {
+    case Popup::None:
+    case Popup::CompleterOfFocus:
+        return key.intoTextBox;
+    case Popup::DropDownList:
+        return true;
+    case Popup::Other:
+        break;
+    }
+    return false;
+}
+
 std::optional<KeyRule::Send> KeyRule::next(Ms now)
 {
     expire(now);

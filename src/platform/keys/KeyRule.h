@@ -114,6 +114,25 @@ public:
     // `shown`: the progress window, once it shows (0: not yet, or none).
     void waiting(bool on, WindowId shown = 0, bool hasKeyboard = false, bool cancelFocused = false);
 
+    // Whether the turn of a key that has reached its window may end as soon
+    // as its handler returns, ahead of whatever else waits in the program's
+    // loop, rather than behind it: a key whose handler opens no window a
+    // moment later. A release is such a key; so is a character (no Ctrl,
+    // Alt or Meta with it) typed into a text box, with no popup open or with
+    // the popup that box's own completer shows, or into a drop-down's list
+    // (it searches the list); not Space, Enter or Esc, which press buttons
+    // and close windows, nor a character into a menu, which may choose an
+    // entry that opens a window. A burst of keys so goes on back to back, and
+    // the lag behind typing does not grow along the text.
+    enum class Popup { None, CompleterOfFocus, DropDownList, Other };
+    struct Landing {
+        Kind kind = Kind::Other;
+        bool release = false;
+        bool character = false;
+        bool intoTextBox = false;
+        Popup popup = Popup::None;
+    };
+    static bool landsSoon(const Landing &key);
 
     // The key to send now, if its turn has come.
     std::optional<Send> next(Ms now);

@@ -15,6 +15,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
@@ -207,7 +208,10 @@ protected:
                 && m_flight == (event->type() == QEvent::KeyPress ? Flight::Press : Flight::Release)
                 && m_flightKey == static_cast<QKeyEvent *>(event)->nativeScanCode()) {
                 handedTo(QApplication::focusWidget());
-                reached(1, opensNothing());
+                if (opensNothing())
+                    landsNow();
+                else
+                    reached();
             }
             break;
         case QEvent::MouseButtonPress:
@@ -452,36 +456,65 @@ private:
     // then: after the handler has returned, or in the loop of a modal window
     // it opened, behind the events the handler posted (a window opened a
     // moment later).
-    //
-    // `soon`: the key's handler opens no window a moment later, and its
-    // turn ends as soon as the handler has returned, before whatever else
-    // waits in the loop.
-    void reached(int turns = 1, bool soon = false)
+    void reached(int turns = 1)
     {
         if (m_flight == Flight::None || m_turnPosted)
             return;
         m_rule.reached();
         m_turnPosted = true;
-        QCoreApplication::postEvent(this, new Turn(m_flightNumber, turns),
-                                    soon ? Qt::NormalEventPriority : Qt::LowEventPriority);
+        QCoreApplication::postEvent(this, new Turn(m_flightNumber, turns), Qt::LowEventPriority);
+    }
+
+    // The key in flight reaches its window now, and its handler opens no
+    // window (opensNothing()): its turn is over, and the next key is handed
+    // on at once, behind it in the window system's queue, which Qt empties
+    // key after key before it turns to what the handlers posted (a
+    // completer's work on its list). Keys so go on back to back, as they do
+    // in a program without the gate, and the lag behind a burst does not
+    // grow along the text with what each key's handler leaves for the loop.
+    void landsNow()
+    {
+        if (m_flight == Flight::None)
+            return;
+        m_rule.reached();
+        m_rule.landed();
+        landed();
+        look();
     }
 
     // Whether the key in flight, reaching its window now, is one whose
-    // handler opens no window a moment later: a release, or a character
-    // typed into a text box with no popup open (not Space, Enter or Esc,
-    // which press buttons and close windows, nor a key held with Ctrl, Alt
-    // or Meta). Its turn need not wait behind everything else in the loop (a
-    // file box's completer at work on the character before): a burst of
-    // keys goes on back to back, as through Qt's own accessibility bridge,
-    // and the lag behind typing does not grow along the string.
+    // handler opens no window a moment later (KeyRule::landsSoon()): a
+    // release, or a character typed into a text box, with no popup open or
+    // with its own completer's list open, or into a drop-down's list. Its
+    // turn need not wait behind everything else in the loop (a file box's
+    // completer at work on the character before): a burst of keys goes on
+    // back to back, as through Qt's own accessibility bridge, and the lag
+    // behind typing does not grow along the string.
     bool opensNothing() const
     {
-        if (m_flightKind != KeyRule::Kind::Other)
-            return false;
-        if (m_flight == Flight::Release)
-            return true;
-        return m_flight == Flight::Press && m_flightCharacter && !QApplication::activePopupWidget()
-               && qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        KeyRule::Landing key;
+        key.kind = m_flightKind;
+        key.release = m_flight == Flight::Release;
+        key.character = m_flight == Flight::Press && m_flightCharacter;
+        QWidget *focus = QApplication::focusWidget();
+        key.intoTextBox = qobject_cast<QLineEdit *>(focus) != nullptr;
+        key.popup = popupOver(focus);
+        return KeyRule::landsSoon(key);
+    }
+
+    // The popup open over the box that has the focus: its own completer's
+    // list (which Qt gives the box as its focus), a drop-down's list, or any
+    // other (a menu).
+    static KeyRule::Popup popupOver(const QWidget *focus)
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return KeyRule::Popup::None;
+        if (focus && popup->focusProxy() == focus)
+            return KeyRule::Popup::CompleterOfFocus;
+        if (qobject_cast<QComboBox *>(popup->parentWidget()))
+            return KeyRule::Popup::DropDownList;
+        return KeyRule::Popup::Other;
     }
 
     static bool isCharacter(const QString &text, Qt::KeyboardModifiers modifiers)
