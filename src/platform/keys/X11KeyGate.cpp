@@ -7,6 +7,7 @@
 #include "platform/keys/KeyRule.h"
 #include "platform/keys/KeyboardReturn.h"
 #include "platform/keys/ShortcutsAsRead.h"
+#include "platform/keys/WindowTimings.h"
 #include "platform/keys/X11Connection.h"
 #include "platform/keys/X11KeyReader.h"
 
@@ -131,8 +132,11 @@ public:
             return false;
         if (isButton(generic)) {
             // A click handed on again in its turn (handOnClick()).
-            if (generic->response_type & 0x80)
+            if (generic->response_type & 0x80) {
+                if (m_clicksSent > 0)
+                    --m_clicksSent;
                 return false;
+            }
             // A click may open a window as a key does: the keys typed after
             // it wait until Qt has handled it, and it waits behind the keys
             // typed before it. The pointer device's own copy of each press
@@ -140,12 +144,20 @@ public:
             // manager may hold the copy Qt acts on a while.
             const bool device = fromDevice(generic);
             const quint64 number = device ? 0 : ++m_number;
+            // A click the gate sent again is still on its way back from the
+            // server: the clicks after it go the same way, behind it (a
+            // release must not come before its press).
+            const bool behindSent = !device && clickSentLately();
             switch (m_rule.clicked(KeyRule::Key{number, KeyRule::Kind::Other, 0, true}, now(), device)) {
             case KeyRule::Click::Now:
                 flies(Flight::Click);
-                return false;
+                if (behindSent)
+                    sendAgain(coreButton(generic));
+                return behindSent;
             case KeyRule::Click::After:
-                return false;
+                if (behindSent)
+                    sendAgain(coreButton(generic));
+                return behindSent;
             case KeyRule::Click::Held:
                 if (device)
                     return false;
@@ -781,9 +793,30 @@ private:
             return;
         }
         flies(Flight::Click);
-        // Sent to the window's own client, which is this program.
+        sendAgain(core);
+    }
+
+    // Sends a click to the window it was made in, whose client is this
+    // program: the server hands it back behind whatever it sent before.
+    void sendAgain(const std::vector<uint8_t> &core)
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (!connection)
+            return;
+        const auto *press = reinterpret_cast<const xcb_button_press_event_t *>(core.data());
         xcb_send_event(connection, 0, press->event, 0, reinterpret_cast<const char *>(core.data()));
         xcb_flush(connection);
+        ++m_clicksSent;
+        m_clickSentAt = now();
+    }
+
+    // Whether a click sent again has yet to come back (for no longer than a
+    // key's time: one sent to a window that went meanwhile never does).
+    bool clickSentLately()
+    {
+        if (m_clicksSent > 0 && now() - m_clickSentAt >= timings::kUnhandledKeyMs)
+            m_clicksSent = 0;
+        return m_clicksSent > 0;
     }
 
     static QWindow *targetOf(const KeyRule::Send &send)
@@ -950,6 +983,10 @@ private:
     // The clicks held behind keys, by their number in the queue, as the core
     // events sent again in their turn.
     std::map<quint64, std::vector<uint8_t>> m_clicks;
+    // The clicks sent again that have not yet come back, and when the last
+    // was sent.
+    int m_clicksSent = 0;
+    qint64 m_clickSentAt = 0;
     quint64 m_number = 0;
     bool m_againToWaiting = false;
     bool m_againForced = false;
