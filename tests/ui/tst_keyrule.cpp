@@ -279,11 +279,11 @@ private slots:
         QTEST(run(script), "log");
     }
 
-    // Whether a key's turn ends as soon as its handler has returned, ahead
-    // of whatever else the program's loop holds (a file box's completer at
-    // work on the character before), so that a burst of keys goes on back
-    // to back: a popup of the box typed into, or a drop-down's list, is no
-    // reason to wait; a menu is.
+    // Whether a key's turn ends as it reaches its window, ahead of whatever
+    // else the program's loop holds (a file box's completer at work on the
+    // character before), so that a burst of keys goes on back to back: a
+    // popup of the box typed into, or a drop-down's list, is no reason to
+    // wait; a menu is.
     void turnEndsSoon_data()
     {
         QTest::addColumn<int>("kind");

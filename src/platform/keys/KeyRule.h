@@ -114,10 +114,10 @@ public:
     // `shown`: the progress window, once it shows (0: not yet, or none).
     void waiting(bool on, WindowId shown = 0, bool hasKeyboard = false, bool cancelFocused = false);
 
-    // Whether the turn of a key that has reached its window may end as soon
-    // as its handler returns, ahead of whatever else waits in the program's
-    // loop, rather than behind it: a key whose handler opens no window a
-    // moment later. A release is such a key; so is a character (no Ctrl,
+    // Whether the turn of a key that reaches its window may end there, the
+    // next key queued right behind it, rather than in a later turn of the
+    // program's loop, behind whatever else waits in it: a key whose handler
+    // opens no window a moment later. A release is such a key; so is a character (no Ctrl,
     // Alt or Meta with it) typed into a text box, with no popup open or with
     // the popup that box's own completer shows, or into a drop-down's list
     // (it searches the list); not Space, Enter or Esc, which press buttons
