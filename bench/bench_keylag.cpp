@@ -1,7 +1,9 @@
 // How far the boxes lag behind typing while an assistive program listens (a
 // screen reader, an on-screen keyboard): 40 characters typed through the X
-// server into the CSV save box's name (一覧表 > ファイルへ保存) and into the
-// slip grid's 品名, queued with the keys that open the box, at once once
+// server into the CSV save box's name (一覧表 > ファイルへ保存), the same with
+// its completer list open (a folder typed first whose file the list offers
+// as they are typed), and into the slip grid's 品名, queued with the keys
+// that open the box, at once once
 // its window has the keyboard, and at 40 and 150 ms a key, each beside the same
 // Qt widget in a bare Qt program (qvx_bareqt) under the same listener; queued,
 // also beside the bare program typed as the program is, its box opened from
@@ -30,6 +32,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QtTest>
@@ -41,6 +45,11 @@ namespace {
 
 // The 40 characters typed, none of which a completer or a list takes.
 const QString kTyped = QStringLiteral("qwertyuiopasdfghjklzxcvbnmqwertyuiopasdf");
+
+// A folder holding a file named by the 40 characters: typed into the save
+// box's name before them, it has the box's completer list open with that
+// file while they are typed.
+const QString kCompleterFolder = QStringLiteral("/tmp/qvx-keylag-completer/");
 
 constexpr char kFlow[] = "QVX_KEYLAG_FLOW";
 
@@ -94,12 +103,18 @@ struct Box {
     // The bare program's flow whose box opens from a main window's menu as
     // the program's does, by the same keys.
     const char *bareMenuFlow;
+    // What the box shows before the characters, typed last of the keys
+    // before them on both sides.
+    QString before;
 };
 
 const Box kBoxes[] = {
-    {"csv_name", "file", "{Alt+l}s", "{Ctrl+a}", "{Ctrl+a}", "file_menu"},
+    {"csv_name", "file", "{Alt+l}s", "{Ctrl+a}", "{Ctrl+a}", "file_menu", QString()},
+    // The same with the box's completer list open while the characters are
+    // typed: a path to a folder with a file named by them typed first.
+    {"csv_name_completer", "file", "{Alt+l}s", "{Ctrl+a}", "{Ctrl+a}", "file_menu", kCompleterFolder},
     // An ID no product has: Enter goes on to 品番, Enter again to 品名.
-    {"slip_hinmei", "grid", "{Alt+e}s", "{Enter}c001{Enter}zz{Enter}{Enter}", "", "grid_menu"},
+    {"slip_hinmei", "grid", "{Alt+e}s", "{Enter}c001{Enter}zz{Enter}{Enter}", "", "grid_menu", QString()},
 };
 
 // Who is typed at: the program, the bare program with its box open, and
@@ -142,13 +157,13 @@ void typeCase(benchmark::State &state, const Box &box, Side side, int keyMs, con
         return;
     }
     const QString opens = QString::fromLatin1(side == Side::Bare ? "" : box.programOpens);
-    const QString lead = opens + QString::fromLatin1(bare ? box.bareKeys : box.programKeys);
+    const QString lead = opens + QString::fromLatin1(bare ? box.bareKeys : box.programKeys) + box.before;
     QString error;
     const int leadChords = int(keynotation::parse(lead, error).size());
     const int opening = pace.opened ? int(keynotation::parse(opens, error).size()) : 0;
     QStringList shows(leadChords, QString());
     for (qsizetype i = 1; i <= kTyped.size(); ++i)
-        shows << kTyped.left(i);
+        shows << box.before + kTyped.left(i);
     keypace::Launcher launcher = a11y->launcher(bare ? QStringLiteral(QVX_BARE_QT) : QString());
     const QString bareFlow = QString::fromLatin1(side == Side::BareByMenu ? box.bareMenuFlow : box.bareFlow);
     launcher = [launcher, &box, bareFlow](QProcess &child, QString &program, QProcessEnvironment &environment) {
@@ -205,6 +220,14 @@ int main(int argc, char *argv[])
     }
     AccessibilitySession stack;
     a11y = &stack;
+    // The file the completer offers (readable by the tests' desktop user).
+    QDir().mkpath(kCompleterFolder);
+    QFile offered(kCompleterFolder + kTyped + QStringLiteral(".csv"));
+    if (!offered.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "bench_keylag: cannot make %s\n", qPrintable(offered.fileName()));
+        return 1;
+    }
+    offered.close();
     for (int keyMs : {0, 120}) {
         for (const Box &box : kBoxes) {
             for (const Pace &pace : kPaces) {

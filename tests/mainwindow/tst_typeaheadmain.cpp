@@ -4,8 +4,11 @@
 #include "XSession.h"
 
 #include "core/DateValue.h"
+#include "mainwindow/commands/ClipRecords.h"
+#include "platform/ui/ProgressWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 #include <optional>
@@ -33,6 +36,8 @@ private slots:
     void initTestCase();
     void flows_data();
     void flows();
+    void pasteTypedAhead_data();
+    void pasteTypedAhead();
 
 private:
     // Builds the rows of one flow queued and at 12 ms, and at `morePaces`;
@@ -297,6 +302,63 @@ void tst_TypeAheadMain::flows()
     QVX_NEED_CUPS(*m_cups);
     const QString report = keypace::type(*session, keys, pace);
     QCOMPARE(report + QStringLiteral("\nprinted: ") + testsupport::printedListPages(*m_cups), expected);
+}
+
+// A paste by Ctrl+V in the slip list with the keys and clicks that come
+// right behind it: Enter for the message the paste ends with, typed before
+// the progress window of a long paste shows, closes that message and does
+// not press the window's focused キャンセル; a click on the 編集 menu comes
+// after the paste, which the menu does not take. The progress window shows
+// after `showAfter` ms of work.
+void tst_TypeAheadMain::pasteTypedAhead_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("showAfter");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("pace");
+    QTest::addColumn<QString>("expected");
+    // The list over the slip list, the message closed.
+    const QString all = QStringLiteral("slips=501 window=frmMainForm");
+    const auto paceName = [](int pace) {
+        return pace == keypace::kQueued ? QStringLiteral("queued") : QStringLiteral("%1 ms").arg(pace);
+    };
+    for (int pace : {keypace::kQueued, 12, 100})
+        QTest::addRow("Ctrl+V of 500 slips, Enter for its message, %s", qPrintable(paceName(pace)))
+            << 500 << 300 << QStringLiteral("{Ctrl+v}{Enter}") << pace << all;
+    // Shown before any key: the window is not yet on the screen when Enter
+    // comes behind Ctrl+V.
+    QTest::addRow("Ctrl+V of 500 slips, the progress window at once, Enter for its message, queued")
+        << 500 << 0 << QStringLiteral("{Ctrl+v}{Enter}") << int(keypace::kQueued) << all;
+    // A paste of one slip ends with its message, which the click on the
+    // menu of the window under it does not reach; Enter closes it.
+    QTest::addRow("Ctrl+V, a click on the 編集 menu, queued")
+        << 1 << ui::ProgressWindow::kShowAfterMs << QStringLiteral("{Ctrl+v}{Click:mnuEdit}{Enter}")
+        << int(keypace::kQueued) << QStringLiteral("slips=2 window=frmMainForm");
+}
+
+void tst_TypeAheadMain::pasteTypedAhead()
+{
+    QFETCH(int, copies);
+    QFETCH(int, showAfter);
+    QFETCH(QString, keys);
+    QFETCH(int, pace);
+    QFETCH(QString, expected);
+    if (keypace::inChild()) {
+        testsupport::openForTyping(m_main, QStringLiteral("de全件"));
+        if (QTest::currentTestFailed())
+            return;
+        QGuiApplication::clipboard()->setText(clipboardtext::DenpyosText(QList<qint32>(copies, 1)));
+        ui::ProgressWindow::setShowAfterMs(showAfter);
+        keypace::serve(*session, m_main.form.get(), [] {
+            // The window by its name, else by its class.
+            QWidget *window = ui::windowWithKeyboard();
+            const QString name = !window ? QStringLiteral("<none>")
+                                 : window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                                  : window->objectName();
+            return QStringLiteral("slips=%1 window=%2").arg(storedRows(QStringLiteral("SELECT COUNT(*) FROM 伝票テーブル")), name);
+        });
+    }
+    QCOMPARE(keypace::type(*session, keys, pace), expected);
 }
 
 int main(int argc, char *argv[])

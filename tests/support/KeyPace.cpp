@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QProcess>
@@ -511,7 +513,11 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
             continue;
         // The window manager may still move the window after giving it the
         // keyboard: the parent reads where it is as it clicks.
-        const QPoint centre = control->mapTo(first, control->rect().center());
+        QPoint centre = control->mapTo(first, control->rect().center());
+        // A menu of the window's menu bar: its title in the bar.
+        if (auto *menu = qobject_cast<QMenu *>(control))
+            if (auto *bar = first->findChild<QMenuBar *>(); bar && bar->actions().contains(menu->menuAction()))
+                centre = bar->mapTo(first, bar->actionGeometry(menu->menuAction()).center());
         writeOut(kPlace + chord.click.toUtf8() + ' ' + QByteArray::number(first->winId()) + ' '
                  + QByteArray::number(centre.x()) + ' ' + QByteArray::number(centre.y()) + '\n');
     }

@@ -32,7 +32,8 @@ class XSession;
 // as well: printable characters as typed, named keys in braces ("{Enter}",
 // "{Alt+e}", "{Ctrl+a}", "{Shift+Tab}", "{Zenkaku}", ...); and here also
 // "{Click:name}", a click on the control or toolbar button (its action) of
-// that name in the child's first window; "{Wait:ms}", a pause of the typist
+// that name in the child's first window, or on the title of its menu bar's
+// menu of that name; "{Wait:ms}", a pause of the typist
 // (at every pace); and "{WmStop}" and "{WmGo}": the keys between them are
 // typed while the window manager is stopped, as a busy machine's that
 // answers late (it goes on at the latest after the last key).

@@ -25,11 +25,14 @@
 //                     asked, a button's shortcut pressed it) or its handler
 //                     pressed a button, reached its window, was handled (or
 //                     kept by the input method)
-//   "wait", "wait focused", "wait focused cancel", "end wait"
-//                     a progress window: its work begins (the window has
-//                     the keyboard, its キャンセル the focus), ends
+//   "wait", "wait shown", "wait focused", "wait focused cancel", "end wait"
+//                     a progress window: its work begins (the window shows,
+//                     has the keyboard, its キャンセル the focus), ends; a
+//                     key typed while it shows is typed at it
 //   "next"            the gate looks for the next key's turn
-// Each key step logs "K" (goes on at once) or "(K)" (held); each next logs
+// Each key step logs "K" (goes on at once) or "(K)" (held), a click step
+// "click" (goes on at once), "(click)" (goes on behind the key in flight) or
+// "[click]" (held behind the keys held); each next logs
 // "K" sent, "K!" sent to the window on top, "K>" sent to the progress
 // window, or "-"; "busy" logs whether the gate is busy.
 
@@ -67,6 +70,8 @@ QString run(const QString &script)
     KeyRule::Ms now = 0;
     QStringList log;
     const auto window = [](const QString &w) { return KeyRule::WindowId(w.at(0).unicode()); };
+    // The progress window, while it shows.
+    KeyRule::WindowId progress = 0;
     for (const QString &step : script.split(QStringLiteral("; "))) {
         const QStringList words = step.split(QLatin1Char(' '));
         const QString verb = words.value(0), arg = words.value(1);
@@ -80,22 +85,44 @@ QString run(const QString &script)
             rule.windowFocused(window(arg));
         else if (verb == QLatin1String("gone"))
             rule.windowGone(window(arg));
-        else if (verb == QLatin1String("key"))
-            log << (rule.typed(key(arg), now) ? arg : QLatin1Char('(') + arg + QLatin1Char(')'));
+        else if (verb == QLatin1String("key")) {
+            KeyRule::Key k = key(arg);
+            k.typedAt = progress;
+            log << (rule.typed(k, now) ? arg : QLatin1Char('(') + arg + QLatin1Char(')'));
+        }
         else if (verb == QLatin1String("stray"))
             rule.strayed(key(arg));
-        else if (verb == QLatin1String("click") || verb == QLatin1String("hold"))
-            log << (rule.clicked(now, verb == QLatin1String("hold")) ? QStringLiteral("click") : QStringLiteral("(click)"));
+        else if (verb == QLatin1String("click") || verb == QLatin1String("hold")) {
+            // The pointer device's copy is never handed on itself.
+            const bool held = verb == QLatin1String("hold");
+            KeyRule::Key click = held ? KeyRule::Key{} : key(QStringLiteral("click"));
+            click.click = true;
+            switch (rule.clicked(click, now, held)) {
+            case KeyRule::Click::Now:
+                log << QStringLiteral("click");
+                break;
+            case KeyRule::Click::After:
+                log << QStringLiteral("(click)");
+                break;
+            case KeyRule::Click::Held:
+                log << QStringLiteral("[click]");
+                break;
+            }
+        }
         else if (verb == QLatin1String("take"))
             rule.taken(now);
         else if (verb == QLatin1String("reach"))
             rule.reached();
         else if (verb == QLatin1String("land"))
             rule.landed();
-        else if (verb == QLatin1String("wait"))
-            rule.waiting(true, words.contains(QLatin1String("focused")), words.contains(QLatin1String("cancel")));
-        else if (verb == QLatin1String("end"))
+        else if (verb == QLatin1String("wait")) {
+            const bool focused = words.contains(QLatin1String("focused"));
+            progress = focused || words.contains(QLatin1String("shown")) ? window(QStringLiteral("P")) : 0;
+            rule.waiting(true, progress, focused, words.contains(QLatin1String("cancel")));
+        } else if (verb == QLatin1String("end")) {
+            progress = 0;
             rule.waiting(false);
+        }
         else if (verb == QLatin1String("busy"))
             log << (rule.busy(now) || rule.inFlight(now) ? QStringLiteral("busy") : QStringLiteral("idle"));
         else if (verb == QLatin1String("next")) {
@@ -184,6 +211,20 @@ private slots:
             << "ready; click; key a; reach; next; land; next" << "click (a) - a";
         QTest::newRow("a click behind a key in flight comes after it")
             << "ready; key a; click; reach; land; busy" << "a (click) idle";
+        // A click that comes while keys typed before it are held waits
+        // behind them: a click on a menu after Ctrl+V does not open the menu
+        // ahead of the paste.
+        QTest::newRow("a click behind held keys goes after them")
+            << "ready; key Ctrl; key v; click; key x; reach; land; next; reach; land; next; reach; land; next"
+            << "Ctrl (v) [click] (x) v click x";
+        QTest::newRow("a click the window manager holds keeps its place behind the keys held before it")
+            << "ready; key Ctrl; key v; hold; key x; click; reach; land; next; reach; land; next; reach; land; next"
+            << "Ctrl (v) [click] (x) [click] v click x";
+        QTest::newRow("a place kept for a click the window manager never lets go holds the keys no longer than its time")
+            << "ready; at 0; key Ctrl; key v; hold; key x; reach; land; next; reach; land; next; at " + late + "; next"
+            << "Ctrl (v) [click] (x) v - x";
+        QTest::newRow("a click while the program works behind a progress window goes on at once")
+            << "ready; key Ctrl; key a; reach; land; wait focused cancel; click" << "Ctrl (a) click";
         // A window manager that focuses windows on a click holds the click
         // until it has looked at it, which a busy one does late (its press
         // and its release each), while the keys typed after it come on: they
@@ -211,7 +252,16 @@ private slots:
                "reach; land; next"
             << "Enter (a) (Esc) (b) Esc> - a b";
         QTest::newRow("Enter and Space press its focused キャンセル")
-            << "ready; key Enter; key a; key Space; wait focused cancel; reach; land; next" << "Enter (a) (Space) Space>";
+            << "ready; key Enter; key a; wait focused cancel; key Space; reach; land; next" << "Enter (a) (Space) Space>";
+        QTest::newRow("Enter typed once it shows presses キャンセル once it has the keyboard")
+            << "ready; key V; wait shown; key Enter; reach; land; next; wait focused cancel; next" << "V (Enter) - Enter>";
+        // Enter and Space typed before the window showed were meant for
+        // the window after it (the message the work ends with): they wait
+        // for it as every other key does, and the work is not cut short.
+        QTest::newRow("Enter and Space typed before it showed wait for the window after it")
+            << "ready; key V; key Enter; key Space; wait; reach; land; next; wait focused cancel; next; end wait; next; "
+               "reach; land; next"
+            << "V (Enter) (Space) - - Enter Space";
         QTest::newRow("Enter is the next window's while キャンセル has not the focus")
             << "ready; key Enter; key a; key Enter; wait focused; reach; land; next; end wait; next; reach; land; next"
             << "Enter (a) (Enter) - a Enter";
@@ -227,6 +277,50 @@ private slots:
     {
         QFETCH(QString, script);
         QTEST(run(script), "log");
+    }
+
+    // Whether a key's turn ends as it reaches its window, ahead of whatever
+    // else the program's loop holds (a file box's completer at work on the
+    // character before), so that a burst of keys goes on back to back: a
+    // popup of the box typed into, or a drop-down's list, is no reason to
+    // wait; a menu is.
+    void turnEndsSoon_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("release");
+        QTest::addColumn<bool>("character");
+        QTest::addColumn<bool>("intoTextBox");
+        QTest::addColumn<int>("popup");
+        QTest::addColumn<bool>("soon");
+        using P = KeyRule::Popup;
+        const int other = int(KeyRule::Kind::Other), press = int(KeyRule::Kind::Press), cancel = int(KeyRule::Kind::Cancel);
+        QTest::newRow("a character into a text box") << other << false << true << true << int(P::None) << true;
+        QTest::newRow("a character into a box whose completer list is open")
+            << other << false << true << true << int(P::CompleterOfFocus) << true;
+        QTest::newRow("a character into a drop-down's list") << other << false << true << false << int(P::DropDownList) << true;
+        QTest::newRow("a character with a menu open") << other << false << true << true << int(P::Other) << false;
+        QTest::newRow("a character into a box that takes no text") << other << false << true << false << int(P::None) << false;
+        QTest::newRow("a key held with Ctrl or Alt") << other << false << false << true << int(P::None) << false;
+        QTest::newRow("Enter into a box whose completer list is open")
+            << press << false << false << true << int(P::CompleterOfFocus) << false;
+        QTest::newRow("Esc into a drop-down's list") << cancel << false << false << false << int(P::DropDownList) << false;
+        QTest::newRow("a release with a menu open") << other << true << false << false << int(P::Other) << true;
+    }
+
+    void turnEndsSoon()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, release);
+        QFETCH(bool, character);
+        QFETCH(bool, intoTextBox);
+        QFETCH(int, popup);
+        KeyRule::Landing key;
+        key.kind = KeyRule::Kind(kind);
+        key.release = release;
+        key.character = character;
+        key.intoTextBox = intoTextBox;
+        key.popup = KeyRule::Popup(popup);
+        QTEST(KeyRule::landsSoon(key), "soon");
     }
 };
 

@@ -20,28 +20,75 @@ bool KeyRule::typed(const Key &key, Ms now)
     return false;
 }
 
-bool KeyRule::clicked(Ms now, bool held)
+KeyRule::Click KeyRule::clicked(const Key &click, Ms now, bool held)
 {
     expire(now);
+    // Keys typed before the click are held: it comes after them.
+    const bool behindKeys = !m_queue.empty() && !m_waiting;
     if (held) {
+        if (behindKeys) {
+            Key place;
+            place.click = true;
+            m_queue.push_back(place);
+            m_deviceClicks.push_back(DeviceClick{true, now});
+            return Click::Held;
+        }
         if (m_clicksHeld++ == 0)
             m_clicksHeldSince = now;
-    } else if (m_clicksHeld > 0) {
-        --m_clicksHeld;
+        m_deviceClicks.push_back(DeviceClick{false, now});
+    } else if (!m_deviceClicks.empty()) {
+        // The click of the pointer device's press or release that came
+        // first: it takes the place that one kept, or goes on as the click
+        // the keys after it wait for.
+        const bool place = m_deviceClicks.front().place;
+        m_deviceClicks.pop_front();
+        if (place) {
+            const auto kept = std::find_if(m_queue.begin(), m_queue.end(), [](const Key &k) { return k.click && k.number == 0; });
+            if (kept != m_queue.end()) {
+                kept->number = click.number;
+                return Click::Held;
+            }
+        } else if (m_clicksHeld > 0) {
+            --m_clicksHeld;
+        }
+    } else if (behindKeys) {
+        Key held = click;
+        held.click = true;
+        m_queue.push_back(held);
+        return Click::Held;
     }
     if (m_flight != Flight::None)
-        return false;
+        return Click::After;
     fly(now);
-    return true;
+    return Click::Now;
 }
 
 bool KeyRule::clicksHeld(Ms now)
 {
     // A click the window manager never lets go (it took it for itself)
     // holds the keys no longer than a window it never activates.
-    if (m_clicksHeld > 0 && now - m_clicksHeldSince >= kWindowReadyMs)
+    if (m_clicksHeld > 0 && now - m_clicksHeldSince >= kWindowReadyMs) {
         m_clicksHeld = 0;
+        m_deviceClicks.erase(std::remove_if(m_deviceClicks.begin(), m_deviceClicks.end(),
+                                            [](const DeviceClick &c) { return !c.place; }),
+                             m_deviceClicks.end());
+    }
     return m_clicksHeld > 0;
+}
+
+bool KeyRule::clickPlaceExpired(Ms now)
+{
+    // A place kept for a click the window manager never lets go holds the
+    // keys behind it no longer than such a click does.
+    if (m_queue.empty() || !m_queue.front().click || m_queue.front().number != 0)
+        return false;
+    const auto place = std::find_if(m_deviceClicks.begin(), m_deviceClicks.end(), [](const DeviceClick &c) { return c.place; });
+    if (place != m_deviceClicks.end() && now - place->since < kWindowReadyMs)
+        return false;
+    if (place != m_deviceClicks.end())
+        m_deviceClicks.erase(place);
+    m_queue.pop_front();
+    return true;
 }
 
 void KeyRule::strayed(const Key &key)
@@ -104,22 +151,51 @@ void KeyRule::unreadyFrom(Ms now)
         m_unreadySince = now;
 }
 
-void KeyRule::waiting(bool on, bool hasKeyboard, bool cancelFocused)
+void KeyRule::waiting(bool on, WindowId shown, bool hasKeyboard, bool cancelFocused)
 {
     m_waiting = on;
+    m_waitingShown = on ? shown : 0;
     m_waitingHasKeyboard = on && hasKeyboard;
     m_cancelFocused = on && cancelFocused;
 }
 
 bool KeyRule::takenByWaiting(const Key &key) const
 {
-    return key.kind == Kind::Cancel || (key.kind == Kind::Press && m_cancelFocused);
+    if (key.click)
+        return false;
+    return key.kind == Kind::Cancel
+           || (key.kind == Kind::Press && m_cancelFocused && m_waitingShown != 0 && key.typedAt == m_waitingShown);
+}
+
+bool KeyRule::landsSoon(const Landing &key)
+{
+    if (key.kind != Kind::Other)
+        return false;
+    if (key.release)
+        return true;
+    if (!key.character)
+        return false;
+    switch (key.popup) {
+    case Popup::None:
+    case Popup::CompleterOfFocus:
+        return key.intoTextBox;
+    case Popup::DropDownList:
+        return true;
+    case Popup::Other:
+        break;
+    }
+    return false;
 }
 
 std::optional<KeyRule::Send> KeyRule::next(Ms now)
 {
     expire(now);
+    while (clickPlaceExpired(now)) {
+    }
     if (m_flight != Flight::None || m_queue.empty() || clicksHeld(now))
+        return std::nullopt;
+    // A click waits at the head for the window manager to let it go.
+    if (m_queue.front().click && m_queue.front().number == 0 && !m_waiting)
         return std::nullopt;
     if (m_waiting) {
         // Only the keys the progress window takes go, ahead of those
@@ -169,6 +245,10 @@ KeyRule::Ms KeyRule::deadline() const
         return m_flightEnds;
     if (m_flight == Flight::None && !m_queue.empty() && m_clicksHeld > 0)
         return m_clicksHeldSince + kWindowReadyMs;
+    if (m_flight == Flight::None && !m_queue.empty() && m_queue.front().click && m_queue.front().number == 0) {
+        const auto place = std::find_if(m_deviceClicks.begin(), m_deviceClicks.end(), [](const DeviceClick &c) { return c.place; });
+        return place == m_deviceClicks.end() ? 0 : place->since + kWindowReadyMs;
+    }
     if (m_flight == Flight::None && !m_queue.empty() && !m_waiting && !windowsReady() && m_unreadySince >= 0)
         return m_unreadySince + kWindowReadyMs;
     return -1;

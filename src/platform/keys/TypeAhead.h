@@ -48,9 +48,19 @@
 // No key waits longer than the times WindowTimings.h names.
 //
 // While the program works behind a progress window (KeysWait), keys wait for
-// the window after it, but Esc, and Space or Enter on its focused キャンセル,
-// which go to it, ahead of the others, as soon as it has the keyboard, and
-// cancel the work.
+// the window after it, but Esc, and Space or Enter on its focused キャンセル
+// typed once the window shows, which go to it, ahead of the others, as soon
+// as it has the keyboard, and cancel the work. Space or Enter typed before it
+// showed were meant for the window after it (the message the work ends
+// with) and wait for that as the other keys do; Esc typed before it showed
+// cancels the work all the same, as the key that stops what the program is
+// busy with.
+//
+// A click comes in its place among the keys: one that comes while keys typed
+// before it are held waits behind them (on X11 the gate keeps it and sends
+// it to its window again in its turn), so that a click on a menu right after
+// Ctrl+V does not open the menu under the paste's keys. While the program
+// works behind a progress window clicks go on at once.
 //
 // A window that closes passes the X keyboard straight to the window it was
 // opened over. On every platform, keys that reach a window after it has gone

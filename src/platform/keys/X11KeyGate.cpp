@@ -7,6 +7,7 @@
 #include "platform/keys/KeyRule.h"
 #include "platform/keys/KeyboardReturn.h"
 #include "platform/keys/ShortcutsAsRead.h"
+#include "platform/keys/WindowTimings.h"
 #include "platform/keys/X11Connection.h"
 #include "platform/keys/X11KeyReader.h"
 
@@ -15,6 +16,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
@@ -129,12 +131,40 @@ public:
         if (m_reader.changed(*generic))
             return false;
         if (isButton(generic)) {
+            // A click handed on again in its turn (handOnClick()).
+            if (generic->response_type & 0x80) {
+                if (m_clicksSent > 0)
+                    --m_clicksSent;
+                return false;
+            }
             // A click may open a window as a key does: the keys typed after
-            // it wait until Qt has handled it. The pointer device's own
-            // copy of each press and release comes first, as the device made
-            // it; the window manager may hold the copy Qt acts on a while.
-            if (m_rule.clicked(now(), fromDevice(generic)))
+            // it wait until Qt has handled it, and it waits behind the keys
+            // typed before it. The pointer device's own copy of each press
+            // and release comes first, as the device made it; the window
+            // manager may hold the copy Qt acts on a while.
+            const bool device = fromDevice(generic);
+            const quint64 number = device ? 0 : ++m_number;
+            // A click the gate sent again is still on its way back from the
+            // server: the clicks after it go the same way, behind it (a
+            // release must not come before its press).
+            const bool behindSent = !device && clickSentLately();
+            switch (m_rule.clicked(KeyRule::Key{number, KeyRule::Kind::Other, 0, true}, now(), device)) {
+            case KeyRule::Click::Now:
                 flies(Flight::Click);
+                if (behindSent)
+                    sendAgain(coreButton(generic));
+                return behindSent;
+            case KeyRule::Click::After:
+                if (behindSent)
+                    sendAgain(coreButton(generic));
+                return behindSent;
+            case KeyRule::Click::Held:
+                if (device)
+                    return false;
+                m_clicks.emplace(number, coreButton(generic));
+                armDeadline();
+                return true;
+            }
             return false;
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
@@ -146,6 +176,10 @@ public:
         // of that later moment.
         const quint64 number = ++m_number;
         auto kept = m_read.emplace(number, m_reader.read(*key)).first;
+        // Typed at the progress window, once it shows: Space and Enter may
+        // press its キャンセル.
+        if (const KeyRule::WindowId at = waitingShown())
+            m_typedAt.emplace(number, at);
         if (m_listeners.asks()) {
             // An assistive program listens: asked about now, the key takes
             // its turn once answered.
@@ -186,7 +220,10 @@ protected:
                 && m_flight == (event->type() == QEvent::KeyPress ? Flight::Press : Flight::Release)
                 && m_flightKey == static_cast<QKeyEvent *>(event)->nativeScanCode()) {
                 handedTo(QApplication::focusWidget());
-                reached(1, opensNothing());
+                if (opensNothing())
+                    landsNow();
+                else
+                    reached();
             }
             break;
         case QEvent::MouseButtonPress:
@@ -292,6 +329,7 @@ private:
         if (taken) {
             m_asked.erase(number);
             m_read.erase(it);
+            m_typedAt.erase(number);
             return;
         }
         arrived(number);
@@ -304,7 +342,12 @@ private:
         if (it == m_read.end())
             return;
         m_rule.keyboardReady(ready(), now());
-        const KeyRule::Key key{number, kindOfSymbol(it->second.symbol)};
+        m_rule.waiting(keysWait(), waitingShown(), waitingHasKeyboard(), waitingCancelFocused());
+        KeyRule::Key key{number, kindOfSymbol(it->second.symbol)};
+        if (auto at = m_typedAt.find(number); at != m_typedAt.end()) {
+            key.typedAt = at->second;
+            m_typedAt.erase(at);
+        }
         // Nothing waits before it: it goes at once, from the head.
         if (m_rule.typed(key, now()))
             m_rule.unsend(key);
@@ -425,36 +468,65 @@ private:
     // then: after the handler has returned, or in the loop of a modal window
     // it opened, behind the events the handler posted (a window opened a
     // moment later).
-    //
-    // `soon`: the key's handler opens no window a moment later, and its
-    // turn ends as soon as the handler has returned, before whatever else
-    // waits in the loop.
-    void reached(int turns = 1, bool soon = false)
+    void reached(int turns = 1)
     {
         if (m_flight == Flight::None || m_turnPosted)
             return;
         m_rule.reached();
         m_turnPosted = true;
-        QCoreApplication::postEvent(this, new Turn(m_flightNumber, turns),
-                                    soon ? Qt::NormalEventPriority : Qt::LowEventPriority);
+        QCoreApplication::postEvent(this, new Turn(m_flightNumber, turns), Qt::LowEventPriority);
+    }
+
+    // The key in flight reaches its window now, and its handler opens no
+    // window (opensNothing()): its turn is over, and the next key is handed
+    // on at once, behind it in the window system's queue, which Qt empties
+    // key after key before it turns to what the handlers posted (a
+    // completer's work on its list). Keys so go on back to back, as they do
+    // in a program without the gate, and the lag behind a burst does not
+    // grow along the text with what each key's handler leaves for the loop.
+    void landsNow()
+    {
+        if (m_flight == Flight::None)
+            return;
+        m_rule.reached();
+        m_rule.landed();
+        landed();
+        look();
     }
 
     // Whether the key in flight, reaching its window now, is one whose
-    // handler opens no window a moment later: a release, or a character
-    // typed into a text box with no popup open (not Space, Enter or Esc,
-    // which press buttons and close windows, nor a key held with Ctrl, Alt
-    // or Meta). Its turn need not wait behind everything else in the loop (a
-    // file box's completer at work on the character before): a burst of
-    // keys goes on back to back, as through Qt's own accessibility bridge,
-    // and the lag behind typing does not grow along the string.
+    // handler opens no window a moment later (KeyRule::landsSoon()): a
+    // release, or a character typed into a text box, with no popup open or
+    // with its own completer's list open, or into a drop-down's list. Its
+    // turn need not wait behind everything else in the loop (a file box's
+    // completer at work on the character before): a burst of keys goes on
+    // back to back, as through Qt's own accessibility bridge, and the lag
+    // behind typing does not grow along the string.
     bool opensNothing() const
     {
-        if (m_flightKind != KeyRule::Kind::Other)
-            return false;
-        if (m_flight == Flight::Release)
-            return true;
-        return m_flight == Flight::Press && m_flightCharacter && !QApplication::activePopupWidget()
-               && qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        KeyRule::Landing key;
+        key.kind = m_flightKind;
+        key.release = m_flight == Flight::Release;
+        key.character = m_flight == Flight::Press && m_flightCharacter;
+        QWidget *focus = QApplication::focusWidget();
+        key.intoTextBox = qobject_cast<QLineEdit *>(focus) != nullptr;
+        key.popup = popupOver(focus);
+        return KeyRule::landsSoon(key);
+    }
+
+    // The popup open over the box that has the focus: its own completer's
+    // list (which Qt gives the box as its focus), a drop-down's list, or any
+    // other (a menu).
+    static KeyRule::Popup popupOver(const QWidget *focus)
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return KeyRule::Popup::None;
+        if (focus && popup->focusProxy() == focus)
+            return KeyRule::Popup::CompleterOfFocus;
+        if (qobject_cast<QComboBox *>(popup->parentWidget()))
+            return KeyRule::Popup::DropDownList;
+        return KeyRule::Popup::Other;
     }
 
     static bool isCharacter(const QString &text, Qt::KeyboardModifiers modifiers)
@@ -621,15 +693,14 @@ private:
         if (m_clicking && !m_clicking->isDown() && m_flight == Flight::Press)
             reached(); // the shortcut pressed no button after all
         m_rule.keyboardReady(ready(), at);
-        // Qt hands a key to the window it counts focused, whichever window
-        // the key was sent to.
-        QWindow *waiting = shownHandle(waitingWindow());
-        m_rule.waiting(keysWait(), waiting && waiting == QGuiApplication::focusWindow(), waitingCancelFocused());
+        m_rule.waiting(keysWait(), waitingShown(), waitingHasKeyboard(), waitingCancelFocused());
         if (m_flight != Flight::None && !m_rule.inFlight(at))
             landed(); // its time ran out
         if (m_flight == Flight::None) {
             if (const std::optional<KeyRule::Send> send = m_rule.next(at)) {
-                if (m_strays.count(send->key.number))
+                if (send->key.click)
+                    handOnClick(send->key.number);
+                else if (m_strays.count(send->key.number))
                     handOnAgain(*send);
                 else if (QWindow *target = targetOf(*send)) {
                     if (send->forced)
@@ -640,6 +711,112 @@ private:
             }
         }
         armDeadline();
+    }
+
+    // The progress window the program works behind, once it shows on the
+    // screen.
+    static KeyRule::WindowId waitingShown()
+    {
+        QWindow *waiting = keysWait() ? shownHandle(waitingWindow()) : nullptr;
+        return waiting && waiting->isExposed() ? id(waiting) : 0;
+    }
+
+    // Qt hands a key to the window it counts focused, whichever window the
+    // key was sent to.
+    static bool waitingHasKeyboard()
+    {
+        QWindow *waiting = shownHandle(waitingWindow());
+        return waiting && waiting == QGuiApplication::focusWindow();
+    }
+
+    // A button's press or release as the X server sends it to a client that
+    // takes no extension's events, made of the one Qt takes through the X
+    // input extension: what the gate sends the program's window again when
+    // the click's turn comes, which Qt reads as any click from the server.
+    static std::vector<uint8_t> coreButton(const xcb_generic_event_t *event)
+    {
+        std::vector<uint8_t> core(sizeof(xcb_button_press_event_t));
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
+            std::memcpy(core.data(), event, core.size());
+            return core;
+        }
+        // The device event, as xcb hands it: the protocol's fields, with
+        // the full sequence number (4 bytes) after the first 32 bytes.
+        const auto *bytes = reinterpret_cast<const uint8_t *>(event);
+        const std::size_t size = 32 + 4 * std::size_t(reinterpret_cast<const xcb_ge_generic_event_t *>(event)->length) + 4;
+        const auto read32 = [bytes](std::size_t at) {
+            uint32_t v = 0;
+            std::memcpy(&v, bytes + at, sizeof v);
+            return v;
+        };
+        const auto fixed = [&read32](std::size_t at) { return int16_t(int32_t(read32(at)) >> 16); };
+        uint16_t type = 0, buttonsLength = 0;
+        std::memcpy(&type, bytes + 8, sizeof type);
+        std::memcpy(&buttonsLength, bytes + 52, sizeof buttonsLength);
+        auto *press = reinterpret_cast<xcb_button_press_event_t *>(core.data());
+        press->response_type = type == 4 ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+        press->detail = uint8_t(read32(16));
+        press->time = read32(12);
+        press->root = read32(20);
+        press->event = read32(24);
+        press->child = read32(28);
+        press->root_x = fixed(36);
+        press->root_y = fixed(40);
+        press->event_x = fixed(44);
+        press->event_y = fixed(48);
+        // The modifiers in force, and the buttons down before the event
+        // (their mask follows the event's 84 bytes), as the core state.
+        uint16_t state = uint16_t(read32(76) & 0xff);
+        if (buttonsLength > 0 && size >= 88)
+            state |= uint16_t(((read32(84) >> 1) & 0x1f) << 8);
+        press->state = state;
+        press->same_screen = 1;
+        return core;
+    }
+
+    // A click kept behind the keys typed before it: its turn has come.
+    void handOnClick(quint64 number)
+    {
+        auto it = m_clicks.find(number);
+        xcb_connection_t *connection = x11Connection();
+        if (it == m_clicks.end() || !connection) {
+            m_rule.landed();
+            return;
+        }
+        const std::vector<uint8_t> core = std::move(it->second);
+        m_clicks.erase(it);
+        const auto *press = reinterpret_cast<const xcb_button_press_event_t *>(core.data());
+        // The window it was made in has gone meanwhile: the click goes
+        // nowhere.
+        if (!ownWindow(press->event)) {
+            m_rule.landed();
+            return;
+        }
+        flies(Flight::Click);
+        sendAgain(core);
+    }
+
+    // Sends a click to the window it was made in, whose client is this
+    // program: the server hands it back behind whatever it sent before.
+    void sendAgain(const std::vector<uint8_t> &core)
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (!connection)
+            return;
+        const auto *press = reinterpret_cast<const xcb_button_press_event_t *>(core.data());
+        xcb_send_event(connection, 0, press->event, 0, reinterpret_cast<const char *>(core.data()));
+        xcb_flush(connection);
+        ++m_clicksSent;
+        m_clickSentAt = now();
+    }
+
+    // Whether a click sent again has yet to come back (for no longer than a
+    // key's time: one sent to a window that went meanwhile never does).
+    bool clickSentLately()
+    {
+        if (m_clicksSent > 0 && now() - m_clickSentAt >= timings::kUnhandledKeyMs)
+            m_clicksSent = 0;
+        return m_clicksSent > 0;
     }
 
     static QWindow *targetOf(const KeyRule::Send &send)
@@ -800,6 +977,16 @@ private:
     // or as Qt had made them (those that strayed).
     std::map<quint64, ReadKey> m_read;
     std::map<quint64, std::unique_ptr<QKeyEvent>> m_strays;
+    // The keys typed at the progress window once it showed, by number, until
+    // they take their place in the queue.
+    std::map<quint64, KeyRule::WindowId> m_typedAt;
+    // The clicks held behind keys, by their number in the queue, as the core
+    // events sent again in their turn.
+    std::map<quint64, std::vector<uint8_t>> m_clicks;
+    // The clicks sent again that have not yet come back, and when the last
+    // was sent.
+    int m_clicksSent = 0;
+    qint64 m_clickSentAt = 0;
     quint64 m_number = 0;
     bool m_againToWaiting = false;
     bool m_againForced = false;

@@ -16,9 +16,10 @@ namespace ui {
 // window it works for. The work runs in short steps from this window's own
 // loop, so that every window repaints and the button is heard between two
 // steps; no step runs pending events itself. Esc cancels it, as キャンセル
-// does (and Space or Enter on the focused キャンセル); other keys typed while
-// it shows wait for the window that has the keyboard after it (KeysWait):
-// they were typed for the window that comes next, not for this one.
+// does (and Space or Enter on the focused キャンセル, typed once it shows);
+// other keys typed while it shows, and Space or Enter typed before it showed,
+// wait for the window that has the keyboard after it (KeysWait): they were
+// typed for the window that comes next, not for this one.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
