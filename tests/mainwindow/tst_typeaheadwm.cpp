@@ -183,59 +183,107 @@ private slots:
     // full-width text into 顧客ID by a spare key code given each character,
     // 12 ms a key as `xdotool type` types it; and b's key code given q
     // between keys typed ahead while the slip editor opens (b; the code given
-    // q; b, b; given b back, 20 ms apart). Each key is read with the map in
-    // force when it was typed. Every row typed often enough under each
-    // manager that a fault of one run in four would show.
-    void keysAfterALayoutSwitch_data()
-    {
-        QTest::addColumn<QString>("manager");
-        QTest::addColumn<QString>("keys");
-        QTest::addColumn<int>("pace");
-        QTest::addColumn<int>("switchAfter");
-        QTest::addColumn<int>("giveQAfter");
-        QTest::addColumn<int>("giveBackAfter");
-        QTest::addColumn<QString>("expected");
-        const QString open = QStringLiteral("{Alt+e}s2026/12/01{Enter}");
-        const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
-        QString error;
-        const int opened = int(keynotation::parse(open, error).size());
-        // The full-width text as `xdotool type` types it, 12 ms a key: each
-        // character's symbol has to be asked for before the tool takes it
-        // back, while the switch's new map is still being fetched.
-        const struct {
-            const char *name, *id;
-            int pace, giveQAfter, giveBackAfter;
-            const char *stored;
-        } rows[] = {
-            {"full-width by a remapped key", "ＡＢＣ１２", 12, -1, -1, "ABC12"},
-            {"b's key code given q between keys", "bbb", 20, opened + 1, opened + 3, "BQQ"},
-        };
-        for (const char *manager : {"openbox", "mutter"}) {
-            if (!typedUnder(manager))
-                continue;
-            for (const auto &r : rows) {
-                for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
-                    QTest::addRow("%s after a switch, %s, %d ms, run %d", r.name, manager, r.pace, run)
-                        << QString::fromLatin1(manager) << open + QString::fromUtf8(r.id) + rest << r.pace << opened
-                        << r.giveQAfter << r.giveBackAfter
-                        << QStringLiteral("2026/12/01|%1|0\n100|300.0|5.0|個|").arg(QLatin1String(r.stored));
-            }
-        }
-    }
+    // q; b, b; given b back, 20 ms apart), right after the switch, and with
+    // the switch 2 s before the slip is opened (to the British layout, whose
+    // date keys are a US keyboard's), every key typed ahead while the editor
+    // opens. Each key is read with the map in force when it was typed. Every
+    // row typed often enough under each manager that a fault of one run in
+    // four would show.
+    void keysAfterALayoutSwitch_data() { switchRows(false); }
 
     void keysAfterALayoutSwitch()
     {
         QFETCH(QString, manager);
         QFETCH(QString, keys);
         QFETCH(int, pace);
+        QFETCH(QString, layout);
         QFETCH(int, switchAfter);
         QFETCH(int, giveQAfter);
         QFETCH(int, giveBackAfter);
         QFETCH(QString, expected);
-        typeChangingMap(manager, keys, pace, {QStringLiteral("de"), switchAfter, giveQAfter, giveBackAfter}, expected);
+        typeChangingMap(manager, keys, pace, {layout, switchAfter, giveQAfter, giveBackAfter}, expected);
+    }
+
+    // The IDs of the rows above typed the same way, on the same display,
+    // under the same manager and load, into a bare Qt line edit
+    // (qvx_bareqt): what Qt alone makes of those keys, the yardstick the
+    // program's rows are read against (scripts/stress-keys.sh --switch).
+    void bareQtAfterALayoutSwitch_data() { switchRows(true); }
+
+    void bareQtAfterALayoutSwitch()
+    {
+        QFETCH(QString, manager);
+        QFETCH(QString, keys);
+        QFETCH(int, pace);
+        QFETCH(QString, layout);
+        QFETCH(int, switchAfter);
+        QFETCH(int, giveQAfter);
+        QFETCH(int, giveBackAfter);
+        QFETCH(QString, expected);
+        const keypace::Launcher bare = [](QProcess &, QString &program, QProcessEnvironment &environment) {
+            program = QStringLiteral(QVX_BARE_QT);
+            environment.insert(QStringLiteral("QVX_BARE_FLOW"), QStringLiteral("line"));
+        };
+        typeChangingMap(manager, keys, pace, {layout, switchAfter, giveQAfter, giveBackAfter}, expected, bare);
     }
 
 private:
+    // The rows after a layout switch, typed into the program (the whole
+    // slip) or into a bare Qt line edit (`bare`: the ID alone, the switch
+    // and the map changes as near to its keys).
+    void switchRows(bool bare)
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("pace");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("switchAfter");
+        QTest::addColumn<int>("giveQAfter");
+        QTest::addColumn<int>("giveBackAfter");
+        QTest::addColumn<QString>("expected");
+        const QString open = QStringLiteral("{Alt+e}s2026/12/01{Enter}");
+        const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
+        const QString pause = QStringLiteral("{Wait:2000}");
+        const auto chords = [](const QString &keys) {
+            QString error;
+            return int(keynotation::parse(keys, error).size());
+        };
+        // The full-width text as `xdotool type` types it, 12 ms a key: each
+        // character's symbol has to be asked for before the tool takes it
+        // back, while the switch's new map is still being fetched.
+        const struct {
+            const char *name, *id, *layout;
+            int pace;
+            // Switched a while before the slip is opened, not right before
+            // the ID.
+            bool early;
+            // The ID's chords before which b's code is given q and b back.
+            int giveQ, giveBack;
+            const char *stored, *typed;
+        } rows[] = {
+            {"full-width by a remapped key", "ＡＢＣ１２", "de", 12, false, -1, -1, "ABC12", "ＡＢＣ１２"},
+            {"b's key code given q between keys", "bbb", "de", 20, false, 1, 3, "BQQ", "bqq"},
+            {"b's key code given q 2 s", "bbb", "gb", 20, true, 1, 3, "BQQ", "bqq"},
+        };
+        for (const char *manager : {"openbox", "mutter"}) {
+            if (!typedUnder(manager))
+                continue;
+            for (const auto &r : rows) {
+                const QString id = QString::fromUtf8(r.id);
+                const QString before = bare ? (r.early ? pause : QString()) : (r.early ? pause + open : open);
+                const int idAt = chords(before);
+                const auto at = [idAt](int chord) { return chord < 0 ? -1 : idAt + chord; };
+                for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
+                    QTest::addRow("%s%s after a switch, %s, %d ms, run %d", bare ? "bare Qt: " : "", r.name, manager,
+                                  r.pace, run)
+                        << QString::fromLatin1(manager) << before + id + (bare ? QString() : rest) << r.pace
+                        << QString::fromLatin1(r.layout) << (r.early ? 0 : idAt) << at(r.giveQ) << at(r.giveBack)
+                        << (bare ? QString::fromUtf8(r.typed)
+                                 : QStringLiteral("2026/12/01|%1|0\n100|300.0|5.0|個|").arg(QLatin1String(r.stored)));
+            }
+        }
+    }
+
     // How the keyboard map changes as a row is typed: the layout it switches
     // to before the chord `switchAfter` (-1: none), and before the chords
     // `giveQAfter` and `giveBackAfter` b's key code given q and b again
@@ -252,7 +300,7 @@ private:
     // map lacks are typed by a spare key code given each (its pace the time
     // the code keeps it); b by its key code, whatever symbol it has then.
     void typeChangingMap(const QString &manager, const QString &keys, int pace, const MapChanges &changes,
-                         const QString &expected)
+                         const QString &expected, const keypace::Launcher &launcher = {})
     {
         if (keypace::inChild())
             serveSlipList();
@@ -271,6 +319,11 @@ private:
                 const keypace::Chord &chord = chords.at(i);
                 if (i == changes.switchAfter)
                     session->setLayout(changes.layout);
+                if (chord.wait > 0) {
+                    // The typist's pause.
+                    ::usleep(useconds_t(chord.wait) * 1000);
+                    continue;
+                }
                 if (i == changes.giveQAfter || i == changes.giveBackAfter) {
                     session->setKeySymbols(bCode, i == changes.giveQAfter ? QList<unsigned long>{kQ, kUpperQ}
                                                                            : QList<unsigned long>{kB, kUpperB});
@@ -294,7 +347,7 @@ private:
         QString report;
         {
             CoreLoad busy;
-            report = keypace::typeOnX(typist, keys, pace);
+            report = keypace::typeOnX(typist, keys, pace, launcher);
         }
         if (changes.switchAfter >= 0)
             session->setLayout(QStringLiteral("us"));
