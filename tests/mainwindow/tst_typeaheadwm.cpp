@@ -184,9 +184,8 @@ private slots:
     // 12 ms a key as `xdotool type` types it; and b's key code given q
     // between keys typed ahead while the slip editor opens (b; the code given
     // q; b, b; given b back, 20 ms apart), right after the switch, and with
-    // the switch 2 s before the slip is opened (to the British layout, whose
-    // date keys are a US keyboard's), every key typed ahead while the editor
-    // opens. Each key is read with the map in force when it was typed. Every
+    // the switch 2 s before the slip is opened by Alt+E, S and 顧客ID reached
+    // by Tab, every key typed ahead while the editor opens. Each key is read with the map in force when it was typed. Every
     // row typed often enough under each manager that a fault of one run in
     // four would show.
     void keysAfterALayoutSwitch_data() { switchRows(false); }
@@ -244,6 +243,9 @@ private:
         const QString open = QStringLiteral("{Alt+e}s2026/12/01{Enter}");
         const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
         const QString pause = QStringLiteral("{Wait:2000}");
+        // The slip opened and 顧客ID reached by Tab, its 納期 today's: the
+        // ID's keys come while the editor opens.
+        const QString opening = QStringLiteral("{Alt+e}s{Tab}");
         const auto chords = [](const QString &keys) {
             QString error;
             return int(keynotation::parse(keys, error).size());
@@ -254,8 +256,8 @@ private:
         const struct {
             const char *name, *id, *layout;
             int pace;
-            // Switched a while before the slip is opened, not right before
-            // the ID.
+            // Switched a while before the slip is opened (by Alt+E, S, its
+            // 納期 left today's), not right before the ID.
             bool early;
             // The ID's chords before which b's code is given q and b back.
             int giveQ, giveBack;
@@ -263,14 +265,14 @@ private:
         } rows[] = {
             {"full-width by a remapped key", "ＡＢＣ１２", "de", 12, false, -1, -1, "ABC12", "ＡＢＣ１２"},
             {"b's key code given q between keys", "bbb", "de", 20, false, 1, 3, "BQQ", "bqq"},
-            {"b's key code given q 2 s", "bbb", "gb", 20, true, 1, 3, "BQQ", "bqq"},
+            {"b's key code given q 2 s", "bbb", "de", 20, true, 1, 3, "BQQ", "bqq"},
         };
         for (const char *manager : {"openbox", "mutter"}) {
             if (!typedUnder(manager))
                 continue;
             for (const auto &r : rows) {
                 const QString id = QString::fromUtf8(r.id);
-                const QString before = bare ? (r.early ? pause : QString()) : (r.early ? pause + open : open);
+                const QString before = bare ? (r.early ? pause : QString()) : (r.early ? pause + opening : open);
                 const int idAt = chords(before);
                 const auto at = [idAt](int chord) { return chord < 0 ? -1 : idAt + chord; };
                 for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
@@ -279,7 +281,10 @@ private:
                         << QString::fromLatin1(manager) << before + id + (bare ? QString() : rest) << r.pace
                         << QString::fromLatin1(r.layout) << (r.early ? 0 : idAt) << at(r.giveQ) << at(r.giveBack)
                         << (bare ? QString::fromUtf8(r.typed)
-                                 : QStringLiteral("2026/12/01|%1|0\n100|300.0|5.0|個|").arg(QLatin1String(r.stored)));
+                                 : QStringLiteral("%1|%2|0\n100|300.0|5.0|個|")
+                                       .arg(r.early ? QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))
+                                                    : QStringLiteral("2026/12/01"),
+                                            QLatin1String(r.stored)));
             }
         }
     }

@@ -113,6 +113,13 @@ private slots:
         // state of before, never the later b.
         QTest::newRow("the change's answer of after the next one")
             << "map:us:0-0 new@100 map:de:1-1 b@200 b@260 keys:b:3" << "150=de 230=de 300=de+62";
+        // A spare code given "a", taken back, given "c": the map fetched
+        // while it held "a"; the answer for "c" came after it was taken back
+        // (at 320): the key is read with the newest state known from before
+        // it, not with the map's "a".
+        QTest::newRow("a character's answer late: the newest state before the key")
+            << "map:us:0-0 new@100 b@150 keys:a:2 map:de:1-2 b@200 keys:0:3 b@300 b@320 keys:0:5"
+            << "160=de+61 250=de+0 310=de+0 400=de+0";
         QTest::newRow("another code's change leaves the map whole for b")
             << "map:us:0-0 new@100 map:de:1-1 x@200 b@260 keys:q:3" << "230=de 300=de+71";
         QTest::newRow("a change before the switch, the switch's map filed first")

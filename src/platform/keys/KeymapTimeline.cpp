@@ -15,6 +15,13 @@ constexpr std::size_t kKeptNotices = 1024;
 constexpr std::uint32_t kShiftBit = 1u << 0;
 constexpr std::uint32_t kLockBit = 1u << 1;
 
+// Whether `keys` gives key `code` its symbols.
+bool covers(const KeymapTimeline::Keys &keys, std::uint32_t code)
+{
+    return code >= keys.first && keys.perCode != 0
+           && std::size_t(code - keys.first + 1) * keys.perCode <= keys.symbols.size();
+}
+
 } // namespace
 
 void KeymapTimeline::addNotice(std::uint64_t place, std::uint32_t time, bool newMap, std::uint8_t first,
@@ -90,23 +97,36 @@ KeymapTimeline::InForce KeymapTimeline::at(std::uint32_t time, std::uint32_t cod
             map = &*it;
     const KeptKeys *keys = nullptr;
     for (auto it = m_keys.rbegin(); it != m_keys.rend() && !keys; ++it)
-        if (code >= it->keys.first && it->keys.perCode != 0
-            && std::size_t(code - it->keys.first + 1) * it->keys.perCode <= it->keys.symbols.size()
-            && !changedBetween(place, it->at, int(code)))
+        if (covers(it->keys, code) && !changedBetween(place, it->at, int(code)))
             keys = &*it;
     const bool mapHoldsCode = map && holds(*map, int(code));
-    if (!map || (!mapHoldsCode && !keys)) {
-        // Nothing known holds: the newest map of before the key.
-        map = &m_maps.front();
-        for (auto it = m_maps.rbegin(); it != m_maps.rend(); ++it)
-            if (it->to <= place) {
-                map = &*it;
-                break;
-            }
+    if (map && (mapHoldsCode || keys)) {
+        found.map = map->map;
+        if (!mapHoldsCode)
+            found.changed.push_back(keys->keys);
+        return found;
     }
-    found.map = map->map;
-    if (keys && !mapHoldsCode)
-        found.changed.push_back(keys->keys);
+    // Nothing known holds for the code: its newest state known from before
+    // the key, the rest of the newest map that holds, or else of the newest
+    // map from before the key.
+    const KeptMap *before = &m_maps.front();
+    for (auto it = m_maps.rbegin(); it != m_maps.rend(); ++it)
+        if (it->to <= place) {
+            before = &*it;
+            break;
+        }
+    const KeptKeys *stale = nullptr;
+    for (auto it = m_keys.rbegin(); it != m_keys.rend() && !stale; ++it)
+        if (covers(it->keys, code) && it->at <= place)
+            stale = &*it;
+    if (keys)
+        stale = keys;
+    if (stale && (keys || stale->at >= before->to)) {
+        found.map = (map ? map : before)->map;
+        found.changed.push_back(stale->keys);
+    } else {
+        found.map = before->map;
+    }
     return found;
 }
 

@@ -20,8 +20,9 @@ namespace ui {
 // changes every code) lies between them; a key is read with the newest whole
 // map that holds at its place and, where that map does not hold for its code,
 // with the code's symbols of an answer that does; where none does, with the
-// newest map whose stretch ended before the key, never with a state of after
-// it. A key's place is that of the last notice of its time or before.
+// newest state known from before the key (an answer of the code, or the
+// newest map whose stretch ended before the key), never with a state of
+// after it. A key's place is that of the last notice of its time or before.
 class KeymapTimeline {
 public:
     struct Map {

@@ -3,6 +3,7 @@
 #ifdef QVX_HAVE_XCB
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 // The keyboard extension's header names a member `explicit`.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -224,16 +225,27 @@ std::uint64_t X11KeymapWatch::placeBefore(std::uint32_t request) const
     return m_sequences.empty() ? m_numbers : m_sequences.front().first - 1;
 }
 
-void X11KeymapWatch::fileMaps(std::deque<Notice> &pending)
+void X11KeymapWatch::fileMaps(std::deque<Notice> &pending, std::deque<Fetched> &filing)
 {
-    std::deque<Fetched> fetched;
     {
         std::lock_guard lock(m_mutex);
-        fetched.swap(m_fetchedMaps);
+        while (!m_fetchedMaps.empty()) {
+            filing.push_back(std::move(m_fetchedMaps.front()));
+            m_fetchedMaps.pop_front();
+        }
     }
-    for (Fetched &f : fetched) {
-        // Its request's answer comes after every notice sent before it.
-        free(xcb_get_input_focus_reply(m_notices.connection, f.after, nullptr));
+    // Its request's answer comes after every notice sent before it; it is
+    // not waited for, so that a few keys' change told of meanwhile is asked
+    // for at once.
+    while (!filing.empty()) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (!xcb_poll_for_reply(m_notices.connection, filing.front().after.sequence, &reply, &error))
+            return;
+        free(reply);
+        free(error);
+        Fetched f = std::move(filing.front());
+        filing.pop_front();
         take(pending, false);
         if (f.text) {
             std::lock_guard lock(m_mutex);
@@ -286,6 +298,9 @@ void X11KeymapWatch::run()
     // The notice whose keys have been asked for, and the request.
     std::uint64_t asking = 0;
     xcb_get_keyboard_mapping_cookie_t asked{};
+    // The maps the second thread has fetched, waiting for the answer to the
+    // request sent after each.
+    std::deque<Fetched> filing;
     for (;;) {
         // Every notice is taken as it comes, those xcb queued while the
         // thread waited for an answer first: they are read from the
@@ -308,9 +323,8 @@ void X11KeymapWatch::run()
             while (read(m_wake[0], drained, sizeof drained) > 0) {
             }
             fds[2].revents = 0;
-            fileMaps(pending);
-            continue;
         }
+        fileMaps(pending, filing);
         if (!pending.empty()) {
             const Notice notice = pending.front();
             if (notice.few) {

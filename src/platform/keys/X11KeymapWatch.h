@@ -98,10 +98,11 @@ private:
     // The symbols of the key codes of the first of `pending`, a few keys'
     // change, asked for by `cookie`; the notices it answers are taken off.
     bool fetchKeys(std::deque<Notice> &pending, xcb_get_keyboard_mapping_cookie_t cookie);
-    // Files the whole maps the second thread has fetched, each between its
-    // notice and the last notice sent before its request on this thread's
-    // connection.
-    void fileMaps(std::deque<Notice> &pending);
+    // Files the whole maps the second thread has fetched (`filing` those
+    // whose request is still unanswered), each between its notice and the
+    // last notice sent before its request on this thread's connection, once
+    // that request is answered.
+    void fileMaps(std::deque<Notice> &pending, std::deque<Fetched> &filing);
     // The place of the last notice sent before the server dealt with request
     // `request` of this thread's connection (its notices before it taken).
     std::uint64_t placeBefore(std::uint32_t request) const;
