@@ -263,9 +263,12 @@ private:
             int giveQ, giveBack;
             const char *stored, *typed;
         } rows[] = {
-            {"full-width by a remapped key", "ＡＢＣ１２", "de", 12, false, -1, -1, "ABC12", "ＡＢＣ１２"},
-            {"b's key code given q between keys", "bbb", "de", 20, false, 1, 3, "BQQ", "bqq"},
-            {"b's key code given q 2 s", "bbb", "de", 20, true, 1, 3, "BQQ", "bqq"},
+            {"full-width by a remapped key after a switch", "ＡＢＣ１２", "de", 12, false, -1, -1, "ABC12",
+             "ＡＢＣ１２"},
+            {"b's key code given q between keys after a switch", "bbb", "de", 20, false, 1, 3, "BQQ", "bqq"},
+            {"b's key code given q 2 s after a switch", "bbb", "de", 20, true, 1, 3, "BQQ", "bqq"},
+            // The same keys with no switch: what the switch adds.
+            {"b's key code given q between keys, no switch", "bbb", nullptr, 20, false, 1, 3, "BQQ", "bqq"},
         };
         for (const char *manager : {"openbox", "mutter"}) {
             if (!typedUnder(manager))
@@ -276,10 +279,10 @@ private:
                 const int idAt = chords(before);
                 const auto at = [idAt](int chord) { return chord < 0 ? -1 : idAt + chord; };
                 for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
-                    QTest::addRow("%s%s after a switch, %s, %d ms, run %d", bare ? "bare Qt: " : "", r.name, manager,
-                                  r.pace, run)
+                    QTest::addRow("%s%s, %s, %d ms, run %d", bare ? "bare Qt: " : "", r.name, manager, r.pace, run)
                         << QString::fromLatin1(manager) << before + id + (bare ? QString() : rest) << r.pace
-                        << QString::fromLatin1(r.layout) << (r.early ? 0 : idAt) << at(r.giveQ) << at(r.giveBack)
+                        << QString::fromLatin1(r.layout) << (!r.layout ? -1 : r.early ? 0 : idAt) << at(r.giveQ)
+                        << at(r.giveBack)
                         << (bare ? QString::fromUtf8(r.typed)
                                  : QStringLiteral("%1|%2|0\n100|300.0|5.0|個|")
                                        .arg(r.early ? QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))
