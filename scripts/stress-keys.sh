@@ -118,6 +118,9 @@ elif [ "${1:-}" = --switch ]; then
 fi
 runs=${1:-100}
 test=$(built tst_typeaheadwm)
+# A function typed N times takes longer than Qt Test's watch over one
+# function's time allows.
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-86400000}
 echo "typing each flow of $function $runs times under $managers ($(date -u +%H:%M:%S))"
 logs=()
 for manager in $managers; do
