@@ -11,10 +11,10 @@
 # switch) instead, under kwin_x11 and mutter; with --switch the rows typed
 # after a layout switch (full-width text by a remapped key code at 12 ms a key;
 # a key code given another symbol between keys, right after the switch and 2 s
-# after it), under openbox and mutter, each row N times, and beside each the
-# same keys typed into a bare Qt line edit on the same display and load (rows
-# "bare Qt: ..."): what Qt alone makes of them, to read the program's figures
-# against.
+# after it, and with no switch), under openbox and mutter, each row N times,
+# and beside each the same keys typed into a bare Qt line edit on the same
+# display and load (rows "bare Qt: ..."): what Qt alone makes of them, to read
+# the program's figures against.
 # With --flows it types every flow of tst_typeahead and tst_typeaheadmain
 # instead, N times over (default 1): as ctest does (queued and at 12 ms a key),
 # then at 40 and at 150 ms a key, under openbox, mutter, xfwm4 and kwin_x11,
@@ -112,7 +112,7 @@ if [ "${1:-}" = --map ]; then
   managers="kwin_x11 mutter"
   shift
 elif [ "${1:-}" = --switch ]; then
-  function="keysAfterALayoutSwitch bareQtAfterALayoutSwitch"
+  function="keysAfterALayoutSwitch keysWithNoSwitch bareQtAfterALayoutSwitch"
   managers="openbox mutter"
   shift
 fi

@@ -188,7 +188,11 @@ private slots:
     // by Tab, every key typed ahead while the editor opens. Each key is read with the map in force when it was typed. Every
     // row typed often enough under each manager that a fault of one run in
     // four would show.
-    void keysAfterALayoutSwitch_data() { switchRows(false); }
+    void keysAfterALayoutSwitch_data()
+    {
+        switchColumns();
+        switchRows(false, true);
+    }
 
     void keysAfterALayoutSwitch()
     {
@@ -203,11 +207,28 @@ private slots:
         typeChangingMap(manager, keys, pace, {layout, switchAfter, giveQAfter, giveBackAfter}, expected);
     }
 
+    // The b/q keys typed the same way with no switch: what the switch adds
+    // (scripts/stress-keys.sh --switch; not run by ctest: on a busy machine
+    // the watch's request for b's symbols now and then comes after the code
+    // was given b back, which no X client can undo).
+    void keysWithNoSwitch_data()
+    {
+        switchColumns();
+        switchRows(false, false);
+    }
+
+    void keysWithNoSwitch() { keysAfterALayoutSwitch(); }
+
     // The IDs of the rows above typed the same way, on the same display,
     // under the same manager and load, into a bare Qt line edit
     // (qvx_bareqt): what Qt alone makes of those keys, the yardstick the
     // program's rows are read against (scripts/stress-keys.sh --switch).
-    void bareQtAfterALayoutSwitch_data() { switchRows(true); }
+    void bareQtAfterALayoutSwitch_data()
+    {
+        switchColumns();
+        switchRows(true, true);
+        switchRows(true, false);
+    }
 
     void bareQtAfterALayoutSwitch()
     {
@@ -227,10 +248,7 @@ private slots:
     }
 
 private:
-    // The rows after a layout switch, typed into the program (the whole
-    // slip) or into a bare Qt line edit (`bare`: the ID alone, the switch
-    // and the map changes as near to its keys).
-    void switchRows(bool bare)
+    static void switchColumns()
     {
         QTest::addColumn<QString>("manager");
         QTest::addColumn<QString>("keys");
@@ -240,6 +258,14 @@ private:
         QTest::addColumn<int>("giveQAfter");
         QTest::addColumn<int>("giveBackAfter");
         QTest::addColumn<QString>("expected");
+    }
+
+    // The rows after a layout switch (`switched`, else the same keys with
+    // none), typed into the program (the whole slip) or into a bare Qt line
+    // edit (`bare`: the ID alone, the switch and the map changes as near to
+    // its keys).
+    static void switchRows(bool bare, bool switched)
+    {
         const QString open = QStringLiteral("{Alt+e}s2026/12/01{Enter}");
         const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
         const QString pause = QStringLiteral("{Wait:2000}");
@@ -267,13 +293,14 @@ private:
              "ＡＢＣ１２"},
             {"b's key code given q between keys after a switch", "bbb", "de", 20, false, 1, 3, "BQQ", "bqq"},
             {"b's key code given q 2 s after a switch", "bbb", "de", 20, true, 1, 3, "BQQ", "bqq"},
-            // The same keys with no switch: what the switch adds.
             {"b's key code given q between keys, no switch", "bbb", nullptr, 20, false, 1, 3, "BQQ", "bqq"},
         };
         for (const char *manager : {"openbox", "mutter"}) {
             if (!typedUnder(manager))
                 continue;
             for (const auto &r : rows) {
+                if ((r.layout != nullptr) != switched)
+                    continue;
                 const QString id = QString::fromUtf8(r.id);
                 const QString before = bare ? (r.early ? pause : QString()) : (r.early ? pause + opening : open);
                 const int idAt = chords(before);
