@@ -10,8 +10,11 @@
 # changes as they are typed (full-width text by remapped key codes, a layout
 # switch) instead, under kwin_x11 and mutter; with --switch the rows typed
 # after a layout switch (full-width text by a remapped key code at 12 ms a key;
-# a key code given another symbol between keys), under openbox and mutter, each
-# row N times.
+# a key code given another symbol between keys, right after the switch and 2 s
+# after it, and with no switch), under openbox and mutter, each row N times,
+# and beside each the same keys typed into a bare Qt line edit on the same
+# display and load (rows "bare Qt: ..."): what Qt alone makes of them, to read
+# the program's figures against.
 # With --flows it types every flow of tst_typeahead and tst_typeaheadmain
 # instead, N times over (default 1): as ctest does (queued and at 12 ms a key),
 # then at 40 and at 150 ms a key, under openbox, mutter, xfwm4 and kwin_x11,
@@ -109,19 +112,23 @@ if [ "${1:-}" = --map ]; then
   managers="kwin_x11 mutter"
   shift
 elif [ "${1:-}" = --switch ]; then
-  function=keysAfterALayoutSwitch
+  function="keysAfterALayoutSwitch keysWithNoSwitch bareQtAfterALayoutSwitch"
   managers="openbox mutter"
   shift
 fi
 runs=${1:-100}
 test=$(built tst_typeaheadwm)
+# A function typed N times takes longer than Qt Test's watch over one
+# function's time allows.
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-86400000}
 echo "typing each flow of $function $runs times under $managers ($(date -u +%H:%M:%S))"
 logs=()
 for manager in $managers; do
   log="$build/stress-keys-$manager.log"
   logs+=("$log")
   if [ "$function" != keysOfAChangedKeyboardMap ]; then
-    QVX_KEYS_MANAGERS=$manager QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" "$function" >"$log" 2>&1 &
+    # shellcheck disable=SC2086 # --switch names two functions
+    QVX_KEYS_MANAGERS=$manager QVX_KEYS_RUNS=$runs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$test" $function >"$log" 2>&1 &
   else
     # The keyboard-map rows are typed once a run: the whole function, N times.
     (for _ in $(seq "$runs"); do

@@ -183,44 +183,15 @@ private slots:
     // full-width text into 顧客ID by a spare key code given each character,
     // 12 ms a key as `xdotool type` types it; and b's key code given q
     // between keys typed ahead while the slip editor opens (b; the code given
-    // q; b, b; given b back, 20 ms apart). Each key is read with the map in
-    // force when it was typed. Every row typed often enough under each
-    // manager that a fault of one run in four would show.
+    // q; b, b; given b back, 20 ms apart), right after the switch, and with
+    // the switch 2 s before the slip is opened by Alt+E, S and 顧客ID reached
+    // by Tab, every key typed ahead while the editor opens. Each key is read with the map in force when it was typed. Every
+    // row typed often enough under each manager that a fault of one run in
+    // four would show.
     void keysAfterALayoutSwitch_data()
     {
-        QTest::addColumn<QString>("manager");
-        QTest::addColumn<QString>("keys");
-        QTest::addColumn<int>("pace");
-        QTest::addColumn<int>("switchAfter");
-        QTest::addColumn<int>("giveQAfter");
-        QTest::addColumn<int>("giveBackAfter");
-        QTest::addColumn<QString>("expected");
-        const QString open = QStringLiteral("{Alt+e}s2026/12/01{Enter}");
-        const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
-        QString error;
-        const int opened = int(keynotation::parse(open, error).size());
-        // The full-width text as `xdotool type` types it, 12 ms a key: each
-        // character's symbol has to be asked for before the tool takes it
-        // back, while the switch's new map is still being fetched.
-        const struct {
-            const char *name, *id;
-            int pace, giveQAfter, giveBackAfter;
-            const char *stored;
-        } rows[] = {
-            {"full-width by a remapped key", "ＡＢＣ１２", 12, -1, -1, "ABC12"},
-            {"b's key code given q between keys", "bbb", 20, opened + 1, opened + 3, "BQQ"},
-        };
-        for (const char *manager : {"openbox", "mutter"}) {
-            if (!typedUnder(manager))
-                continue;
-            for (const auto &r : rows) {
-                for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
-                    QTest::addRow("%s after a switch, %s, %d ms, run %d", r.name, manager, r.pace, run)
-                        << QString::fromLatin1(manager) << open + QString::fromUtf8(r.id) + rest << r.pace << opened
-                        << r.giveQAfter << r.giveBackAfter
-                        << QStringLiteral("2026/12/01|%1|0\n100|300.0|5.0|個|").arg(QLatin1String(r.stored));
-            }
-        }
+        switchColumns();
+        switchRows(false, true);
     }
 
     void keysAfterALayoutSwitch()
@@ -228,14 +199,126 @@ private slots:
         QFETCH(QString, manager);
         QFETCH(QString, keys);
         QFETCH(int, pace);
+        QFETCH(QString, layout);
         QFETCH(int, switchAfter);
         QFETCH(int, giveQAfter);
         QFETCH(int, giveBackAfter);
         QFETCH(QString, expected);
-        typeChangingMap(manager, keys, pace, {QStringLiteral("de"), switchAfter, giveQAfter, giveBackAfter}, expected);
+        typeChangingMap(manager, keys, pace, {layout, switchAfter, giveQAfter, giveBackAfter}, expected);
+    }
+
+    // The b/q keys typed the same way with no switch: what the switch adds
+    // (scripts/stress-keys.sh --switch; not run by ctest: on a busy machine
+    // the watch's request for b's symbols now and then comes after the code
+    // was given b back, which no X client can undo).
+    void keysWithNoSwitch_data()
+    {
+        switchColumns();
+        switchRows(false, false);
+    }
+
+    void keysWithNoSwitch() { keysAfterALayoutSwitch(); }
+
+    // The IDs of the rows above typed the same way, on the same display,
+    // under the same manager and load, into a bare Qt line edit
+    // (qvx_bareqt): what Qt alone makes of those keys, the yardstick the
+    // program's rows are read against (scripts/stress-keys.sh --switch).
+    void bareQtAfterALayoutSwitch_data()
+    {
+        switchColumns();
+        switchRows(true, true);
+        switchRows(true, false);
+    }
+
+    void bareQtAfterALayoutSwitch()
+    {
+        QFETCH(QString, manager);
+        QFETCH(QString, keys);
+        QFETCH(int, pace);
+        QFETCH(QString, layout);
+        QFETCH(int, switchAfter);
+        QFETCH(int, giveQAfter);
+        QFETCH(int, giveBackAfter);
+        QFETCH(QString, expected);
+        const keypace::Launcher bare = [](QProcess &, QString &program, QProcessEnvironment &environment) {
+            program = QStringLiteral(QVX_BARE_QT);
+            environment.insert(QStringLiteral("QVX_BARE_FLOW"), QStringLiteral("line"));
+        };
+        typeChangingMap(manager, keys, pace, {layout, switchAfter, giveQAfter, giveBackAfter}, expected, bare);
     }
 
 private:
+    static void switchColumns()
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("pace");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("switchAfter");
+        QTest::addColumn<int>("giveQAfter");
+        QTest::addColumn<int>("giveBackAfter");
+        QTest::addColumn<QString>("expected");
+    }
+
+    // The rows after a layout switch (`switched`, else the same keys with
+    // none), typed into the program (the whole slip) or into a bare Qt line
+    // edit (`bare`: the ID alone, the switch and the map changes as near to
+    // its keys).
+    static void switchRows(bool bare, bool switched)
+    {
+        const QString open = QStringLiteral("{Alt+e}s2026/12/01{Enter}");
+        const QString rest = QStringLiteral("{Enter}100{Enter}5{Enter}{F12}{Enter}");
+        const QString pause = QStringLiteral("{Wait:2000}");
+        // The slip opened and 顧客ID reached by Tab, its 納期 today's: the
+        // ID's keys come while the editor opens.
+        const QString opening = QStringLiteral("{Alt+e}s{Tab}");
+        const auto chords = [](const QString &keys) {
+            QString error;
+            return int(keynotation::parse(keys, error).size());
+        };
+        // The full-width text as `xdotool type` types it, 12 ms a key: each
+        // character's symbol has to be asked for before the tool takes it
+        // back, while the switch's new map is still being fetched.
+        const struct {
+            const char *name, *id, *layout;
+            int pace;
+            // Switched a while before the slip is opened (by Alt+E, S, its
+            // 納期 left today's), not right before the ID.
+            bool early;
+            // The ID's chords before which b's code is given q and b back.
+            int giveQ, giveBack;
+            const char *stored, *typed;
+        } rows[] = {
+            {"full-width by a remapped key after a switch", "ＡＢＣ１２", "de", 12, false, -1, -1, "ABC12",
+             "ＡＢＣ１２"},
+            {"b's key code given q between keys after a switch", "bbb", "de", 20, false, 1, 3, "BQQ", "bqq"},
+            {"b's key code given q 2 s after a switch", "bbb", "de", 20, true, 1, 3, "BQQ", "bqq"},
+            {"b's key code given q between keys, no switch", "bbb", nullptr, 20, false, 1, 3, "BQQ", "bqq"},
+        };
+        for (const char *manager : {"openbox", "mutter"}) {
+            if (!typedUnder(manager))
+                continue;
+            for (const auto &r : rows) {
+                if ((r.layout != nullptr) != switched)
+                    continue;
+                const QString id = QString::fromUtf8(r.id);
+                const QString before = bare ? (r.early ? pause : QString()) : (r.early ? pause + opening : open);
+                const int idAt = chords(before);
+                const auto at = [idAt](int chord) { return chord < 0 ? -1 : idAt + chord; };
+                for (int run = 1; run <= qMax(kSwitchRuns, runs()); ++run)
+                    QTest::addRow("%s%s, %s, %d ms, run %d", bare ? "bare Qt: " : "", r.name, manager, r.pace, run)
+                        << QString::fromLatin1(manager) << before + id + (bare ? QString() : rest) << r.pace
+                        << QString::fromLatin1(r.layout) << (!r.layout ? -1 : r.early ? 0 : idAt) << at(r.giveQ)
+                        << at(r.giveBack)
+                        << (bare ? QString::fromUtf8(r.typed)
+                                 : QStringLiteral("%1|%2|0\n100|300.0|5.0|個|")
+                                       .arg(r.early ? QStringLiteral("{today}")
+                                                    : QStringLiteral("2026/12/01"),
+                                            QLatin1String(r.stored)));
+            }
+        }
+    }
+
     // How the keyboard map changes as a row is typed: the layout it switches
     // to before the chord `switchAfter` (-1: none), and before the chords
     // `giveQAfter` and `giveBackAfter` b's key code given q and b again
@@ -252,7 +335,7 @@ private:
     // map lacks are typed by a spare key code given each (its pace the time
     // the code keeps it); b by its key code, whatever symbol it has then.
     void typeChangingMap(const QString &manager, const QString &keys, int pace, const MapChanges &changes,
-                         const QString &expected)
+                         const QString &expected, const keypace::Launcher &launcher = {})
     {
         if (keypace::inChild())
             serveSlipList();
@@ -271,6 +354,11 @@ private:
                 const keypace::Chord &chord = chords.at(i);
                 if (i == changes.switchAfter)
                     session->setLayout(changes.layout);
+                if (chord.wait > 0) {
+                    // The typist's pause.
+                    ::usleep(useconds_t(chord.wait) * 1000);
+                    continue;
+                }
                 if (i == changes.giveQAfter || i == changes.giveBackAfter) {
                     session->setKeySymbols(bCode, i == changes.giveQAfter ? QList<unsigned long>{kQ, kUpperQ}
                                                                            : QList<unsigned long>{kB, kUpperB});
@@ -292,13 +380,19 @@ private:
             return QString();
         };
         QString report;
+        const QDate firstDay = QDate::currentDate();
         {
             CoreLoad busy;
-            report = keypace::typeOnX(typist, keys, pace);
+            report = keypace::typeOnX(typist, keys, pace, launcher);
         }
         if (changes.switchAfter >= 0)
             session->setLayout(QStringLiteral("us"));
-        QCOMPARE(report, expected);
+        // A new slip's 納期 is the day it opened on, which a flow typed
+        // around midnight may see change.
+        const auto on = [&expected](QDate day) {
+            return QString(expected).replace(QStringLiteral("{today}"), day.toString(QStringLiteral("yyyy/MM/dd")));
+        };
+        QCOMPARE(report, report == on(QDate::currentDate()) ? on(QDate::currentDate()) : on(firstDay));
     }
 
     // Child: the main window on the slip list over the flows' records: the

@@ -13,7 +13,10 @@
 //   focused, edited by the first key typed; the cell's text;
 // - "file_menu", "grid_menu": the same save box or table, opened as the
 //   program opens its own, from a main window's menu (一覧表 > ファイルへ
-//   保存 by Alt+L, S; 編集 > 新規伝票 by Alt+E, S), modal over it.
+//   保存 by Alt+L, S; 編集 > 新規伝票 by Alt+E, S), modal over it;
+// - "line": a line edit alone, focused; its text (reported with no
+//   accessibility client too: the keys as Qt reads them, as the keyboard
+//   map changes).
 
 #include "AccessibilitySession.h"
 #include "KeyLag.h"
@@ -26,6 +29,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -91,6 +95,12 @@ public:
             auto *dialog = new QPrintDialog(&m_printer);
             connect(dialog, &QDialog::accepted, this, [this] { m_copies = QString::number(m_printer.copyCount()); });
             m_window.reset(dialog);
+            return;
+        }
+        if (flow == QLatin1String("line")) {
+            m_line = new QLineEdit;
+            m_window.reset(m_line);
+            m_line->setFocus();
             return;
         }
         if (flow == QLatin1String("grid")) {
@@ -165,6 +175,8 @@ public:
             return [combo = m_combo] { return qtflows::listItem(combo); };
         if (m_flow == QLatin1String("grid"))
             return [grid = m_grid] { return cellText(grid); };
+        if (m_flow == QLatin1String("line"))
+            return [line = m_line] { return line->text(); };
         if (m_flow == QLatin1String("grid_menu"))
             return [this] { return m_grid && m_grid->isVisible() ? cellText(m_grid) : QString(); };
         return [date = m_date] { return qtflows::day(date); };
@@ -180,6 +192,8 @@ public:
             return m_combo->currentText();
         if (m_flow.startsWith(QLatin1String("grid")))
             return m_grid ? cellText(m_grid) : QStringLiteral("no grid");
+        if (m_flow == QLatin1String("line"))
+            return m_line->text();
         return m_date->date().toString(QStringLiteral("yyyy/MM/dd"));
     }
 
@@ -191,6 +205,7 @@ private:
     QString m_copies;
     QComboBox *m_combo = nullptr;
     QDateEdit *m_date = nullptr;
+    QLineEdit *m_line = nullptr;
     QPointer<QTableWidget> m_grid;
     // Goes first, before the printer its dialog prints on.
     std::unique_ptr<QWidget> m_window;
@@ -216,6 +231,8 @@ int main(int argc, char *argv[])
     bare.window()->show();
     bare.window()->activateWindow();
     const bool bridge = AccessibilitySession::bridgeOn();
+    if (flow == QLatin1String("line"))
+        keypace::serve(session, bare.window(), [&bare] { return bare.report(); });
     keylag::watch(bare.reading());
     keypace::serve(session, bare.window(), [&bare, bridge] {
         return bridge ? bare.report() + keylag::report() : QStringLiteral("accessibility off");

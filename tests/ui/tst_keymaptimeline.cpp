@@ -19,22 +19,20 @@ std::shared_ptr<const std::string> text(const char *name)
     return std::make_shared<const std::string>(name);
 }
 
-KeymapTimeline::Keys keys(std::uint32_t since, std::uint8_t first, std::uint8_t perCode,
-                          std::vector<std::uint32_t> symbols)
+KeymapTimeline::Keys keys(std::uint8_t first, std::uint8_t perCode, std::vector<std::uint32_t> symbols)
 {
     KeymapTimeline::Keys k;
-    k.since = since;
     k.first = first;
     k.perCode = perCode;
     k.symbols = std::move(symbols);
     return k;
 }
 
-// The map's name at `time` and the symbol of key 248 then (-1: no change
-// since the map gives it one).
+// What key 248, typed at `time`, is read with: the map's name and, where an
+// answer for the code gives its symbols, the symbol.
 QString seen(const KeymapTimeline &timeline, std::uint32_t time, std::uint32_t state = 0)
 {
-    const KeymapTimeline::InForce inForce = timeline.at(time);
+    const KeymapTimeline::InForce inForce = timeline.at(time, 248);
     std::uint32_t symbol = 0;
     const QString map = inForce.map.text ? QString::fromStdString(*inForce.map.text) : QStringLiteral("none");
     if (!KeymapTimeline::symbolOf(inForce, 248, state, symbol))
@@ -42,77 +40,111 @@ QString seen(const KeymapTimeline &timeline, std::uint32_t time, std::uint32_t s
     return map + QStringLiteral("+%1").arg(symbol, 0, 16);
 }
 
+// A timeline made of a script of what the watch takes and files, in order:
+// "new@T" a notice of a new map at display time T; "b@T" one of key 248
+// (b's code) given other symbols; "x@T" one of key 249; "map:NAME:F-T" a
+// whole map fetched after the notice of place F and before the one after
+// place T; "keys:S:P" key 248's symbols right after the notice of place P
+// (S: a character, its symbol, and the upper case one; 0: none). Places
+// count the notices from 1.
+KeymapTimeline timelineOf(const QString &script)
+{
+    KeymapTimeline timeline;
+    std::uint64_t places = 0;
+    for (const QString &step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList at = step.split(QLatin1Char('@'));
+        const QStringList parts = step.split(QLatin1Char(':'));
+        if (at.size() == 2) {
+            const std::uint32_t time = at.at(1).toUInt(nullptr, 0);
+            const bool newMap = at.at(0) == QLatin1String("new");
+            const std::uint8_t code = at.at(0) == QLatin1String("x") ? 249 : 248;
+            timeline.addNotice(++places, time, newMap, newMap ? 0 : code, newMap ? 0 : 1);
+        } else if (parts.at(0) == QLatin1String("map")) {
+            const QStringList range = parts.at(2).split(QLatin1Char('-'));
+            timeline.addMap(range.at(0).toULongLong(), range.at(1).toULongLong(),
+                            std::make_shared<const std::string>(parts.at(1).toStdString()));
+        } else {
+            const char32_t c = parts.at(1).toUcs4().value(0);
+            const std::uint32_t symbol = c == U'0' ? 0 : c < 0x100 ? c : 0x1000000 | c;
+            const std::uint32_t upper = c == U'0' ? 0 : c < 0x100 ? QChar::toUpper(c) : symbol;
+            timeline.addKeys(parts.at(2).toULongLong(), keys(248, 2, {symbol, upper}));
+        }
+    }
+    return timeline;
+}
+
 } // namespace
 
 class tst_KeymapTimeline : public QObject {
     Q_OBJECT
 private slots:
-    void mapAtTheKeysTime_data()
+    // Which map and which symbol of b's key code a key is read with, as
+    // the watch takes notices and files answers in the order they come: an
+    // answer is of its place among the notices, and holds for a key code
+    // while no notice changed that code (a new map: every code). Never with
+    // a state of after the key.
+    void keyReadWith_data()
     {
-        QTest::addColumn<std::uint32_t>("time");
+        QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected");
-        // us from 100, a spare key code given "２" at 200 and taken back at
-        // 210, "０" at 220, ru from 300 (the spare code's "０" not kept).
-        QTest::newRow("before anything known: the oldest") << 50u << "us";
-        QTest::newRow("the map's own moment") << 100u << "us";
-        QTest::newRow("the moment a character is given") << 200u << "us+100ff12";
-        QTest::newRow("while it holds it") << 205u << "us+100ff12";
-        QTest::newRow("taken back") << 215u << "us+0";
-        QTest::newRow("the next character") << 250u << "us+100ff10";
-        QTest::newRow("a new map ends the changes before it") << 300u << "ru";
-        QTest::newRow("long after") << 100000u << "ru";
+        // A spare key code given "２", taken back, given "０", then a new
+        // map: each answer on time.
+        QTest::newRow("a spare code's characters, then a new map")
+            << "map:us:0-0 b@200 keys:２:1 b@210 keys:0:2 b@220 keys:０:3 new@300 map:ru:4-4"
+            << "50=us 100=us 200=us+100ff12 205=us+100ff12 215=us+0 250=us+100ff10 300=ru 100000=ru";
+        QTest::newRow("a key of the moment of a notice comes after it")
+            << "map:us:0-0 new@100 map:de:1-1 b@200 keys:q:2" << "99=us 100=de 199=de 200=de+71";
+        // The layout switched to German (new@100), then b's code given q
+        // (b@200) and given b back (b@260), with keys typed between.
+        QTest::newRow("switch's map fetched before the code changes")
+            << "map:us:0-0 new@100 map:de:1-1 b@200 keys:q:2 b@260 keys:b:3"
+            << "150=de 230=de+71 300=de+62";
+        QTest::newRow("switch's map fetched after both changes")
+            << "map:us:0-0 new@100 b@200 keys:q:2 b@260 keys:b:3 map:de:1-3" << "150=us 230=de+71 300=de+62";
+        // The whole map took the second change with it (b's code giving q),
+        // filed before the key's own answer came: not the map of the key
+        // typed between the switch and the change.
+        QTest::newRow("switch's map holding a later change, filed first")
+            << "map:us:0-0 new@100 b@200 map:de:1-2 keys:q:2 b@260 keys:b:3" << "150=us 230=de+71 300=de+62";
+        QTest::newRow("switch's map fetched while the code held q")
+            << "map:us:0-0 new@100 b@200 keys:q:2 map:de:2-2 b@260 keys:b:3" << "150=us 230=de 300=de+62";
+        // The answer for q came after the code was given b back: q is lost
+        // (the server keeps no map it has left); the key between reads the
+        // state of before, never the later b.
+        QTest::newRow("the change's answer of after the next one")
+            << "map:us:0-0 new@100 map:de:1-1 b@200 b@260 keys:b:3" << "150=de 230=de 300=de+62";
+        // A spare code given "a", taken back, given "c": the map fetched
+        // while it held "a"; the answer for "c" came after it was taken back
+        // (at 320): the key is read with the newest state known from before
+        // it, not with the map's "a".
+        QTest::newRow("a character's answer late: the newest state before the key")
+            << "map:us:0-0 new@100 b@150 keys:a:2 map:de:1-2 b@200 keys:0:3 b@300 b@320 keys:0:5"
+            << "160=de+61 250=de+0 310=de+0 400=de+0";
+        QTest::newRow("another code's change leaves the map whole for b")
+            << "map:us:0-0 new@100 map:de:1-1 x@200 b@260 keys:q:3" << "230=de 300=de+71";
+        QTest::newRow("a change before the switch, the switch's map filed first")
+            << "map:us:0-0 b@50 new@100 map:de:2-2 keys:q:1" << "60=us+71 150=de";
+        // Two new maps: a map fetched across the second is of either.
+        QTest::newRow("two new maps, one fetch across both")
+            << "map:us:0-0 new@100 new@200 map:ru:1-2" << "150=us 250=ru";
+        QTest::newRow("two new maps, each fetched")
+            << "map:us:0-0 new@100 map:de:1-1 new@200 map:ru:2-2" << "150=de 250=ru";
+        QTest::newRow("a new map not fetched yet: the one before, with b's answer")
+            << "map:us:0-0 new@100 b@200 keys:q:2" << "150=us 230=us+71";
+        // The display's clock wraps after 49 days.
+        QTest::newRow("the clock wraps")
+            << "map:us:0-0 new@0xfffffff0 map:ru:1-1 b@0x10 keys:q:2" << "0xfffffff8=ru 0x5=ru 0x10=ru+71";
     }
-    void mapAtTheKeysTime()
+    void keyReadWith()
     {
-        QFETCH(std::uint32_t, time);
+        QFETCH(QString, script);
         QFETCH(QString, expected);
-        KeymapTimeline timeline;
-        timeline.addMap(100, text("us"));
-        timeline.addKeys(keys(200, 248, 2, {0x100ff12, 0x100ff12}));
-        timeline.addKeys(keys(210, 248, 2, {0, 0}));
-        timeline.addKeys(keys(220, 248, 2, {0x100ff10, 0x100ff10}));
-        timeline.addMap(300, text("ru"));
-        QCOMPARE(seen(timeline, time), expected);
-    }
-
-    // The display's clock wraps after 49 days: a map from just before the
-    // wrap is in force just after it.
-    void timeWraps()
-    {
-        KeymapTimeline timeline;
-        timeline.addMap(0xfffffff0u, text("us"));
-        timeline.addMap(0x10u, text("ru"));
-        QCOMPARE(seen(timeline, 0xfffffff8u), QStringLiteral("us"));
-        QCOMPARE(seen(timeline, 0x5u), QStringLiteral("us"));
-        QCOMPARE(seen(timeline, 0x10u), QStringLiteral("ru"));
-    }
-
-    // A change and a new map of the same moment: the one that came later
-    // holds.
-    void sameMomentInOrderOfComing()
-    {
-        KeymapTimeline timeline;
-        timeline.addMap(100, text("us"));
-        timeline.addKeys(keys(200, 248, 2, {0x61, 0x41}));
-        timeline.addMap(200, text("ru"));
-        QCOMPARE(seen(timeline, 200), QStringLiteral("ru"));
-        timeline.addKeys(keys(200, 248, 2, {0x62, 0x42}));
-        QCOMPARE(seen(timeline, 200), QStringLiteral("ru+62"));
-    }
-
-    // A map fetched after a few keys' change and kept as of it (it may hold
-    // those keys' symbols of any later moment): the change holds on it,
-    // though it was kept first.
-    void mapKeptUnderAChange()
-    {
-        KeymapTimeline timeline;
-        timeline.addMap(100, text("us"));
-        timeline.addKeys(keys(200, 248, 2, {0x61, 0x41}));
-        timeline.addKeys(keys(210, 248, 2, {0, 0}));
-        timeline.addMap(200, text("de"), true);
-        QCOMPARE(seen(timeline, 199), QStringLiteral("us"));
-        QCOMPARE(seen(timeline, 200), QStringLiteral("de+61"));
-        QCOMPARE(seen(timeline, 210), QStringLiteral("de+0"));
+        const KeymapTimeline timeline = timelineOf(script);
+        QStringList read;
+        for (const QString &key : expected.split(QLatin1Char(' ')))
+            read << key.section(QLatin1Char('='), 0, 0) + QLatin1Char('=')
+                        + seen(timeline, key.section(QLatin1Char('='), 0, 0).toUInt(nullptr, 0));
+        QCOMPARE(read.join(QLatin1Char(' ')), expected);
     }
 
     void symbolByLevelAndGroup_data()
@@ -137,8 +169,9 @@ private slots:
         QFETCH(std::uint32_t, state);
         QFETCH(QString, expected);
         KeymapTimeline timeline;
-        timeline.addMap(0, text(""));
-        timeline.addKeys(keys(10, 248, 4, symbols));
+        timeline.addMap(0, 0, text(""));
+        timeline.addNotice(1, 10, false, 248, 1);
+        timeline.addKeys(1, keys(248, 4, symbols));
         QCOMPARE(seen(timeline, 20, state), expected);
     }
 
@@ -226,48 +259,21 @@ private slots:
         QCOMPARE(KeymapTimeline::sentBefore(std::uint16_t(event), request), before);
     }
 
-    // A whole map takes longer to fetch than a few keys' change: a change
-    // told of after the map's moment, kept before the map was, still holds
-    // on the map from its own moment on; one from before the map's moment
-    // does not (the map fetched after it holds it).
-    void changeKeptBeforeTheMapItFollows_data()
-    {
-        QTest::addColumn<std::uint32_t>("time");
-        QTest::addColumn<QString>("expected");
-        // us from 0; key 248 given "a" at 120 and "b" at 140, each kept at
-        // once; the map de kept after both, as of 130.
-        QTest::newRow("the change before the map") << 125u << "us+61";
-        QTest::newRow("the map holds the change before it") << 130u << "de";
-        QTest::newRow("the change after the map, kept before it") << 140u << "de+62";
-        QTest::newRow("long after") << 1000u << "de+62";
-    }
-    void changeKeptBeforeTheMapItFollows()
-    {
-        QFETCH(std::uint32_t, time);
-        QFETCH(QString, expected);
-        KeymapTimeline timeline;
-        timeline.addMap(0, text("us"));
-        timeline.addKeys(keys(120, 248, 2, {0x61, 0x41}));
-        timeline.addKeys(keys(140, 248, 2, {0x62, 0x42}));
-        timeline.addMap(130, text("de"));
-        QCOMPARE(seen(timeline, time), expected);
-    }
-
     // Only the key codes a change covers take its symbols; a change of
     // several keys gives each its own.
     void onlyTheChangedCodes()
     {
         KeymapTimeline timeline;
-        timeline.addMap(0, text("us"));
-        timeline.addKeys(keys(10, 246, 2, {0x31, 0x31, 0x32, 0x32, 0x33, 0x33}));
-        const KeymapTimeline::InForce inForce = timeline.at(20);
+        timeline.addMap(0, 0, text("us"));
+        timeline.addNotice(1, 10, false, 246, 3);
+        timeline.addKeys(1, keys(246, 2, {0x31, 0x31, 0x32, 0x32, 0x33, 0x33}));
         std::uint32_t symbol = 0;
-        QVERIFY(!KeymapTimeline::symbolOf(inForce, 245, 0, symbol));
-        QVERIFY(KeymapTimeline::symbolOf(inForce, 247, 0, symbol));
+        for (std::uint32_t code : {245u, 249u})
+            QVERIFY(!KeymapTimeline::symbolOf(timeline.at(20, code), code, 0, symbol));
+        QVERIFY(KeymapTimeline::symbolOf(timeline.at(20, 247), 247, 0, symbol));
         QCOMPARE(symbol, 0x32u);
-        QVERIFY(KeymapTimeline::symbolOf(inForce, 248, 0, symbol));
+        QVERIFY(KeymapTimeline::symbolOf(timeline.at(20, 248), 248, 0, symbol));
         QCOMPARE(symbol, 0x33u);
-        QVERIFY(!KeymapTimeline::symbolOf(inForce, 249, 0, symbol));
     }
 };
 

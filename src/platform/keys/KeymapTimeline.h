@@ -8,35 +8,39 @@
 
 namespace ui {
 
-// The keyboard maps a display has had, each from the moment (the display's
-// time, in milliseconds, which wraps) it came in, and which of them was in
-// force when a key was typed. A whole map is kept as text; a change of a few
-// key codes' symbols (a typing tool gives a spare key code each character it
-// types, for a moment) as those symbols alone.
+// The keyboard maps a display has had and which of them a key was typed
+// with. The rule: the server's map notices come on one connection in the
+// order it sent them (each has its place: 1, 2, ...), and every answer about
+// the map is of a known stretch of that order: a few key codes' symbols
+// asked for on that connection are those after the last notice the server
+// sent before it dealt with the request; a whole map fetched elsewhere is of
+// some moment between the notice it was fetched for and the last notice
+// before a request sent on that connection once it had come. An answer holds
+// for a key code at a place when no notice that changed that code (a new map
+// changes every code) lies between them; a key is read with the newest whole
+// map that holds at its place and, where that map does not hold for its code,
+// with the code's symbols of an answer that does; where none does, with the
+// newest state known from before the key (an answer of the code, or the
+// newest map whose stretch ended before the key), never with a state of
+// after it. A key's place is that of the last notice of its time or before.
 class KeymapTimeline {
 public:
     struct Map {
-        std::uint32_t since = 0;
-        // In the order the maps and changes came; 0: none.
+        // In the order the maps came; 0: none.
         std::uint64_t number = 0;
         std::shared_ptr<const std::string> text;
-        // Kept as of a few keys' change it was fetched after, which holds on
-        // it whenever that change came.
-        bool underChanges = false;
     };
     // Key codes from `first` on given other symbols: `perCode` symbols each,
     // in the core protocol's order (two levels a group, group by group).
     struct Keys {
-        std::uint32_t since = 0;
-        // In the order the maps and changes came.
-        std::uint64_t number = 0;
         std::uint8_t first = 0;
         std::uint8_t perCode = 0;
         std::vector<std::uint32_t> symbols;
     };
     struct InForce {
         Map map;
-        // The changes since the map, oldest first.
+        // The symbols of the key's code, where the map does not hold for it
+        // and an answer does (none, or one).
         std::vector<Keys> changed;
     };
 
@@ -60,21 +64,22 @@ public:
         }
     };
 
-    // `underChanges`: the map was fetched after a few keys' change of moment
-    // `since`, and may hold those keys' symbols of any later moment of its
-    // fetching: the changes of its moment hold on it, whenever they came.
-    void addMap(std::uint32_t since, std::shared_ptr<const std::string> text, bool underChanges = false);
-    void addKeys(Keys keys);
-    // What was in force at `time`: the newest map from then or before (the
-    // oldest kept where none is), and the changes between it and `time`, by
-    // their moments (a whole map takes longer to fetch than a few keys'
-    // change told of after it: the change still holds on the map from its
-    // moment); of one moment, the one that came later holds.
-    InForce at(std::uint32_t time) const;
+    // The notice of place `place` (one more than the last), sent at display
+    // time `time`: a new map, or `count` key codes from `first` given other
+    // symbols.
+    void addNotice(std::uint64_t place, std::uint32_t time, bool newMap, std::uint8_t first = 0,
+                   std::uint8_t count = 0);
+    // A whole map of some moment after the notice of place `from` and before
+    // the one after place `to` (0: before any notice).
+    void addMap(std::uint64_t from, std::uint64_t to, std::shared_ptr<const std::string> text);
+    // Key codes' symbols as they were right after the notice of place `at`.
+    void addKeys(std::uint64_t at, Keys keys);
+    // What key `code`, typed at display time `time`, is read with.
+    InForce at(std::uint32_t time, std::uint32_t code) const;
 
     // The symbol key `code` had under `inForce` with the modifier and group
-    // bits of an X key event's `state`, where a change since its map gave
-    // the key its symbols (0: none); false where none did.
+    // bits of an X key event's `state`, where an answer for its code gave
+    // it its symbols (0: none); false where the map gives it.
     static bool symbolOf(const InForce &inForce, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol);
 
     // Whether an event that came with sequence number `eventSequence` (the
@@ -95,9 +100,34 @@ public:
     static bool fewKeysChanged(std::uint16_t changedParts, std::uint8_t keyCodes);
 
 private:
-    std::deque<Map> m_maps;
-    std::deque<Keys> m_keys;
-    std::uint64_t m_numbers = 0;
+    struct Notice {
+        std::uint64_t place = 0;
+        std::uint32_t time = 0;
+        bool newMap = false;
+        std::uint8_t first = 0;
+        std::uint8_t count = 0;
+    };
+    struct KeptMap {
+        std::uint64_t from = 0;
+        std::uint64_t to = 0;
+        Map map;
+    };
+    struct KeptKeys {
+        std::uint64_t at = 0;
+        Keys keys;
+    };
+
+    // The place of a key typed at `time`.
+    std::uint64_t placeOf(std::uint32_t time) const;
+    // Whether a notice between places `a` and `b` (either order, the later
+    // one counted, the earlier not) changed key `code` (any code: -1), or
+    // made a new map.
+    bool changedBetween(std::uint64_t a, std::uint64_t b, int code) const;
+
+    std::deque<Notice> m_notices;
+    std::deque<KeptMap> m_maps;
+    std::deque<KeptKeys> m_keys;
+    std::uint64_t m_mapNumbers = 0;
 };
 
 } // namespace ui

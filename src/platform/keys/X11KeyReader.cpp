@@ -92,7 +92,7 @@ bool X11KeyReader::changed(const xcb_generic_event_t &event)
 
 bool X11KeyReader::changedSymbol(std::uint32_t time, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol)
 {
-    const KeymapTimeline::InForce inForce = m_watch->mapAt(time, m_notices);
+    const KeymapTimeline::InForce inForce = m_watch->mapAt(time, code, m_notices);
     const KeymapTimeline::Map &map = inForce.map;
     if (map.text && map.number != m_mapNumber) {
         if (xkb_keymap *keymap = xkb_keymap_new_from_string(m_context, map.text->c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,

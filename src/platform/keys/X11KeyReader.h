@@ -58,8 +58,8 @@ public:
 private:
     void readMap();
     void useMap(xkb_keymap *keymap);
-    // The map in force at `time`; the symbol its key `code` has then, where
-    // a change of a few keys since the map gave it one (0 none).
+    // The map key `code`, typed at `time`, is read with; the symbol it has
+    // then, where an answer for its code gives it one (0 none).
     bool changedSymbol(std::uint32_t time, std::uint32_t code, std::uint32_t state, std::uint32_t &symbol);
 
     std::unique_ptr<X11KeymapWatch> m_watch;

@@ -3,6 +3,7 @@
 #ifdef QVX_HAVE_XCB
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 // The keyboard extension's header names a member `explicit`.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -27,9 +28,9 @@ namespace {
 
 // How long a key waits for the map of a notice the program has seen.
 constexpr auto kNoticeWait = std::chrono::milliseconds(200);
-// How often the thread that fetches whole maps takes the notices of its
-// connection while it has none to fetch.
-constexpr auto kTakeEvery = std::chrono::seconds(1);
+// The notices whose sequence numbers are kept: more than come while an
+// answer is on its way.
+constexpr std::size_t kSequencesKept = 1024;
 // The turn the thread that takes the notices asks the scheduler for: the
 // shortest it gives.
 constexpr auto kShortTurn = std::chrono::nanoseconds(std::chrono::microseconds(100));
@@ -63,7 +64,7 @@ void askForShortTurns()
 
 } // namespace
 
-bool X11KeymapWatch::Connection::open()
+bool X11KeymapWatch::Connection::open(bool notices)
 {
     connection = xcb_connect(nullptr, nullptr);
     if (!connection || xcb_connection_has_error(connection))
@@ -74,6 +75,8 @@ bool X11KeymapWatch::Connection::open()
         return false;
     firstEvent = first;
     device = xkb_x11_get_core_keyboard_device_id(connection);
+    if (!notices)
+        return true;
     const uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
     const uint16_t parts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP
                            | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS
@@ -115,32 +118,15 @@ bool X11KeymapWatch::Connection::notice(const xcb_generic_event_t *event, Notice
     return false;
 }
 
-void X11KeymapWatch::Connection::take(bool read)
-{
-    while (xcb_generic_event_t *event = read ? xcb_poll_for_event(connection) : xcb_poll_for_queued_event(connection)) {
-        Notice told;
-        if (notice(event, told)) {
-            if (!told.few) {
-                ++newMaps;
-                changed = false;
-            } else if (!changed) {
-                changed = true;
-                firstChange = told.time;
-            }
-        }
-        free(event);
-    }
-}
-
 X11KeymapWatch::X11KeymapWatch()
 {
     m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (!m_context || !m_notices.open() || !m_maps.open())
+    if (!m_context || !m_notices.open(true) || !m_maps.open(false))
         return;
     std::shared_ptr<const std::string> first = fetchMap(m_notices);
-    if (!first || pipe2(m_stop, O_CLOEXEC) != 0)
+    if (!first || pipe2(m_stop, O_CLOEXEC) != 0 || pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    m_timeline.addMap(0, std::move(first));
+    m_timeline.addMap(0, 0, std::move(first));
     m_running = true;
     m_thread = std::thread([this] { run(); });
     m_mapThread = std::thread([this] { runMaps(); });
@@ -161,7 +147,7 @@ X11KeymapWatch::~X11KeymapWatch()
     m_jobAdded.notify_all();
     if (m_mapThread.joinable())
         m_mapThread.join();
-    for (int fd : m_stop)
+    for (int fd : {m_stop[0], m_stop[1], m_wake[0], m_wake[1]})
         if (fd >= 0)
             close(fd);
     m_notices.close();
@@ -194,11 +180,11 @@ xcb_get_keyboard_mapping_cookie_t X11KeymapWatch::askKeys(const Notice &notice)
 
 bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending, xcb_get_keyboard_mapping_cookie_t cookie)
 {
-    // Every notice of the same key codes as the first, waiting, is answered
-    // by the one request: the symbols it gets are those after the last
-    // notice the server sent before it answered (a typing tool may have
-    // given the code its next character meanwhile, or taken it back), and
-    // are kept as of that notice's time, not the first's.
+    // The symbols are those after the last notice the server sent before it
+    // dealt with the request (a typing tool may have given the code its next
+    // character meanwhile, or taken it back, or a new map come), and are
+    // kept as of that notice's place. Every notice of the same key codes as
+    // the first, waiting, sent before it, is answered by the one request.
     const Notice first = pending.front();
     xcb_connection_t *connection = m_notices.connection;
     xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
@@ -215,7 +201,6 @@ bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending, xcb_get_keyboard_map
         last = i;
     }
     KeymapTimeline::Keys keys;
-    keys.since = pending[last].time;
     keys.first = first.first;
     keys.perCode = reply->keysyms_per_keycode;
     const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(reply);
@@ -223,13 +208,51 @@ bool X11KeymapWatch::fetchKeys(std::deque<Notice> &pending, xcb_get_keyboard_map
     free(reply);
     {
         std::lock_guard lock(m_mutex);
-        m_timeline.addKeys(std::move(keys));
+        m_timeline.addKeys(placeBefore(cookie.sequence), std::move(keys));
     }
     for (std::size_t i = 0; i <= last; ++i) {
         answered(pending.front().number, pending.front().time);
         pending.pop_front();
     }
     return true;
+}
+
+std::uint64_t X11KeymapWatch::placeBefore(std::uint32_t request) const
+{
+    for (auto it = m_sequences.rbegin(); it != m_sequences.rend(); ++it)
+        if (KeymapTimeline::sentBefore(it->second, request))
+            return it->first;
+    return m_sequences.empty() ? m_numbers : m_sequences.front().first - 1;
+}
+
+void X11KeymapWatch::fileMaps(std::deque<Notice> &pending, std::deque<Fetched> &filing)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        while (!m_fetchedMaps.empty()) {
+            filing.push_back(std::move(m_fetchedMaps.front()));
+            m_fetchedMaps.pop_front();
+        }
+    }
+    // Its request's answer comes after every notice sent before it; it is
+    // not waited for, so that a few keys' change told of meanwhile is asked
+    // for at once.
+    while (!filing.empty()) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (!xcb_poll_for_reply(m_notices.connection, filing.front().after.sequence, &reply, &error))
+            return;
+        free(reply);
+        free(error);
+        Fetched f = std::move(filing.front());
+        filing.pop_front();
+        take(pending, false);
+        if (f.text) {
+            std::lock_guard lock(m_mutex);
+            m_timeline.addMap(f.job.number, placeBefore(f.after.sequence), std::move(f.text));
+        }
+        answered(f.job.number, f.job.time);
+    }
 }
 
 void X11KeymapWatch::answered(std::uint64_t number, std::uint32_t time)
@@ -255,6 +278,11 @@ void X11KeymapWatch::take(std::deque<Notice> &pending, bool read)
         if (m_notices.notice(event, notice)) {
             notice.number = ++m_numbers;
             pending.push_back(notice);
+            m_sequences.emplace_back(notice.number, notice.sequence);
+            while (m_sequences.size() > kSequencesKept)
+                m_sequences.pop_front();
+            std::lock_guard lock(m_mutex);
+            m_timeline.addNotice(notice.number, notice.time, !notice.few, notice.first, notice.count);
         }
         free(event);
     }
@@ -263,11 +291,16 @@ void X11KeymapWatch::take(std::deque<Notice> &pending, bool read)
 void X11KeymapWatch::run()
 {
     askForShortTurns();
-    pollfd fds[2] = {{xcb_get_file_descriptor(m_notices.connection), POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+    pollfd fds[3] = {{xcb_get_file_descriptor(m_notices.connection), POLLIN, 0},
+                     {m_stop[0], POLLIN, 0},
+                     {m_wake[0], POLLIN, 0}};
     std::deque<Notice> pending;
     // The notice whose keys have been asked for, and the request.
     std::uint64_t asking = 0;
     xcb_get_keyboard_mapping_cookie_t asked{};
+    // The maps the second thread has fetched, waiting for the answer to the
+    // request sent after each.
+    std::deque<Fetched> filing;
     for (;;) {
         // Every notice is taken as it comes, those xcb queued while the
         // thread waited for an answer first: they are read from the
@@ -285,6 +318,13 @@ void X11KeymapWatch::run()
                 asked = askKeys(*few);
             }
         }
+        if (fds[2].revents) {
+            char drained[64];
+            while (read(m_wake[0], drained, sizeof drained) > 0) {
+            }
+            fds[2].revents = 0;
+        }
+        fileMaps(pending, filing);
         if (!pending.empty()) {
             const Notice notice = pending.front();
             if (notice.few) {
@@ -310,7 +350,7 @@ void X11KeymapWatch::run()
         }
         if (xcb_connection_has_error(m_notices.connection))
             break;
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+        if (poll(fds, 3, -1) < 0 && errno != EINTR)
             break;
         if (fds[1].revents)
             break;
@@ -322,21 +362,12 @@ void X11KeymapWatch::run()
 
 void X11KeymapWatch::runMaps()
 {
-    // The notices of new maps the other thread has handed over: the same
-    // notices as this thread's own connection tells of, in the same order.
-    std::uint64_t handedOver = 0;
     for (;;) {
         Notice job;
         std::vector<Notice> moot;
         {
             std::unique_lock lock(m_mutex);
-            // The connection's notices are taken while it waits, or the
-            // server would keep them for it without end.
-            while (!m_jobAdded.wait_for(lock, kTakeEvery, [this] { return m_stopping || !m_jobs.empty(); })) {
-                lock.unlock();
-                m_maps.take(true);
-                lock.lock();
-            }
+            m_jobAdded.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
             if (m_stopping)
                 return;
             // Only the newest new map waiting is fetched: the server keeps
@@ -348,45 +379,35 @@ void X11KeymapWatch::runMaps()
             job = m_jobs.front();
             m_jobs.pop_front();
         }
-        handedOver += moot.size() + 1;
         for (const Notice &n : moot)
             answered(n.number, n.time);
         if (job.newKeyboard)
             m_maps.device = xkb_x11_get_core_keyboard_device_id(m_maps.connection);
-        std::shared_ptr<const std::string> text = fetchMap(m_maps);
-        // The notices the server sent before it answered are queued by now.
-        m_maps.take(false);
-        // A map fetched for a notice is kept as of that notice only when
-        // nothing changed since: what was fetched may hold a later change,
-        // which would read the keys typed before it with the later map. A
-        // new map told of since is fetched in its turn instead. After a few
-        // keys given other symbols since (a typing tool's spare key code),
-        // the map is kept as of the first of those changes, each of which
-        // the other thread has fetched at once and which hold on it from
-        // their own moments (the map's own copy of those keys may be of any
-        // moment of its fetching); the keys typed between the notice and the
-        // first change are read with the map of before. A map changed and
-        // changed back (or changed again) faster than anyone could fetch it
-        // is a limit of X: the server keeps no map it has left.
-        if (text && m_maps.newMaps <= handedOver) {
+        // Of some moment after the notice (asked for once it came) and
+        // before the request sent on the first connection now that it has
+        // come; the first thread files it between the two.
+        Fetched fetched{job, fetchMap(m_maps), {}};
+        fetched.after = xcb_get_input_focus(m_notices.connection);
+        xcb_flush(m_notices.connection);
+        {
             std::lock_guard lock(m_mutex);
-            if (m_maps.changed && KeymapTimeline::notAfter(job.time, m_maps.firstChange))
-                m_timeline.addMap(m_maps.firstChange, std::move(text), true);
-            else
-                m_timeline.addMap(job.time, std::move(text));
+            m_fetchedMaps.push_back(std::move(fetched));
         }
-        answered(job.number, job.time);
+        const char wake = 0;
+        while (write(m_wake[1], &wake, 1) < 0 && errno == EINTR) {
+        }
     }
 }
 
-KeymapTimeline::InForce X11KeymapWatch::mapAt(std::uint32_t time, const KeymapTimeline::Notices &seen)
+KeymapTimeline::InForce X11KeymapWatch::mapAt(std::uint32_t time, std::uint32_t code,
+                                              const KeymapTimeline::Notices &seen)
 {
     std::unique_lock lock(m_mutex);
     if (!m_fetched.wait_for(lock, kNoticeWait, [this, &seen] {
             return !m_running || m_handled.cover(seen) || m_waitedOut.cover(seen);
         }))
         m_waitedOut = seen;
-    return m_timeline.at(time);
+    return m_timeline.at(time, code);
 }
 
 } // namespace ui

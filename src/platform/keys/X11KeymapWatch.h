@@ -21,16 +21,19 @@ struct xkb_keymap;
 
 namespace ui {
 
-// The keyboard maps the X server has had, each from the moment (server
-// time) it came in: a thread of its own, on a connection of its own, takes
-// each map notice as the server sends it, whatever the program is busy
-// with, so that a key is read with the map that was in force when it was
-// typed, not with the one in force when the program came to it (a tool that
-// gives a spare key code another character for each character it types, a
-// layout switched while keys wait). A few keys given other symbols are
-// fetched at once; a whole new map, which takes many answers of the server,
-// by a second thread on a connection of its own, so that the few keys'
-// changes told of while it is fetched are not fetched late behind it.
+// The keyboard maps the X server has had, as KeymapTimeline keeps them: a
+// thread of its own, on a connection of its own, takes each map notice as
+// the server sends it, whatever the program is busy with, so that a key is
+// read with the map that was in force when it was typed, not with the one in
+// force when the program came to it (a tool that gives a spare key code
+// another character for each character it types, a layout switched while
+// keys wait). A few keys given other symbols are asked for at once on that
+// connection, each answer of the place among the notices its request had; a
+// whole new map, which takes many answers of the server, is fetched by a
+// second thread on a connection of its own (so that the few keys' changes
+// told of meanwhile are not asked for late behind it) and is of a moment
+// between its notice and a request the first connection sends once it has
+// come: the server dealt with the fetch before that request.
 class X11KeymapWatch {
 public:
     // Watches the display the program runs on.
@@ -48,7 +51,7 @@ public:
     // threads may not have fetched their maps yet.
     // (Maps are kept in xkbcommon's text form: each thread compiles its
     // own, as xkbcommon's objects are not to be shared between threads.)
-    KeymapTimeline::InForce mapAt(std::uint32_t time, const KeymapTimeline::Notices &seen);
+    KeymapTimeline::InForce mapAt(std::uint32_t time, std::uint32_t code, const KeymapTimeline::Notices &seen);
 
 private:
     // A map notice of the core keyboard, waiting for its map: its time, the
@@ -65,24 +68,23 @@ private:
         std::uint64_t number = 0;
     };
     // One connection to the server, with the keyboard extension's map
-    // notices selected.
+    // notices selected (`notices`) or not.
     struct Connection {
         xcb_connection_t *connection = nullptr;
         int device = -1;
         std::uint8_t firstEvent = 0;
-        bool open();
+        bool open(bool notices);
         void close();
         // The notice `event` tells of, if it is a map notice of the core
         // keyboard.
         bool notice(const xcb_generic_event_t *event, Notice &notice) const;
-        // Takes the connection's notices, read from it (`read`) or only
-        // those already queued: how many told of a new map so far, and
-        // whether a few keys were given other symbols since the last of
-        // them, first at `firstChange`.
-        void take(bool read);
-        std::uint64_t newMaps = 0;
-        bool changed = false;
-        std::uint32_t firstChange = 0;
+    };
+    // A whole map the second thread fetched for the notice `job`, and the
+    // request sent on the first connection once it had come.
+    struct Fetched {
+        Notice job;
+        std::shared_ptr<const std::string> text;
+        xcb_get_input_focus_cookie_t after{};
     };
 
     void run();
@@ -96,6 +98,14 @@ private:
     // The symbols of the key codes of the first of `pending`, a few keys'
     // change, asked for by `cookie`; the notices it answers are taken off.
     bool fetchKeys(std::deque<Notice> &pending, xcb_get_keyboard_mapping_cookie_t cookie);
+    // Files the whole maps the second thread has fetched (`filing` those
+    // whose request is still unanswered), each between its notice and the
+    // last notice sent before its request on this thread's connection, once
+    // that request is answered.
+    void fileMaps(std::deque<Notice> &pending, std::deque<Fetched> &filing);
+    // The place of the last notice sent before the server dealt with request
+    // `request` of this thread's connection (its notices before it taken).
+    std::uint64_t placeBefore(std::uint32_t request) const;
     // The notice of place `number` has been dealt with: the map notices
     // dealt with in order so far count as handled.
     void answered(std::uint64_t number, std::uint32_t time);
@@ -104,12 +114,19 @@ private:
     Connection m_notices;
     Connection m_maps;
     int m_stop[2] = {-1, -1};
+    // Written to when the second thread has fetched a map.
+    int m_wake[2] = {-1, -1};
     std::uint64_t m_numbers = 0;
+    // The places and sequence numbers of the notices the first thread has
+    // taken lately.
+    std::deque<std::pair<std::uint64_t, std::uint16_t>> m_sequences;
     std::mutex m_mutex;
     std::condition_variable m_fetched;
     std::condition_variable m_jobAdded;
     // The notices of new maps for the second thread to fetch.
     std::deque<Notice> m_jobs;
+    // The maps it fetched, for the first thread to file.
+    std::deque<Fetched> m_fetchedMaps;
     bool m_stopping = false;
     KeymapTimeline m_timeline;
     // The notices dealt with, by place, while one before them is not.
