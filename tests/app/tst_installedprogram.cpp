@@ -66,7 +66,7 @@ private:
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         });
         program.start(m_program, {});
-        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        QVERIFY2(program.waitForStarted(testsupport::kHangMs), qPrintable(program.errorString()));
     }
 
     // Starts the program on the user's data until its first list is on the
@@ -75,7 +75,7 @@ private:
     {
         QProcess program;
         start(program, user, true, xdgDataHome);
-        if (!program.waitForFinished(60000))
+        if (!program.waitForFinished(testsupport::kHangMs))
             program.kill();
         const QString out = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
         if (program.exitCode() != 0 || !out.startsWith(QStringLiteral("painted ")))
@@ -118,7 +118,7 @@ private:
     {
         QTest::qWaitFor([&] {
             return m_session->geometry(m_session->focus()).width() > 200 || program.state() != QProcess::Running;
-        }, 30000);
+        }, testsupport::kHangMs);
         return program.state() == QProcess::Running && m_session->geometry(m_session->focus()).width() > 200;
     }
 
@@ -126,10 +126,10 @@ private:
     void quit(QProcess &program)
     {
         type(QStringLiteral("{Alt+l}x"));
-        if (!program.waitForFinished(20000)) {
+        if (!program.waitForFinished(testsupport::kHangMs)) {
             program.kill();
             program.waitForFinished();
-            QFAIL("the program did not end by its menu");
+            QFAIL("the program did not end by its menu: hung");
         }
     }
 
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(count(database, QStringLiteral("伝票テーブル")), QStringLiteral("0"));
         // A new slip of today, saved and its question answered.
         type(QStringLiteral("{Alt+e}s{F12}{Enter}"));
-        QTRY_COMPARE_WITH_TIMEOUT(count(database, QStringLiteral("伝票テーブル")), QStringLiteral("1"), 30000);
+        QTRY_COMPARE(count(database, QStringLiteral("伝票テーブル")), QStringLiteral("1"));
         // The editor closed, then the program.
         type(QStringLiteral("{Esc}"));
         quit(program);
@@ -249,11 +249,9 @@ private slots:
         // ヘルプ > Quorvexのﾍﾙﾌﾟ: the manual's window, named by its title.
         type(QStringLiteral("{Alt+h}h"));
         const QString title = QStringLiteral("\"Quorvex5 ヘルプ 5.0.1\"");
-        QTRY_COMPARE_WITH_TIMEOUT(property(m_session->focus(), QStringLiteral("_NET_WM_NAME")), title, 30000);
+        QTRY_COMPARE(property(m_session->focus(), QStringLiteral("_NET_WM_NAME")), title);
         type(QStringLiteral("{Esc}"));
-        QTRY_VERIFY_WITH_TIMEOUT(property(m_session->focus(), QStringLiteral("_NET_WM_NAME")) != title
-                                     && mainWindowFocused(program),
-                                 30000);
+        QTRY_VERIFY(property(m_session->focus(), QStringLiteral("_NET_WM_NAME")) != title && mainWindowFocused(program));
         quit(program);
     }
 

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "core/Startup.h"
 #include "core/controls/ucJaInput.h"
 #include "platform/process/ProcessSettings.h"
@@ -122,7 +123,7 @@ private slots:
         box.setOption(QFileDialog::DontUseNativeDialog);
         box.setViewMode(QFileDialog::Detail);
         box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(QTest::qWaitForWindowExposed(&box, testsupport::kHangMs));
         auto *model = box.findChild<QFileSystemModel *>();
         QVERIFY(model);
         const QModelIndex folder = model->index(dir.path());
@@ -166,7 +167,7 @@ private slots:
             dialog = std::make_unique<QPrintDialog>(&printer);
         }
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), testsupport::kHangMs));
         const QStringList texts = textsOf(dialog.get());
         const QStringList found = english(texts);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));

@@ -172,7 +172,7 @@ private slots:
         QWidget w;
         w.setObjectName(QStringLiteral("frmTest"));
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, testsupport::kHangMs));
         w.setGeometry(300, 210, 400, 300);
         QVERIFY(w.frameGeometry() != w.geometry());
         SaveWindowPosition(&w);
@@ -186,7 +186,7 @@ private slots:
         again.winId();
         LoadWindowPosition(&again);
         again.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(QTest::qWaitForWindowExposed(&again, testsupport::kHangMs));
         QCOMPARE(again.geometry(), QRect(ui::twipsToPixelsX(r.left, &again), ui::twipsToPixelsY(r.top, &again),
                                          ui::twipsToPixelsX(r.width, &again), ui::twipsToPixelsY(r.height, &again)));
     }
@@ -305,7 +305,7 @@ private slots:
         w.resize(1000, 760);
         LoadWindowPosition(&w);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, testsupport::kHangMs));
         QVERIFY2(area.contains(w.frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.frameGeometry().x()).arg(w.frameGeometry().y())
                                 .arg(w.frameGeometry().width()).arg(w.frameGeometry().height())));
@@ -370,7 +370,7 @@ private slots:
             w.resize(400, 300);
             LoadWindowPosition(&w);
             w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(QTest::qWaitForWindowExposed(&w, testsupport::kHangMs));
             SaveWindowPosition(&w);
         }
         ui::setMessageResponder({});

@@ -87,8 +87,8 @@ private:
                 step.act();
             return;
         }
-        if (m_clock.elapsed() > 3000) {
-            m_failure = step.what;
+        if (m_clock.elapsed() > testsupport::kHangMs) {
+            m_failure = step.what + QStringLiteral(": hung");
             m_timer.stop();
             // Nothing may stay open over the next round.
             for (int open = 0; open < 5; ++open) {
@@ -143,7 +143,7 @@ void tst_DialogFocus::init()
     // Shown unactivated: the window system's activation lists the first view.
     m_main.open(false);
     m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get(), testsupport::kHangMs));
     m_main.form->SelectTreeNode(QStringLiteral("de全件"));
     m_main.form->lvwList->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_main.form->lvwList));
@@ -218,12 +218,12 @@ void tst_DialogFocus::keyboardComesBackAfterEachDialog()
                               [&keys, ups] { return keys.presses(Qt::Key_Up) > ups; }, nullptr};
         Script script;
         script.run(steps);
-        QTRY_VERIFY_WITH_TIMEOUT(script.finished(), 30000);
+        QTRY_VERIFY(script.finished());
         if (!script.failure().isEmpty()) {
             failures << QStringLiteral("round %1: not %2").arg(round).arg(script.failure());
             // Give the keyboard back as a click would, for the next round.
             main->activateWindow();
-            if (!QTest::qWaitForWindowActive(main))
+            if (!QTest::qWaitForWindowActive(main, testsupport::kHangMs))
                 break;
             list->setFocus();
         }

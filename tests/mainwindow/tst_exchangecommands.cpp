@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "MainWindowFixture.h"
+#include "OwnClock.h"
 #include "ProgressStop.h"
 
 #include "core/DateValue.h"
@@ -22,7 +23,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -131,7 +131,7 @@ void tst_ExchangeCommands::open()
 {
     m_main.open();
     m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get(), testsupport::kHangMs));
 }
 
 void tst_ExchangeCommands::selectRows(const QList<int> &rows)
@@ -188,7 +188,7 @@ void tst_ExchangeCommands::onEditors(const std::function<void(QWidget *)> &step)
         if (!editor)
             return;
         editor->activateWindow();
-        if (!QTest::qWaitForWindowActive(editor))
+        if (!QTest::qWaitForWindowActive(editor, testsupport::kHangMs))
             qWarning("the editor did not become active");
         ++m_editors;
         step(editor);
@@ -293,7 +293,8 @@ void tst_ExchangeCommands::copyManySlips(int copies)
 
 // A paste of thousands of slips answers at once, as the other long
 // commands do: the windows' loop turns (a timer of the test every 100 ms
-// fires on time) from Ctrl+V on, through the reading of the text and into
+// fires on time, on a clock that other work on the machine does not stretch)
+// from Ctrl+V on, through the reading of the text and into
 // the storing, behind the progress window, where the test stops it once a
 // few slips are stored (storing all of them would only wait for the disk).
 void tst_ExchangeCommands::longPasteKeepsTheWindowsTurning()
@@ -301,7 +302,7 @@ void tst_ExchangeCommands::longPasteKeepsTheWindowsTurning()
     const int copies = 3000;
     const int stopAt = 20;
     copyManySlips(copies);
-    QElapsedTimer clock;
+    testsupport::OwnClock clock;
     QList<qint64> ticks;
     QTimer timer;
     timer.setInterval(100);
@@ -316,8 +317,7 @@ void tst_ExchangeCommands::longPasteKeepsTheWindowsTurning()
         }
     });
     timer.start();
-    clock.start();
-    ticks << 0;
+    ticks << clock.elapsed();
     QTest::keyClick(m_main.form->lvwList, Qt::Key_V, Qt::ControlModifier);
     timer.stop();
 

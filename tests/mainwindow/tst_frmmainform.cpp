@@ -1013,7 +1013,7 @@ void tst_frmMainForm::columnClickSorts()
     m_main.form->SelectTreeNode(QStringLiteral("de全件"));
     // The user's way in: a click on the column's header.
     m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get(), testsupport::kHangMs));
     QHeaderView *header = m_main.form->lvwList->header();
     const auto clickHeader = [header](int section) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -1124,7 +1124,7 @@ void tst_frmMainForm::popupMenuFromTheKeyboard()
         insertSlip(id, QStringLiteral("2026/11/01"), QStringLiteral("甲"), QString(), 1);
     m_main.open();
     m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_main.form.get(), testsupport::kHangMs));
     m_main.form->SelectTreeNode(QStringLiteral("de全件"));
     MainListView *list = m_main.form->lvwList;
     list->setFocus();
@@ -1175,7 +1175,7 @@ void tst_frmMainForm::ctrlKeysFollowCommandState()
     insertSlip(2, QStringLiteral("2026/10/02"), QStringLiteral("a"), QString(), 5);
     m_main.open();
     m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get(), testsupport::kHangMs));
     QStringList seen;
     connect(m_main.form.get(), &frmMainForm::ctrlCommand, this, [&](QChar c) { seen << QString(c); });
 
@@ -1260,7 +1260,7 @@ void tst_frmMainForm::startLeavesUnseenListsUntilUsed()
     insertCustomer(QStringLiteral("D200"), QStringLiteral("乙商事"), QString(), QString(), false);
     m_main.open(false);
     m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get(), testsupport::kHangMs));
     QTRY_VERIFY(!m_main.form->flgInit);
     DateBar *bar = m_main.form->dateBar;
     QCOMPARE(bar->cmbKokyaku->count(), 0);
@@ -1300,7 +1300,7 @@ void tst_frmMainForm::firstStartShowsBarsAndNumbersWhole()
     insertCustomer(QStringLiteral("C100"), longName, QString(), QString(), false);
     m_main.open(false);
     m_main.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get(), testsupport::kHangMs));
     QCoreApplication::processEvents();
 
     // Without a stored place the date bar's last control is not cut off.
@@ -1611,7 +1611,7 @@ void tst_frmMainForm::menusOpenWhileSettingsCannotBeSaved()
         QVX_NEED_FULL_FS(fs);
     m_main.open();
     m_main.showList(QStringLiteral("de全件"));
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get(), testsupport::kHangMs));
     const QString size = settingsFileName(QStringLiteral("Size"));
     const QString section = QStringLiteral("MainMenu Positions");
     const QString height = fnReadSetting(size, section, QStringLiteral("ContentsFormHeight"));
@@ -1694,7 +1694,7 @@ void tst_frmMainForm::listsShownByAFocusOrWindowChangeAskAfterIt()
     searchfilter::write(SearchFilterKind::Denpyo, QStringLiteral("X"), SearchFilterFile());
     m_main.open();
     m_main.showList(change == QLatin1String("activation") ? QStringLiteral("deX") : QStringLiteral("de全件"));
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get(), testsupport::kHangMs));
     ui::setMessageResponder({});
     BoxAnswerer answerer;
     QDateEdit *day = m_main.form->dateBar->dtpNouki;

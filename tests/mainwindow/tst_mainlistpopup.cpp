@@ -89,7 +89,7 @@ void tst_MainListPopup::open()
 {
     m_main.open();
     m_main.form->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.form.get(), testsupport::kHangMs));
     m_main.form->SelectTreeNode(QStringLiteral("de全件"));
     QCOMPARE(m_main.form->lvwList->rowCountShown(), kSlips);
     m_main.form->lvwList->setFocus();

@@ -282,7 +282,7 @@ void tst_Manual::contentsLeadToTheirChapters()
     QFETCH(QString, chapter);
     frmHelp *window = openManual();
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, testsupport::kHangMs));
     QTextBrowser *browser = window->txtManual;
     QTextDocument *doc = browser->document();
     int linkAt = -1;

@@ -180,7 +180,7 @@ private slots:
         // The contents' widths are kept when the pane loses the focus.
         m_main.form->show();
         m_main.form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_main.form.get(), testsupport::kHangMs));
         m_main.form->lvwListContents->setFocus();
         m_main.form->lvwListContents->header()->resizeSection(0, m_main.form->lvwListContents->header()->sectionSize(0) * 2);
         m_main.form->lvwListItemMenu->setFocus();

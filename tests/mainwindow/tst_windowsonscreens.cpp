@@ -149,7 +149,7 @@ QRect settledFrame(QWidget *window)
     waited.start();
     QRect last;
     int still = 0;
-    while (waited.elapsed() < 6000) {
+    while (waited.elapsed() < testsupport::kHangMs) {
         QTest::qWait(60);
         const QRect frame = xGeometry(window, true);
         const bool framed = frame != xGeometry(window, false) || (window->windowFlags() & Qt::FramelessWindowHint);
@@ -170,7 +170,7 @@ QRect reportedFrame(QWidget *window)
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
                                           QStringLiteral("_NET_FRAME_EXTENTS")});
-    const QString out = xprop.waitForFinished(5000) ? QString::fromLocal8Bit(xprop.readAllStandardOutput()) : QString();
+    const QString out = xprop.waitForFinished(testsupport::kHangMs) ? QString::fromLocal8Bit(xprop.readAllStandardOutput()) : QString();
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(out);
     const QMargins frame = m.hasMatch() ? QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
@@ -344,11 +344,13 @@ private slots:
             window = std::make_unique<frmSystemInfo>();
         }
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), testsupport::kHangMs));
         const QRect ownerFrame = reportedFrame(window.get());
         QRect boxFrame;
         QTimer::singleShot(0, window.get(), [&] {
-            QVERIFY(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }));
+            QVERIFY2(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+                                   testsupport::kHangMs),
+                     "the box never opened: hung");
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             boxFrame = reportedFrame(box);
             box->done(0);

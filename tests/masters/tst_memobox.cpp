@@ -58,7 +58,7 @@ private slots:
         memo->move(0, 40);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
         before->setFocus();
         keynotation::post(window.windowHandle(), QStringLiteral("a"));
         memo->setFocus();

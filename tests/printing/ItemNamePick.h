@@ -33,7 +33,7 @@ inline std::unique_ptr<frmPrintForm> openDesigner(const QString &kind, const QSt
     w->FormName = name;
     w->show();
     w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
+    if (!QTest::qWaitForWindowActive(w.get(), testsupport::kHangMs))
         qWarning("the designer did not become active");
     return w;
 }

@@ -191,7 +191,7 @@ private slots:
                                  while (ReportDetailRowsCollected() < row) {
                                      const int next = ReportDetailRowsCollected() + 1;
                                      if (next == kRows) {
-                                         const QDeadlineTimer patience(5000);
+                                         const QDeadlineTimer patience(testsupport::kHangMs);
                                          while (!firstSaved && !patience.hasExpired())
                                              QThread::msleep(5);
                                          savedBeforeTheLastRows = firstSaved;

@@ -366,12 +366,12 @@ private slots:
         QSignalSpy steps(bar, &QScrollBar::valueChanged);
         QTest::mousePress(canvas, Qt::LeftButton, {}, press);
         QTest::mouseMove(canvas, edge(2));
-        QTest::qWait(300);
+        QTRY_VERIFY2(steps.size() >= 5, "the view did not scroll");
         const int near = bar->value(), nearSteps = int(steps.size());
         QVERIFY2(near > 0, "the view did not scroll");
         steps.clear();
         QTest::mouseMove(canvas, edge(80));
-        QTest::qWait(300);
+        QTRY_VERIFY2(steps.size() >= 5, "the view did not scroll faster");
         const int far = bar->value() - near, farSteps = int(steps.size());
         QVERIFY(farSteps > 0);
         QVERIFY2(far * nearSteps > 2 * near * farSteps,
@@ -457,7 +457,7 @@ private slots:
             QTest::mouseClick(w->cmdItemName, Qt::LeftButton);
             // The window system gives the window back the keyboard.
             w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QVERIFY(QTest::qWaitForWindowActive(w.get(), testsupport::kHangMs));
         } else if (change == "section height") {
             QSpinBox *height = w->ard->propertyPanel()->sectionHeightBox;
             w->ard->clearSelection();
@@ -528,7 +528,7 @@ private slots:
         QTest::keyClick(from, Qt::Key_C, Qt::ControlModifier);
 
         product->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(product.get()));
+        QVERIFY(QTest::qWaitForWindowActive(product.get(), testsupport::kHangMs));
         report::DesignCanvas *to = product->ard->canvas();
         to->setFocus();
         QTest::keyClick(to, Qt::Key_V, Qt::ControlModifier);
@@ -778,14 +778,14 @@ private slots:
         const QVector<report::Control> copied = slip->ard->layout().sections[0].controls;
 
         slip->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(slip.get()));
+        QVERIFY(QTest::qWaitForWindowActive(slip.get(), testsupport::kHangMs));
         report::DesignCanvas *from = slip->ard->canvas();
         from->setFocus();
         QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(slip->ard->selection().size(), copied.size());
         QTest::keyClick(from, Qt::Key_C, Qt::ControlModifier);
         small->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(small.get()));
+        QVERIFY(QTest::qWaitForWindowActive(small.get(), testsupport::kHangMs));
         report::DesignCanvas *to = small->ard->canvas();
         to->setFocus();
         QVector<report::Layout> steps{opened};

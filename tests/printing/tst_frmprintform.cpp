@@ -181,7 +181,7 @@ private slots:
 
         // Keys: three text boxes put in place, each moved down by Ctrl+Down.
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
         canvas->setFocus();
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(canvas, Qt::Key_2, Qt::ControlModifier);
@@ -209,7 +209,7 @@ private slots:
         QTest::mouseClick(w.cmdItemName, Qt::LeftButton);
 
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
         w.txtName->setFocus();
         D::type(QStringLiteral("納品書A"));
         QTest::mouseClick(w.cmdOK, Qt::LeftButton);
@@ -720,7 +720,7 @@ private slots:
         w.mnuInportSampleForm->trigger();
         // The window system gives the window back the keyboard.
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
         const report::Layout imported = w.ard->layout();
         QVERIFY(imported.sections[0].controls.size() > 100);
         QVERIFY(w.chkShohinMeisai->isChecked());

@@ -7,6 +7,7 @@
 #include "IppPrinters.h"
 #include "PrivateCups.h"
 #include "KeyNotation.h"
+#include "OwnClock.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "core/BasicInfo.h"
@@ -168,7 +169,7 @@ class tst_PrintCups : public QObject {
     QTemporaryDir m_home; // no PDF may land here unasked
     QPointer<report::PrintDialog> m_filled; // the dialog set and sent last
     QHash<QString, QString> m_unusable; // printers that could not be added here, and why
-    QElapsedTimer m_clock;
+    testsupport::OwnClock m_clock;
     QList<qint64> m_messageTimes; // when each message came, on m_clock
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -197,7 +198,7 @@ class tst_PrintCups : public QObject {
                 m_previewPages = d.viewer()->pages();
             if (!m_typedAhead.isEmpty()) {
                 d.show();
-                if (!QTest::qWaitForWindowExposed(&d))
+                if (!QTest::qWaitForWindowExposed(&d, testsupport::kHangMs))
                     return int(QDialog::Rejected);
                 // Queued before the click is handled, as the window system
                 // queues what the user types on while the program works.
@@ -362,7 +363,7 @@ private slots:
                     m_dialogOpened = true;
                     if (!m_dialogSeen.isValid())
                         m_dialogSeen.start();
-                    else if (m_dialogSeen.hasExpired(5000))
+                    else if (m_dialogSeen.hasExpired(testsupport::kHangMs))
                         dialog->reject();
                 } else if (dialog && dialog->isVisible() && dialog != m_filled) {
                     // A dialog no test row expects is cancelled. A dialog
@@ -612,7 +613,7 @@ private slots:
         QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1);
         peak.close();
         const qint64 before = kilobytes("VmRSS:");
-        QElapsedTimer sent;
+        testsupport::OwnClock sent;
         DialogChoice choice{kTwoSided, {}, {}, 999, true, false};
         choice.sides = QStringLiteral("なし");
         choice.beforePrint = [&] { sent.start(); };
@@ -924,7 +925,7 @@ private slots:
             choice.leaveOpen = true;
             choice.beforePrinter = [&] {
                 stop();
-                QTimer::singleShot(30000, m_filled.data(), [dialog = m_filled] {
+                QTimer::singleShot(testsupport::kHangMs, m_filled.data(), [dialog = m_filled] {
                     if (dialog)
                         dialog->reject();
                 });
@@ -966,8 +967,7 @@ private slots:
         QTimer tick;
         connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
         tick.start(100);
-        QElapsedTimer timer;
-        timer.start();
+        testsupport::OwnClock timer;
         printList(QStringLiteral("A4"), m_keys);
         const qint64 took = timer.elapsed();
         QVERIFY(!m_dialogOpened);

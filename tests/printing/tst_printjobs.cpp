@@ -182,18 +182,18 @@ private slots:
             return run(QStringLiteral("lpstat"), {QStringLiteral("-p"), printer}).contains(QStringLiteral("printing"));
         };
         if (trouble == QStringLiteral("cancel")) {
-            QTRY_VERIFY_WITH_TIMEOUT(processing(), 10000);
+            QTRY_VERIFY(processing());
             run(QStringLiteral("cancel"), {QStringLiteral("-a"), printer});
         } else if (trouble == QStringLiteral("cupsdisable")) {
-            QTRY_VERIFY_WITH_TIMEOUT(processing(), 10000);
+            QTRY_VERIFY(processing());
             run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("maintenance"), printer});
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(!m_messages.isEmpty(), qPrintable(run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-l"), QStringLiteral("-o"), printer})), 20000);
+        QTRY_VERIFY2(!m_messages.isEmpty(), qPrintable(run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-l"), QStringLiteral("-o"), printer})));
         if (told.size() > 1) {
             // Told once: the job is still followed, and cancelling it is
             // the next thing told.
             run(QStringLiteral("cancel"), {QStringLiteral("-a"), printer});
-            QTRY_VERIFY2_WITH_TIMEOUT(m_messages.size() >= told.size(), qPrintable(m_messages.join('\n')), 20000);
+            QTRY_VERIFY2(m_messages.size() >= told.size(), qPrintable(m_messages.join('\n')));
         }
         QVERIFY2(m_messages.size() == told.size(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         for (int i = 0; i < told.size(); ++i)
@@ -234,13 +234,13 @@ private slots:
             }
         });
         watcher.setFuture(report::PrintSystem::instance().handOver(kPlain, QStringLiteral("伝票一覧"), pdf, {}, 2000));
-        QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished(), 20000);
+        QTRY_VERIFY(watcher.isFinished());
         QVERIFY(stopped);
         QCOMPARE(watcher.result().job, 0);
         QCOMPARE(int(watcher.result().reach), int(report::Reach::Silent));
         resume.dismiss();
         back();
-        QTRY_VERIFY_WITH_TIMEOUT(m_cups->pendingJobs().isEmpty(), 20000);
+        QTRY_VERIFY(m_cups->pendingJobs().isEmpty());
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     }
 };

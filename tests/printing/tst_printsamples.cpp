@@ -364,7 +364,7 @@ class tst_PrintSamples : public QObject {
             QProcess run;
             run.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
                                                     QString::number(p), pdf, QStringLiteral("-")});
-            if (!run.waitForFinished(30000) || run.exitCode() != 0)
+            if (!run.waitForFinished(testsupport::kHangMs) || run.exitCode() != 0)
                 return {};
             out << QString::fromUtf8(run.readAllStandardOutput());
         }

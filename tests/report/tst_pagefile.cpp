@@ -586,7 +586,7 @@ private slots:
         writePdf(pdf, {page});
         QProcess run;
         run.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(run.waitForFinished(30000));
+        QVERIFY(run.waitForFinished(testsupport::kHangMs));
         QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()).trimmed(), text);
     }
 
@@ -688,7 +688,7 @@ private slots:
         w.setPages({samplePage("1")});
         w.resize(700, 500);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, testsupport::kHangMs));
         const QWidget *page = w.findChild<QWidget *>(QStringLiteral("page"));
         QVERIFY(page);
         const QScrollArea *area = w.findChild<QScrollArea *>();

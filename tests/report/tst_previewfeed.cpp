@@ -170,7 +170,7 @@ private slots:
         w.resize(400, 500);
         w.setPages({numberedPage(1)}, f.feed());
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, testsupport::kHangMs));
         w.setCurrentPage(1);
         for (int i = 0; i < 20 && !w.allPagesShown(); ++i) {
             QTest::qWait(1);

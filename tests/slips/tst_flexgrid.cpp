@@ -102,7 +102,7 @@ private slots:
         fill(g, 2);
         g.show();
         QApplication::setActiveWindow(&g);
-        QVERIFY(QTest::qWaitForWindowActive(&g));
+        QVERIFY(QTest::qWaitForWindowActive(&g, testsupport::kHangMs));
 
         QStringList events;
         connect(&g, &grid::FlexGrid::cellLeft, &g,
@@ -169,7 +169,7 @@ private slots:
         fill(g, 1);
         g.show();
         QApplication::setActiveWindow(&g);
-        QVERIFY(QTest::qWaitForWindowActive(&g));
+        QVERIFY(QTest::qWaitForWindowActive(&g, testsupport::kHangMs));
         g.setCurrentCell(1, 1);
         g.EditCell();
         QLineEdit *editor = g.editor();
@@ -227,7 +227,7 @@ private slots:
         });
         g.show();
         QApplication::setActiveWindow(&g);
-        QVERIFY(QTest::qWaitForWindowActive(&g));
+        QVERIFY(QTest::qWaitForWindowActive(&g, testsupport::kHangMs));
         g.setCurrentCell(1, col);
         g.EditCell();
         QLineEdit *editor = g.editor();
@@ -320,7 +320,7 @@ private slots:
         });
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
         g->setTextMatrix(1, col, QStringLiteral("X9"));
         g->setCurrentCell(1, col);
         g->setFocus();

@@ -124,7 +124,7 @@ class tst_frmDenpyo : public QObject {
             *shown << r.text;
             QDialog box(owner);
             QTimer::singleShot(0, &box, [&box] {
-                if (!QTest::qWaitForWindowActive(&box))
+                if (!QTest::qWaitForWindowActive(&box, testsupport::kHangMs))
                     qWarning("the box did not become active");
                 box.accept();
             });
@@ -1115,7 +1115,7 @@ private slots:
             if (route == QLatin1String("one by one") || route == QLatin1String("chosen by mouse")) {
                 QTimer::singleShot(0, picker, [picker, inPicker, route] {
                     picker->activateWindow();
-                    QVERIFY(QTest::qWaitForWindowActive(picker));
+                    QVERIFY(QTest::qWaitForWindowActive(picker, testsupport::kHangMs));
                     if (route == QLatin1String("one by one")) {
                         typeKeys(inPicker);
                         return;

@@ -108,7 +108,7 @@ private slots:
                  modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        watchdog.start(8000);
+        watchdog.start(testsupport::kHangMs);
         // The rest follows from inside the picker's loop once it has the
         // keyboard.
         QTimer typist;
@@ -129,7 +129,7 @@ private slots:
         }
 
         Denpyo slip;
-        QTRY_VERIFY_WITH_TIMEOUT(slip.Load(42), 10000);
+        QTRY_VERIFY(slip.Load(42));
         QCOMPARE(slip.CustomerID(), QStringLiteral("A1"));
         QCOMPARE(slip.Meisais().Count(), 1);
         const Meisai &line = slip.Meisais().Item(1);

@@ -1,4 +1,5 @@
 #include "AccessibilitySession.h"
+#include "HangGuard.h"
 #include "Poll.h"
 
 #include <algorithm>
@@ -15,8 +16,8 @@
 
 namespace {
 
-// However a daemon is doing, the session gives up on it after this long.
-constexpr int kDaemonMs = 15000;
+// However busy the machine, a daemon is up within the hang guard's time.
+constexpr int kDaemonMs = testsupport::kHangMs;
 constexpr char kBusLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 constexpr char kRegistry[] = "/usr/libexec/at-spi2-registryd";
 constexpr char kPython[] = "/usr/bin/python3";
@@ -124,7 +125,7 @@ void AccessibilitySession::stop()
     if (m_listener > 0) {
         // Told to stop, the listener says what it heard.
         ::kill(m_listener, SIGTERM);
-        if (waitForLog(QStringLiteral("listener"), QStringLiteral("heard"), 5000).isEmpty()) {
+        if (waitForLog(QStringLiteral("listener"), QStringLiteral("heard"), kDaemonMs).isEmpty()) {
             QFile file(m_folder + QStringLiteral("/log/listener"));
             if (file.open(QIODevice::ReadOnly))
                 for (const QByteArray &written : file.readAll().split('\n'))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HangGuard.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HangGuard.h"
 #include "KeyNotation.h"
 #include "core/controls/ucTextInput.h"
 #include "platform/ui/MessageBox.h"
@@ -200,7 +201,7 @@ public:
     {
         dialog->show();
         dialog->activateWindow();
-        return QTest::qWaitForWindowActive(dialog);
+        return QTest::qWaitForWindowActive(dialog, testsupport::kHangMs);
     }
 
     // Runs `step` on the next modal window that opens (a picker or editor
@@ -214,7 +215,7 @@ public:
                 return;
             }
             modal->activateWindow();
-            if (!QTest::qWaitForWindowActive(modal))
+            if (!QTest::qWaitForWindowActive(modal, testsupport::kHangMs))
                 qWarning("the modal window did not become active");
             step(modal);
             // A step that failed half-way must not leave the test waiting.

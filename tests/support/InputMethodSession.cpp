@@ -11,8 +11,8 @@
 
 namespace {
 
-// However a daemon is doing, the session gives up on it after this long.
-constexpr int kDaemonMs = 15000;
+// However busy the machine, a daemon is up within the hang guard's time.
+constexpr int kDaemonMs = testsupport::kHangMs;
 
 bool writeFile(const QString &path, const QByteArray &text)
 {

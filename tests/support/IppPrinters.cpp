@@ -1,4 +1,5 @@
 #include "IppPrinters.h"
+#include "HangGuard.h"
 #include "Poll.h"
 
 #include "SystemTools.h"
@@ -38,7 +39,7 @@ std::unique_ptr<QProcess> child(const QString &path, const QStringList &argument
     // It ends with the test, however the test ends.
     p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     p->start(path, arguments);
-    if (!p->waitForStarted(10000))
+    if (!p->waitForStarted(kHangMs))
         return nullptr;
     return p;
 }
@@ -212,7 +213,7 @@ bool IppPrinters::startResponder()
     m_bus = child(program("dbus-daemon"), {QStringLiteral("--config-file=") + mdns + QStringLiteral("/bus.conf"),
                                            QStringLiteral("--nofork")},
                   m_env, mdns + QStringLiteral("/bus.log"));
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(kHangMs);
     pollUntil([&] { return !m_bus || m_bus->state() != QProcess::Running || QFileInfo::exists(socket); },
               int(deadline.remainingTime()));
     if (!m_bus || !QFileInfo::exists(socket)) {
@@ -267,7 +268,7 @@ QString IppPrinters::start(const QString &name, const QStringList &papers, const
                           folder + QStringLiteral("/printer.conf"), QStringLiteral("-d"), folder + QStringLiteral("/spool"),
                           QStringLiteral("-c"), script, name};
     auto process = child(program("ippeveprinter"), arguments, m_env, folder + QStringLiteral("/log"));
-    pollUntil([&] { return !process || process->state() != QProcess::Running || listens(port); }, 10000);
+    pollUntil([&] { return !process || process->state() != QProcess::Running || listens(port); }, kHangMs);
     if (!process || process->state() != QProcess::Running || !listens(port)) {
         end(process);
         qWarning("ippeveprinter did not start: %s", qPrintable(logOf(folder + QStringLiteral("/log"))));

@@ -18,8 +18,8 @@ namespace {
 constexpr QLatin1String kReading("keylag:reading ");
 constexpr QLatin1String kKey("keylag:key ");
 // How long the typist waits for a window the keys opened to take the
-// keyboard before it gives up.
-constexpr int kOpeningMs = 10000;
+// keyboard before it gives up: the hang guard's time.
+constexpr int kOpeningMs = testsupport::kHangMs;
 
 qint64 now()
 {

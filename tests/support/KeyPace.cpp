@@ -54,9 +54,9 @@ constexpr char kBegin[] = "keypace:report-begin";
 constexpr char kEnd[] = "keypace:report-end";
 // How often the child looks whether the keys have been handled.
 constexpr int kLookMs = 20;
-// However busy the flow stays, it reports this long after the last key was
-// sent, saying that the keys were not all handled.
-constexpr int kLongestMs = 20000;
+// A flow whose keys are still not all handled this long after the last was
+// sent has hung: it reports so.
+constexpr int kLongestMs = testsupport::kHangMs;
 
 constexpr char kKeys[] = "QVX_KEYPACE_KEYS";
 constexpr char kPlace[] = "keypace:place ";
@@ -265,7 +265,7 @@ bool stop(qint64 pid)
             const qsizetype after = line.lastIndexOf(')');
             return after > 0 && line.mid(after + 2, 1) == "T";
         },
-        5000);
+        testsupport::kHangMs);
 }
 
 qint64 lastKeySentAt()
@@ -352,7 +352,9 @@ QString typeThrough(const Typist &typist, bool throughX, const QString &keys, in
         return QStringLiteral("keypace: %1 (%2)\n%3%4")
             .arg(QLatin1String(what), QString::fromUtf8(how), QString::fromUtf8(said), QString::fromUtf8(seen));
     };
-    if (!waitForLine(child, kReady, seen, 30000))
+    // The flow waits up to the hang guard's time for its first window to get
+    // the keyboard, and as long again for its loop to go idle.
+    if (!waitForLine(child, kReady, seen, 2 * testsupport::kHangMs))
         return fail("the flow did not get ready");
     // The child says where the controls to click are in their window.
     QHash<QString, Place> places;
@@ -387,7 +389,7 @@ QString typeThrough(const Typist &typist, bool throughX, const QString &keys, in
     if (!waitForLine(child, kBegin, seen, kLongestMs + 15000))
         return fail("the flow did not report");
     QByteArray report;
-    if (!waitForLine(child, kEnd, report, 10000))
+    if (!waitForLine(child, kEnd, report, testsupport::kHangMs))
         return fail("the report did not end");
     child.waitForFinished(5000);
     if (qEnvironmentVariableIsSet(kShow))
@@ -413,7 +415,7 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
     // window system's activation as Qt sees it.
     const bool x = QGuiApplication::platformName() == QLatin1String("xcb");
     const auto hasKeyboard = [&] { return x ? session.focus() == first->winId() : first->isActiveWindow(); };
-    if (!QTest::qWaitFor(hasKeyboard, 10000)) {
+    if (!QTest::qWaitFor(hasKeyboard, testsupport::kHangMs)) {
         writeOut("keypace: the flow's first window did not get the keyboard\n");
         std::_Exit(1);
     }
@@ -428,7 +430,7 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         QEventLoop idle;
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
                          &QEventLoop::quit);
-        QTimer::singleShot(10000, &idle, &QEventLoop::quit);
+        QTimer::singleShot(testsupport::kHangMs, &idle, &QEventLoop::quit);
         idle.exec();
     }
     // A window of the child's own, never shown, whose property the parent's
@@ -486,7 +488,7 @@ void serve(XSession &session, QWidget *first, const std::function<QString()> &re
         settled = keysSent.arrived() && !held && !working ? settled + 1 : 0;
         if (settled < 2 && clock.elapsed() < kLongestMs)
             return;
-        const QByteArray unsettled = settled < 2 ? "keypace: the keys were not all handled in time\n" : "";
+        const QByteArray unsettled = settled < 2 ? "keypace: the keys were not all handled: hung\n" : "";
         poll.stop();
         if (qEnvironmentVariableIsSet(kShow)) {
             QWidget *window = ui::windowWithKeyboard();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HangGuard.h"
 #include "KeyPace.h"
 #include "MainWindowFixture.h"
 #include "PrivateCups.h"
@@ -82,7 +83,7 @@ inline void showForTyping(MainWindowFixture &main, const QString &view)
     // Shown unactivated: the window system's activation lists the first view.
     main.open(false);
     main.form->show();
-    QVERIFY(QTest::qWaitForWindowActive(main.form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(main.form.get(), testsupport::kHangMs));
     main.form->SelectTreeNode(view);
     main.form->lvwList->setCurrentIndex(main.form->lvwList->model()->index(0, 0));
     main.form->lvwList->setFocus();
@@ -274,7 +275,7 @@ QString unreachablePrinter(Session &session)
 // page, not some other.
 inline QString printedListPages(const PrivateCups &cups)
 {
-    if (!cups.waitForOutput(kFlowPrinter, 20000))
+    if (!cups.waitForOutput(kFlowPrinter))
         return QStringLiteral("nothing");
     const QStringList pages = readPdf(cups.outputPath(kFlowPrinter)).pageTexts;
     QStringList texts, numbers;

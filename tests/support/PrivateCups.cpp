@@ -149,7 +149,7 @@ bool PrivateCups::start()
             ended = waitpid(pid, &status, WNOHANG) == pid;
             return ended;
         },
-        15000, 50);
+        testsupport::kHangMs, 50);
     if (ended) {
         m_pid = 0;
         QFile log(root + QStringLiteral("/log/error_log"));
@@ -277,10 +277,10 @@ bool PrivateCups::addIppQueue(const QString &name, const QString &uri)
         [&] {
             QProcess ipptool;
             ipptool.start(findTool(QStringLiteral("ipptool")), {queue, test});
-            return ipptool.waitForFinished(10000) && ipptool.exitStatus() == QProcess::NormalExit
+            return ipptool.waitForFinished(testsupport::kHangMs) && ipptool.exitStatus() == QProcess::NormalExit
                    && ipptool.exitCode() == 0;
         },
-        15000);
+        testsupport::kHangMs);
 }
 
 QString PrivateCups::outputPath(const QString &printer) const

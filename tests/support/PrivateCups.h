@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HangGuard.h"
 #include "PrinterOutput.h"
 
 #include <QByteArray>
@@ -90,10 +91,10 @@ public:
     // Every job the scheduler took since it started, completed or not.
     int jobsTaken() const;
     // Waits until no job is pending and the printer's file is there.
-    bool waitForOutput(const QString &printer, int timeoutMs = 30000) const;
+    bool waitForOutput(const QString &printer, int timeoutMs = testsupport::kHangMs) const;
     // Waits until no job is pending. A job whose document never came ends
     // a second after it was made.
-    bool waitForNoPendingJobs(int timeoutMs = 30000) const;
+    bool waitForNoPendingJobs(int timeoutMs = testsupport::kHangMs) const;
 
     void stop();     // ends the scheduler: no print system to reach
     void pause();    // SIGSTOP: connects, never answers

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HangGuard.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,9 @@ namespace testsupport {
 // Runs one test function of this test program in a process of its own,
 // with `env` added to the environment: for what Qt takes once, at start
 // (the screens, their scale). Fails the calling test when the child fails,
-// with the child's output. It is given `timeoutMs` to finish.
-inline void runSelf(const QString &function, const QMap<QString, QString> &env, int timeoutMs = 60000)
+// with the child's output. It is given `timeoutMs` to finish, past the
+// hang guards of the child's own waits.
+inline void runSelf(const QString &function, const QMap<QString, QString> &env, int timeoutMs = 2 * kHangMs)
 {
     QProcess child;
     QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
@@ -26,7 +29,7 @@ inline void runSelf(const QString &function, const QMap<QString, QString> &env, 
     const bool finished = child.waitForFinished(timeoutMs);
     // Read once: both checks show it.
     const QByteArray output = child.readAll();
-    QVERIFY2(finished, output.constData());
+    QVERIFY2(finished, (QByteArrayLiteral("hung: ") + output).constData());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
 }
 

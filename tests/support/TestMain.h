@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HangGuard.h"
 #include "platform/process/ProcessSettings.h"
 #include "platform/ui/WindowServices.h"
 

@@ -1,4 +1,5 @@
 #include "WaylandSession.h"
+#include "HangGuard.h"
 #include "Poll.h"
 
 #include <QFile>
@@ -8,8 +9,8 @@
 
 namespace {
 
-// However the compositor is doing, the session gives up on it after this long.
-constexpr int kStartMs = 20000;
+// However busy the machine, the compositor is up within the hang guard's time.
+constexpr int kStartMs = testsupport::kHangMs;
 
 } // namespace
 
@@ -34,7 +35,7 @@ QString WaylandSession::start()
     if (!file.open(QIODevice::WriteOnly)
         || file.write(QStringLiteral("xwayland enable\n"
                                      "output HEADLESS-1 resolution 1280x1024\n"
-                                     "exec sh -c 'for i in $(seq 200); do if xdpyinfo >/dev/null 2>&1; then "
+                                     "exec sh -c 'for i in $(seq 2400); do if xdpyinfo >/dev/null 2>&1; then "
                                      "echo \"$WAYLAND_DISPLAY $DISPLAY $SWAYSOCK\" >%1.part && mv %1.part %1; "
                                      "break; fi; sleep 0.05; done'\n")
                           .arg(ready)

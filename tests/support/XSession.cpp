@@ -310,7 +310,9 @@ QString XSession::startWindowManager(WindowManager manager)
     }
     std::vector<std::string> env = ownFolders;
     env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
-    int startMs = 10000;
+    // However long a busy machine keeps it, short of a hang (a manager that
+    // ends as it starts is told at once).
+    const int startMs = testsupport::kHangMs;
     switch (manager) {
     case WindowManager::Mutter:
         // As an X11 window and compositing manager, without the desktop's
@@ -330,7 +332,6 @@ QString XSession::startWindowManager(WindowManager manager)
         rc.close();
         env.push_back("QT_QPA_PLATFORM=xcb");
         m_wm = spawn({"kwin_x11", "--replace"}, -1, env, true);
-        startMs = 60000;
         break;
     }
     case WindowManager::Openbox:
@@ -343,7 +344,9 @@ QString XSession::startWindowManager(WindowManager manager)
     waited.start();
     while (!windowManagerRuns()) {
         if (waited.elapsed() > startMs)
-            return wm + QStringLiteral(" did not start");
+            return wm + QStringLiteral(" did not start: hung");
+        if (int status = 0; m_wm <= 0 || ::waitpid(m_wm, &status, WNOHANG) == m_wm)
+            return wm + QStringLiteral(" ended as it started");
         ::usleep(20000);
     }
     // Managers set that mark part way through starting (xfwm4 before it
@@ -534,7 +537,11 @@ bool XSession::holdWindowManager(bool held)
         m_probeAtom = xlib().InternAtom(m_display, "_QVX_SERVER_ANSWERS", 0);
         xlib().Sync(m_display, 0);
     }
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // A manager stopped while it holds the server to itself is let go on
+    // and stopped again, however many times a busy machine takes.
+    QElapsedTimer waited;
+    waited.start();
+    while (!waited.hasExpired(testsupport::kHangMs)) {
         ::kill(m_wm, SIGSTOP);
         int status = 0;
         ::waitpid(m_wm, &status, WUNTRACED);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HangGuard.h"
 #include "KeyNotation.h"
 
 #include <QApplication>
@@ -14,5 +15,5 @@ inline bool showActive(QWidget *window)
 {
     window->show();
     QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window, testsupport::kHangMs);
 }

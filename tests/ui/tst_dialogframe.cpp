@@ -122,7 +122,7 @@ private slots:
         QFETCH(bool, withLayout);
         std::unique_ptr<QDialog> d(tallDialog(withLayout));
         d->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(d.get(), testsupport::kHangMs));
         const QRect area = d->screen()->availableGeometry();
         QVERIFY2(area.contains(d->geometry().marginsAdded(ui::frameMargins(d.get()))),
                  qPrintable(QStringLiteral("%1x%2").arg(d->width()).arg(d->height())));

@@ -80,7 +80,7 @@ public:
                                QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
                                QStringLiteral("0"), QStringLiteral("1024x768x24")});
         m_server.start();
-        if (!m_server.waitForStarted() || !m_server.waitForReadyRead(10000))
+        if (!m_server.waitForStarted() || !m_server.waitForReadyRead(testsupport::kHangMs))
             return QStringLiteral("Xvfb did not start");
         m_serverSocket = QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(m_server.readAllStandardOutput().trimmed());
         m_name = freeDisplay();
@@ -124,11 +124,11 @@ private:
                     link.server->abort();
                 }
                 m_links.clear();
-                m_server.waitForFinished(10000);
+                m_server.waitForFinished(testsupport::kHangMs);
             }
             auto *server = new QLocalSocket(this);
             server->connectToServer(m_serverSocket);
-            if (!server->waitForConnected(10000)) {
+            if (!server->waitForConnected(testsupport::kHangMs)) {
                 client->abort();
                 delete server;
                 continue;
@@ -373,7 +373,7 @@ void tst_DisplayCheck::programStartsOnAServerWhoseLastClientLeaves()
     program.setWorkingDirectory(folder.path());
     program.start(executable, {});
     // The display runs in this thread: the test waits in the event loop.
-    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 60000);
+    QTRY_VERIFY(program.state() == QProcess::NotRunning);
     const QByteArray err = program.readAllStandardError();
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, err.constData());
     QCOMPARE(program.readAllStandardOutput(), QByteArray("painted 0\n"));

@@ -43,9 +43,7 @@ void TestFrmVersion::closesByEveryKeyOfOK()
         else
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     });
-    // A dialog still open after the keystroke would hang here; the guard ends it.
-    QTimer::singleShot(2000, &d, [&d] { d.done(99); });
-    QVERIFY(d.exec() != 99);
+    QVERIFY2(testsupport::execOrHang(d), "the version box never closed: hung");
     QVERIFY(buttonShown);
     QCOMPARE(d.lblVersion->text(), QStringLiteral("V 5.0.0"));
 }

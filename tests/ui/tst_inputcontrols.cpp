@@ -83,7 +83,7 @@ struct FocusWindow {
         QApplication::setActiveWindow(&window);
         other.setFocus();
     }
-    bool activate() { return QTest::qWaitForWindowActive(&window); }
+    bool activate() { return QTest::qWaitForWindowActive(&window, testsupport::kHangMs); }
     void enter() { field->setFocus(Qt::TabFocusReason); }
     void leave() { other.setFocus(Qt::TabFocusReason); }
 };
@@ -438,7 +438,7 @@ void TestInputControls::enteredTextTakesTheFieldsForm()
         pasteByRoute(c->TextBox(), "Ctrl+V");
     } else if (route == "menu paste") {
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, testsupport::kHangMs));
         QGuiApplication::clipboard()->setText(entered);
         pasteByRoute(c->TextBox(), "menu");
         if (QTest::currentTestFailed())
@@ -571,11 +571,11 @@ void TestInputControls::otherWindowDoesNotLeaveField()
         QWidget box;
         box.show();
         QApplication::setActiveWindow(&box);
-        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QVERIFY(QTest::qWaitForWindowActive(&box, testsupport::kHangMs));
         QCOMPARE(w.field->TextBox()->text(), QString("1234567"));
     }
     QApplication::setActiveWindow(&w.window);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window, testsupport::kHangMs));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.field->TextBox()));
     QCOMPARE(w.field->SelStart(), 3);
     QCOMPARE(w.field->SelLength(), 0);
@@ -597,11 +597,11 @@ void TestInputControls::focusMovedWhileAnotherWindowIsActiveLeavesField()
         QWidget box;
         box.show();
         QApplication::setActiveWindow(&box);
-        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QVERIFY(QTest::qWaitForWindowActive(&box, testsupport::kHangMs));
         w.other.setFocus(Qt::OtherFocusReason);
     }
     QApplication::setActiveWindow(&w.window);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window, testsupport::kHangMs));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&w.other));
     QCOMPARE(w.field->TextBox()->text(), QString("1,234,567"));
     QCOMPARE(log.events, (QStringList{"Change", "LostFocus"}));
@@ -665,10 +665,10 @@ void TestInputControls::passingActivationKeepsTheEdit()
         QWidget passing;
         passing.show();
         QApplication::setActiveWindow(&passing);
-        QVERIFY(QTest::qWaitForWindowActive(&passing));
+        QVERIFY(QTest::qWaitForWindowActive(&passing, testsupport::kHangMs));
     }
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
     QVERIFY(typedInto);
     QCOMPARE(QApplication::focusWidget(), typedInto.data());
     keynotation::type(after, typedInto);
@@ -831,7 +831,7 @@ void TestInputControls::dateComposedByTheInputMethod()
     box->setDate(QDate(2026, 12, 10));
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
     box->takeFocus();
     QTest::keyClicks(box, keys);
     for (const QString &e : events) {

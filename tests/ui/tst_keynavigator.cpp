@@ -86,7 +86,7 @@ void TestKeyNavigator::arrowsLeaveTextOnlyAtItsEnds()
     QFETCH(bool, selectAll);
     QFETCH(bool, leaves);
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     f.second->setText("abc");
     f.second->setFocus();
     f.second->setCursorPosition(caret);
@@ -102,7 +102,7 @@ void TestKeyNavigator::arrowsLeaveTextOnlyAtItsEnds()
 void TestKeyNavigator::multiLineBoxLeavesFromOuterLines()
 {
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     f.notes->setPlainText("one\ntwo\nthree");
     f.notes->setFocus();
     QTextCursor c = f.notes->textCursor();
@@ -125,7 +125,7 @@ void TestKeyNavigator::multiLineBoxLeavesFromOuterLines()
 void TestKeyNavigator::fieldThatCannotTakeFocusIsPassedOver()
 {
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     f.second->setEnabled(false);
     f.third->setEnabled(false); // the entry field's own box is disabled
     f.first->setFocus();
@@ -144,7 +144,7 @@ void TestKeyNavigator::fieldThatCannotTakeFocusIsPassedOver()
 void TestKeyNavigator::nothingToMoveToLeavesFocus()
 {
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     f.ok->setEnabled(false);
     f.notes->setFocus();
     f.notes->moveCursor(QTextCursor::End);
@@ -158,7 +158,7 @@ void TestKeyNavigator::nothingToMoveToLeavesFocus()
 void TestKeyNavigator::windowWideKeysAndOwnEntries()
 {
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     QList<NavKey> seen;
     connect(&f.keys, &ui::KeyNavigator::keyPressed, [&](QWidget *, NavKey k) { seen << k; });
     f.third->setFocus();
@@ -191,7 +191,7 @@ void TestKeyNavigator::windowWideKeysAndOwnEntries()
 void TestKeyNavigator::moveToTheFocusedFieldLeavesTheKeyToIt()
 {
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     int seen = 0;
     connect(&f.keys, &ui::KeyNavigator::keyPressed, [&](QWidget *, NavKey) { ++seen; });
     f.first->setText("abc");
@@ -216,7 +216,7 @@ void TestKeyNavigator::moveToTheFocusedFieldLeavesTheKeyToIt()
 void TestKeyNavigator::compositeFieldSeenBeforeItsOwnHandling()
 {
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     int keyDowns = 0;
     connect(f.third, &ucTextInput::TextBoxKeyDown, [&](int &, int &) { ++keyDowns; });
     f.third->setFocus();
@@ -233,7 +233,7 @@ void TestKeyNavigator::compositeFieldSeenBeforeItsOwnHandling()
 void TestKeyNavigator::altArrowsStayWithADateBoxCalendar()
 {
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     auto *withCalendar = new QDateEdit(&f.window);
     withCalendar->setCalendarPopup(true);
     auto *plain = new QDateEdit(&f.window);
@@ -262,7 +262,7 @@ void TestKeyNavigator::altArrowsStayWithADateBoxCalendar()
 void TestKeyNavigator::entryWinsOverWindowShortcut()
 {
     Form f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
     int shortcutF12 = 0, shortcutF11 = 0, navigatorF12 = 0;
     auto *save = new QAction(&f.window);
     save->setShortcut(Qt::Key_F12);

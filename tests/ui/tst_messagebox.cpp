@@ -113,12 +113,12 @@ private slots:
                     QTest::keyClick(box, Qt::Key_Return);
             });
             ui::showMessage(QStringLiteral("締め日を選択してください。"), ui::Icon::Exclamation);
-            activeAgain = QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000);
+            activeAgain = QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, testsupport::kHangMs);
             dialog.accept();
         });
         dialog.exec();
         QCOMPARE(boxParent, &dialog);
-        QVERIFY(activeAgain);
+        QVERIFY2(activeAgain, "the dialog never had the keyboard again: hung");
     }
 
     // A notice found as the last window closes is shown after the close, in
@@ -135,7 +135,7 @@ private slots:
             }
         } window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, testsupport::kHangMs));
         // Answered from the event loop, after the box has shown, as the
         // user answers it.
         bool shownAfterTheClose = false;

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "platform/keys/ShortcutsAsRead.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ private slots:
         window.show();
         window.activateWindow();
         box->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
 
         std::vector<quint32> asked;
         ui::ShortcutsAsRead matcher(

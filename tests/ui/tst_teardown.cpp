@@ -67,7 +67,7 @@ private slots:
     {
         auto *window = new Window;
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, testsupport::kHangMs));
         window->first->TextBox()->setFocus(Qt::OtherFocusReason);
         window->second->TextBox()->setFocus(Qt::TabFocusReason);
         QCOMPARE(window->left, 1); // leaving is reported while the window lives
@@ -81,7 +81,7 @@ private slots:
     {
         Window window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
         window.second->TextBox()->setFocus(Qt::OtherFocusReason);
         QVERIFY(window.second->TextBox()->hasFocus());
         const int before = window.left;
