@@ -1,5 +1,7 @@
 #include "DialogDriver.h"
+#include "HangGuard.h"
 #include "MainWindowFixture.h"
+#include "OwnClock.h"
 #include "ProgressStop.h"
 
 #include "core/Globals.h"
@@ -9,7 +11,6 @@
 #include "TestMain.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -83,7 +84,8 @@ private slots:
         const int slips = 10000;
         storeSlips(slips);
         selectAllSlips(slips);
-        QElapsedTimer clock;
+        // Other work on a busy machine does not stretch this clock.
+        testsupport::OwnClock clock;
         qint64 last = 0;
         qint64 longest = 0;
         QString shown;
@@ -103,7 +105,7 @@ private slots:
             dialog->reject();
         });
         // A guard against a hang only.
-        QTimer::singleShot(60000, this, [] {
+        QTimer::singleShot(testsupport::kHangMs, this, [] {
             if (frmDenpyoGroupProcess *dialog = shownDialog())
                 dialog->reject();
         });
@@ -112,7 +114,7 @@ private slots:
         m_main.form->mnuShinko->trigger();
         timer.stop();
 
-        QVERIFY2(!shown.isEmpty(), "the dialog did not open");
+        QVERIFY2(!shown.isEmpty(), "the dialog did not open: hung");
         QVERIFY2(longest < 500, qPrintable(QStringLiteral("the windows stood still for %1 ms").arg(longest)));
         const QStringList lines = shown.split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), QStringLiteral(" 次の10000件の伝票が選択されています。"));

@@ -61,7 +61,8 @@ class tst_RecordPanes : public QObject {
         QTest::keyClick(m_main.form->lvwList, Qt::Key_Return);
     }
     // Runs `step` on the dialog that the next command opens.
-    static void onDialog(std::function<void(QDialog *)> step, QDeadlineTimer deadline = QDeadlineTimer(20000))
+    static void onDialog(std::function<void(QDialog *)> step,
+                         QDeadlineTimer deadline = QDeadlineTimer(testsupport::kHangMs))
     {
         QTimer::singleShot(0, [step, deadline] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -72,7 +73,7 @@ class tst_RecordPanes : public QObject {
                 return;
             }
             if (!dialog) {
-                QTest::qFail("no dialog opened", __FILE__, __LINE__);
+                QTest::qFail("no dialog opened: hung", __FILE__, __LINE__);
                 return;
             }
             step(dialog);
