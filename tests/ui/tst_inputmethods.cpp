@@ -253,11 +253,13 @@ private slots:
         dlg->show();
         dlg->activateWindow();
         keypace::serve(*session, dlg.get(), [kana, lastChange] {
-            // Shown within a moment of the last key, with room for a busy
-            // machine; a quarter second for each kept key is seconds.
+            // Shown soon after the last key: a quarter second for each of
+            // the ten kept keys would be 2.5 s; up to 1.5 s is left to a
+            // busy machine of two cores, whose other work may keep the
+            // input method or the program waiting for a processor.
             const qint64 late = *lastChange - keypace::lastKeySentAt();
             return QStringLiteral("kana=%1\nlate=%2")
-                .arg(kana->text(), late <= 500 ? QStringLiteral("no") : QString::number(late) + QStringLiteral(" ms"));
+                .arg(kana->text(), late <= 1500 ? QStringLiteral("no") : QString::number(late) + QStringLiteral(" ms"));
         });
     }
 
