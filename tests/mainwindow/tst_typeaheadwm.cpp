@@ -194,18 +194,7 @@ private slots:
         switchRows(false, true);
     }
 
-    void keysAfterALayoutSwitch()
-    {
-        QFETCH(QString, manager);
-        QFETCH(QString, keys);
-        QFETCH(int, pace);
-        QFETCH(QString, layout);
-        QFETCH(int, switchAfter);
-        QFETCH(int, giveQAfter);
-        QFETCH(int, giveBackAfter);
-        QFETCH(QString, expected);
-        typeChangingMap(manager, keys, pace, {layout, switchAfter, giveQAfter, giveBackAfter}, expected);
-    }
+    void keysAfterALayoutSwitch() { typeSwitchRow(); }
 
     // The b/q keys typed the same way with no switch: what the switch adds
     // (scripts/stress-keys.sh --switch; not run by ctest: on a busy machine
@@ -232,6 +221,17 @@ private slots:
 
     void bareQtAfterALayoutSwitch()
     {
+        typeSwitchRow([](QProcess &, QString &program, QProcessEnvironment &environment) {
+            program = QStringLiteral(QVX_BARE_QT);
+            environment.insert(QStringLiteral("QVX_BARE_FLOW"), QStringLiteral("line"));
+        });
+    }
+
+private:
+    // Types the current row of switchColumns() into the program, or into
+    // what `launcher` starts.
+    void typeSwitchRow(const keypace::Launcher &launcher = {})
+    {
         QFETCH(QString, manager);
         QFETCH(QString, keys);
         QFETCH(int, pace);
@@ -240,14 +240,9 @@ private slots:
         QFETCH(int, giveQAfter);
         QFETCH(int, giveBackAfter);
         QFETCH(QString, expected);
-        const keypace::Launcher bare = [](QProcess &, QString &program, QProcessEnvironment &environment) {
-            program = QStringLiteral(QVX_BARE_QT);
-            environment.insert(QStringLiteral("QVX_BARE_FLOW"), QStringLiteral("line"));
-        };
-        typeChangingMap(manager, keys, pace, {layout, switchAfter, giveQAfter, giveBackAfter}, expected, bare);
+        typeChangingMap(manager, keys, pace, {layout, switchAfter, giveQAfter, giveBackAfter}, expected, launcher);
     }
 
-private:
     static void switchColumns()
     {
         QTest::addColumn<QString>("manager");
