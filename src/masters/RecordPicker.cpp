@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <optional>
+
 using ui::NavKey;
 
 namespace {
@@ -212,7 +214,9 @@ bool RecordPicker::fillList(const QString &condition)
 bool RecordPicker::runFill(const QString &condition)
 {
     try {
-        ui::WaitCursor wait;
+        std::optional<ui::WaitCursor> wait;
+        if (!loadsInSteps())
+            wait.emplace();
         return fillList(condition);
     } catch (const std::exception &e) {
         // A condition the database refuses leaves an empty list and no

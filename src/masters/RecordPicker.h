@@ -54,6 +54,9 @@ protected:
     virtual bool filterCondition(const QString &name, QString *condition) const = 0;
     // The rows of a condition, each the key followed by the other cells.
     virtual QList<QStringList> loadRows(const QString &condition) = 0;
+    // A picker whose loadRows reads in steps behind the progress window
+    // shows no hourglass of its own over it.
+    virtual bool loadsInSteps() const { return false; }
     virtual void clearBoxes() = 0;
     // Loads the chosen record for the Result values.
     virtual void loadChosen(const QString &key) = 0;

@@ -1,6 +1,8 @@
 #include "slips/frmDenpyoList.h"
 
 #include "core/DateValue.h"
+#include "core/Globals.h"
+#include "core/RecordSteps.h"
 #include "core/Routines.h"
 #include "core/controls/ucDenpyoID.h"
 #include "core/controls/ucEnInput.h"
@@ -13,7 +15,9 @@
 #include "masters/frmCustomerList.h"
 #include "masters/frmShohinList.h"
 #include "model/Denpyo.h"
+#include "model/DenpyoReader.h"
 #include "model/denpyos.h"
+#include "platform/db/ReadTransaction.h"
 #include "platform/ui/Twips.h"
 #include "slips/SlipDialogParts.h"
 
@@ -225,24 +229,36 @@ QList<QStringList> frmDenpyoList::loadRows(const QString &condition)
     const QString lines = cut < 0 ? QString() : condition.mid(cut + 1);
     denpyos found;
     found.Load(slip, lines, kOrder);
+    const int total = found.Count();
     QList<QStringList> rows;
-    rows.reserve(found.Count());
+    rows.reserve(total);
+    // Thousands of slips take a while: their lines are read a batch a step,
+    // each batch in one read transaction, so that the windows repaint and
+    // キャンセル is heard. Stopped, the list shows the slips read by then.
+    DenpyoReader reader;
     Denpyo full;
-    for (const DenpyoDisplay &d : found) {
-        QStringList cells = {QStringLiteral("%1").arg(d.DenpyoID(), 9, 10, QLatin1Char('0')),
-                             formatDate(d.Nouki()).right(8), d.CustomerName(),
-                             fnFormatNumber(QStringLiteral("#,##0"), d.SummeryWithShouhizei())};
-        full.Initialize();
-        if (full.Load(d.DenpyoID())) {
-            const qint32 n = std::min(full.Meisais().Count(), kShownLines);
-            for (qint32 k = 1; k <= n; ++k) {
-                const Meisai &m = full.Meisais().Item(k);
-                cells << productText(m.ItemNumber(), m.ItemName())
-                      << amountText(m.ItemTanka(), m.ItemSuryo(), m.ItemTanni(), m.ItemKingaku());
+    const auto readBatch = [&] {
+        db::ReadTransaction snapshot(connection());
+        int done = int(rows.size());
+        for (const recordsteps::Batch batch(done, total); batch.takes(done); ++done) {
+            const DenpyoDisplay &d = found.Item(done + 1);
+            QStringList cells = {QStringLiteral("%1").arg(d.DenpyoID(), 9, 10, QLatin1Char('0')),
+                                 formatDate(d.Nouki()).right(8), d.CustomerName(),
+                                 fnFormatNumber(QStringLiteral("#,##0"), d.SummeryWithShouhizei())};
+            // A slip deleted since the list was read shows without lines.
+            if (reader.Load(full, d.DenpyoID())) {
+                const qint32 n = std::min(full.Meisais().Count(), kShownLines);
+                for (qint32 k = 1; k <= n; ++k) {
+                    const Meisai &m = full.Meisais().Item(k);
+                    cells << productText(m.ItemNumber(), m.ItemName())
+                          << amountText(m.ItemTanka(), m.ItemSuryo(), m.ItemTanni(), m.ItemKingaku());
+                }
             }
+            rows << cells;
         }
-        rows << cells;
-    }
+        return done;
+    };
+    recordsteps::run(this, windowTitle(), QStringLiteral("伝票を読み込んでいます... %1 / %2 件"), total, readBatch);
     return rows;
 }
 

@@ -30,7 +30,10 @@ public:
 protected:
     QString boxCondition() const override;
     bool filterCondition(const QString &name, QString *condition) const override;
+    // Reads the lines of the found slips a batch a step, behind the
+    // progress window when it lasts; stopped, the rows read by then.
     QList<QStringList> loadRows(const QString &condition) override;
+    bool loadsInSteps() const override { return true; }
     void clearBoxes() override;
     void loadChosen(const QString &) override {}
     QString createRecord() override { return QString(); }

@@ -10,7 +10,7 @@
 #include "mainwindow/commands/ListCsvFile.h"
 #include "mainwindow/commands/MainCommands.h"
 #include "mainwindow/commands/PopupMenus.h"
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 #include "mainwindow/views/DateBar.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"

@@ -5,7 +5,7 @@
 #include "ProgressStop.h"
 
 #include "core/Globals.h"
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 #include "model/Denpyo.h"
 #include "slips/frmDenpyoGroupProcess.h"
 #include "TestMain.h"

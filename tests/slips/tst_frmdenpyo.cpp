@@ -1447,6 +1447,10 @@ private slots:
         bool copied = false;
         D::onNextModal([&copied](QWidget *modal) {
             QVERIFY(qobject_cast<frmDenpyoList *>(modal));
+            modal->findChild<QWidget *>(QStringLiteral("txtSearchDenpyoID"))->setFocus();
+            // The search turns the windows' loop while it reads: the next
+            // window is awaited once it is done.
+            D::type(QStringLiteral("5{Enter}"));
             D::onNextModal([&copied](QWidget *second) {
                 auto *copy = qobject_cast<frmDenpyoCopy *>(second);
                 QVERIFY(copy);
@@ -1455,8 +1459,7 @@ private slots:
                 D::type(QStringLiteral("{F12}"));
                 copied = true;
             });
-            modal->findChild<QWidget *>(QStringLiteral("txtSearchDenpyoID"))->setFocus();
-            D::type(QStringLiteral("5{Enter}{F12}"));
+            D::type(QStringLiteral("{F12}"));
         });
         dlg.findChild<QPushButton *>(QStringLiteral("cmdDenpyoSearch"))->click();
         QVERIFY(copied);

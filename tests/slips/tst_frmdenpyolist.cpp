@@ -1,4 +1,8 @@
+#include "HangGuard.h"
+#include "OwnClock.h"
+#include "ProgressStop.h"
 #include "SlipFixture.h"
+#include "core/RecordSteps.h"
 #include "filters/SearchFilterKind.h"
 #include "core/Routines.h"
 #include "masters/PickerConditions.h"
@@ -44,6 +48,32 @@ class tst_frmDenpyoList : public QObject {
         QVERIFY(d.Apply());
     }
 
+    // Slips from 1000 on, `count` of them, delivered on 2024/03/01 with ten
+    // lines each, stored in one transaction.
+    static void storeManySlips(int count)
+    {
+        db::Transaction all(connection());
+        for (int id = 1000; id < 1000 + count; ++id)
+            storeCustomerSlip(id, QStringLiteral("2024/03/01"), QStringLiteral("M01"), QStringLiteral("大口"),
+                              numbered(10));
+        all.commit();
+    }
+    static void chooseMonth(frmDenpyoList *finder, const QString &month)
+    {
+        auto *months = finder->findChild<QComboBox *>(QStringLiteral("cmbSearchNouki"));
+        months->setCurrentIndex(months->findText(month));
+        emit months->activated(months->currentIndex());
+        QCOMPARE(finder->findChild<QLineEdit *>(QStringLiteral("txtSearchNouki"))->text().left(10),
+                 month + QStringLiteral("/01"));
+    }
+    static ui::ProgressWindow *shownProgress()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<ui::ProgressWindow *>(window); p && p->isVisible())
+                return p;
+        return nullptr;
+    }
+
 private slots:
     void init()
     {
@@ -58,6 +88,7 @@ private slots:
     }
     void cleanup()
     {
+        recordsteps::setBatchSize(0);
         m_folder.reset();
         setFixedNow(QDateTime());
     }
@@ -242,6 +273,105 @@ private slots:
         emit tree->itemClicked(tree->topLevelItem(1), 0);
         QCOMPARE(rowTexts(&finder, "lvwDenpyoList").size(), 3);
         QCOMPARE(D::shown(&finder, "txtSearchCustomerID"), QString());
+    }
+    // A search that finds thousands of slips reads their lines in steps:
+    // a timer of the windows' loop keeps its pace all along, and the list
+    // then shows every slip with its lines.
+    void longSearchKeepsTheWindowsTurning()
+    {
+        const int slips = 30000;
+        storeManySlips(slips);
+        D d;
+        frmDenpyoList finder;
+        QVERIFY(D::open(&finder));
+        chooseMonth(&finder, QStringLiteral("2024/03"));
+        auto *list = finder.findChild<QTreeWidget *>(QStringLiteral("lvwDenpyoList"));
+        // Other work on a busy machine does not stretch this clock.
+        testsupport::OwnClock clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer timer;
+        timer.setInterval(100);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+            if (list->topLevelItemCount() == slips)
+                timer.stop();
+        });
+        // A guard against a hang only: the search is stopped.
+        QTimer::singleShot(testsupport::kHangMs, this, [] {
+            if (ui::ProgressWindow *progress = shownProgress())
+                progress->reject();
+        });
+        clock.start();
+        timer.start();
+        finder.findChild<QPushButton *>(QStringLiteral("cmdSearch"))->click();
+        QTRY_COMPARE(list->topLevelItemCount(), slips);
+        QTRY_VERIFY(!timer.isActive());
+        QVERIFY2(longest < 500, qPrintable(QStringLiteral("the windows stood still for %1 ms").arg(longest)));
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("000001000"));
+        QTreeWidgetItem *lastRow = list->topLevelItem(slips - 1);
+        QCOMPARE(lastRow->text(0), QStringLiteral("%1").arg(1000 + slips - 1, 9, 10, QLatin1Char('0')));
+        QCOMPARE(lastRow->text(2), QStringLiteral("大口"));
+        // Ten lines: the first eight shown.
+        QCOMPARE(lastRow->text(18), QStringLiteral("P-%1 品8").arg((1000 + slips - 1) * 10 + 7));
+        QCOMPARE(lastRow->text(19), QStringLiteral("@800x1個=800"));
+        QVERIFY(d.messages.isEmpty());
+    }
+
+    // Stopped by キャンセル or Esc, the search lists the slips read by then,
+    // the first chosen; the finder stays open and searches again. The
+    // progress window shows no hourglass.
+    void stoppedSearch_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("キャンセル") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void stoppedSearch()
+    {
+        QFETCH(bool, byEsc);
+        storeManySlips(300);
+        D d;
+        frmDenpyoList finder;
+        QVERIFY(D::open(&finder));
+        chooseMonth(&finder, QStringLiteral("2024/03"));
+        recordsteps::setBatchSize(10);
+        QStringList found;
+        int stoppedAt = -1;
+        // The progress window shows the ordinary pointer over キャンセル.
+        bool hourglassOverProgress = false;
+        QTimer pointer;
+        connect(&pointer, &QTimer::timeout, this, [&] {
+            if (shownProgress() && QGuiApplication::overrideCursor())
+                hourglassOverProgress = true;
+        });
+        pointer.start(0);
+        {
+            testsupport::ProgressStop stop(50, byEsc);
+            finder.findChild<QWidget *>(QStringLiteral("txtSearchCustomerID"))->setFocus();
+            D::type(QStringLiteral("{Enter}"));
+            stoppedAt = stop.stoppedAt;
+        }
+        pointer.stop();
+        QCOMPARE(stoppedAt, 50);
+        QVERIFY(!hourglassOverProgress);
+        found = rowTexts(&finder, "lvwDenpyoList");
+        QCOMPARE(found.size(), 50);
+        QCOMPARE(found.first(), QStringLiteral("000001000"));
+        QCOMPARE(found.last(), QStringLiteral("000001049"));
+        QVERIFY(finder.isVisible());
+        QVERIFY(d.messages.isEmpty());
+        // The finder has the keyboard again once the progress window went.
+        QTRY_COMPARE(D::focusName(), QStringLiteral("lvwDenpyoList"));
+        QCOMPARE(finder.ResultDenpyoID(), QStringLiteral("000001000"));
+
+        finder.findChild<QWidget *>(QStringLiteral("txtSearchDenpyoID"))->setFocus();
+        D::type(QStringLiteral("1299{Enter}"));
+        QCOMPARE(rowTexts(&finder, "lvwDenpyoList"), QStringList{"000001299"});
+        D::type(QStringLiteral("{F12}"));
+        QVERIFY(finder.OK());
+        QCOMPARE(finder.ResultDenpyoID(), QStringLiteral("000001299"));
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "mainwindow/commands/ObjectClipboardText.h"
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 #include "model/DenpyoReader.h"
 #include "platform/db/ReadTransaction.h"
 

@@ -6,7 +6,7 @@
 #include "filters/SearchFilterKind.h"
 #include "mainwindow/views/frmMainForm.h"
 #include "mainwindow/commands/MainListPrintSource.h"
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 #include "masters/frmCustomer.h"
 #include "masters/frmShohin.h"
 #include "platform/db/ReadTransaction.h"

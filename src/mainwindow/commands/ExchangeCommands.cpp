@@ -6,7 +6,7 @@
 #include "mainwindow/commands/ClipRecords.h"
 #include "mainwindow/commands/ListCsvFile.h"
 #include "mainwindow/commands/ObjectClipboardText.h"
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 #include "mainwindow/commands/SlipPaste.h"
 #include "mainwindow/views/DenpyoListRows.h"
 #include "mainwindow/views/MainListModel.h"

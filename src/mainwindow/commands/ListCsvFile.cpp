@@ -2,7 +2,7 @@
 
 #include "core/DateValue.h"
 #include "core/Money.h"
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 #include "masters/DecimalText.h"
 #include "model/Customer.h"
 #include "model/Denpyo.h"

@@ -2,7 +2,7 @@
 
 #include "core/DateValue.h"
 #include "core/Routines.h"
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 #include "masters/DecimalText.h"
 #include "platform/text/Cp932.h"
 

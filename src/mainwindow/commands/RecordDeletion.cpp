@@ -5,7 +5,7 @@
 #include "model/Customer.h"
 #include "model/Denpyo.h"
 #include "model/Shohin.h"
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 #include "mainwindow/views/MainListModel.h"
 #include "mainwindow/views/MainListView.h"
 #include "mainwindow/views/frmMainForm.h"

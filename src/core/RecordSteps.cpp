@@ -1,4 +1,4 @@
-#include "mainwindow/commands/RecordSteps.h"
+#include "core/RecordSteps.h"
 
 #include "platform/ui/ProgressWindow.h"
 
