@@ -310,10 +310,14 @@ class tst_PrintCups : public QObject {
         return printed;
     }
 
-    void needPrinter(const QString &printer)
+    // Whether `printer` is there to print on; the row is skipped when not
+    // (and the caller returns: a skip in a helper does not end the row).
+    bool printerUsable(const QString &printer)
     {
-        if (m_unusable.contains(printer))
-            QSKIP(qPrintable(m_unusable.value(printer)));
+        if (!m_unusable.contains(printer))
+            return true;
+        QTest::qSkip(qPrintable(m_unusable.value(printer)), __FILE__, __LINE__);
+        return false;
     }
 
     void addPrinter(const QString &name, testsupport::PrivateCups::Kind kind, const QStringList &papers = {},
@@ -451,7 +455,8 @@ private slots:
         QFETCH(int, copies);
         QFETCH(bool, collate);
         QFETCH(QList<int>, printed);
-        needPrinter(printer);
+        if (!printerUsable(printer))
+            return;
         const QString output =
             printer.isEmpty() ? m_folder.path() + QStringLiteral("/出力.pdf") : m_cups->outputPath(printer);
         QFile::remove(output);
@@ -560,7 +565,8 @@ private slots:
     {
         QVX_NEED_CUPS(*m_cups);
         QFETCH(QString, printer);
-        needPrinter(printer);
+        if (!printerUsable(printer))
+            return;
         QFETCH(QString, pages);
         QFETCH(int, copies);
         QFETCH(bool, collate);
@@ -594,7 +600,8 @@ private slots:
     void manyCopiesSentOnce()
     {
         QVX_NEED_CUPS(*m_cups);
-        needPrinter(kTwoSided);
+        if (!printerUsable(kTwoSided))
+            return;
         QStringList keys{QString()};
         for (int i = 0; i < 30; ++i)
             keys += m_keys.mid(1);
@@ -702,7 +709,8 @@ private slots:
         QFETCH(QSizeF, printedOn);
         QFETCH(bool, whole);
         QFETCH(QString, told);
-        needPrinter(printer);
+        if (!printerUsable(printer))
+            return;
         m_question = ui::Answer(answer);
         clearOutput(printer);
         const int before = m_cups->jobsTaken();
@@ -756,7 +764,8 @@ private slots:
         QFETCH(QString, printer);
         QFETCH(int, before);
         QFETCH(QString, told);
-        needPrinter(printer);
+        if (!printerUsable(printer))
+            return;
         if (before > 0) {
             m_choice = DialogChoice{printer, {}, QString::number(before), 1, true, false};
             printList(QStringLiteral("A4"), m_keys);
