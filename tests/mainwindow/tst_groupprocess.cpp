@@ -115,7 +115,8 @@ private slots:
         timer.stop();
 
         QVERIFY2(!shown.isEmpty(), "the dialog did not open: hung");
-        QVERIFY2(longest < 500, qPrintable(QStringLiteral("the windows stood still for %1 ms").arg(longest)));
+        QVERIFY2(longest < 500 * testsupport::kSanitizerSlower,
+                 qPrintable(QStringLiteral("the windows stood still for %1 ms").arg(longest)));
         const QStringList lines = shown.split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), QStringLiteral(" 次の10000件の伝票が選択されています。"));
         QCOMPARE(lines.size(), slips + 3);

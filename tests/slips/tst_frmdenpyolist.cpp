@@ -308,7 +308,8 @@ private slots:
         finder.findChild<QPushButton *>(QStringLiteral("cmdSearch"))->click();
         QTRY_COMPARE(list->topLevelItemCount(), slips);
         QTRY_VERIFY(!timer.isActive());
-        QVERIFY2(longest < 500, qPrintable(QStringLiteral("the windows stood still for %1 ms").arg(longest)));
+        QVERIFY2(longest < 500 * testsupport::kSanitizerSlower,
+                 qPrintable(QStringLiteral("the windows stood still for %1 ms").arg(longest)));
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("000001000"));
         QTreeWidgetItem *lastRow = list->topLevelItem(slips - 1);
         QCOMPARE(lastRow->text(0), QStringLiteral("%1").arg(1000 + slips - 1, 9, 10, QLatin1Char('0')));

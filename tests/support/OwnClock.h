@@ -11,6 +11,14 @@
 // on the thread that started it.
 namespace testsupport {
 
+// The sanitizer build runs the program several times slower: a limit on how
+// long the windows' loop may stand still is that many times longer there.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr int kSanitizerSlower = 3;
+#else
+inline constexpr int kSanitizerSlower = 1;
+#endif
+
 class OwnClock {
 public:
     OwnClock() { start(); }
