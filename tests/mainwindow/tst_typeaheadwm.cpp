@@ -341,23 +341,18 @@ private:
         const unsigned char bCode = session->keycode(kB);
         const auto typist = [&changes, bCode](const QList<keypace::Chord> &chords,
                                               const QHash<QString, keypace::Place> &, int msPerKey) {
-            const auto pause = [msPerKey] {
-                if (msPerKey > 0)
-                    ::usleep(useconds_t(msPerKey) * 1000);
-            };
             for (qsizetype i = 0; i < chords.size(); ++i) {
                 const keypace::Chord &chord = chords.at(i);
                 if (i == changes.switchAfter)
                     session->setLayout(changes.layout);
                 if (chord.wait > 0) {
-                    // The typist's pause.
-                    ::usleep(useconds_t(chord.wait) * 1000);
+                    keypace::typistPause(chord.wait);
                     continue;
                 }
                 if (i == changes.giveQAfter || i == changes.giveBackAfter) {
                     session->setKeySymbols(bCode, i == changes.giveQAfter ? QList<unsigned long>{kQ, kUpperQ}
                                                                            : QList<unsigned long>{kB, kUpperB});
-                    pause();
+                    keypace::typistPause(msPerKey);
                 }
                 if (chord.character && chord.keysym > 0x7e) {
                     // Its pace is the time the character's key code holds it.
@@ -369,7 +364,7 @@ private:
                 else
                     session->tap(chord.keysym, chord.held);
                 session->sync();
-                pause();
+                keypace::typistPause(msPerKey);
             }
             session->sync();
             return QString();

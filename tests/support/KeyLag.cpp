@@ -144,8 +144,7 @@ Typed type(XSession &session, const QString &keys, int msPerKey, const keypace::
             // the program then.
             session.sync();
             typed.sentAt << now();
-            if (pace > 0)
-                ::usleep(useconds_t(pace) * 1000);
+            keypace::typistPause(pace);
         }
         if (stoppedPid > 0)
             ::kill(stoppedPid, SIGCONT);

@@ -40,6 +40,12 @@
 
 namespace keypace {
 
+void typistPause(int ms)
+{
+    if (ms > 0)
+        ::usleep(useconds_t(ms) * 1000);
+}
+
 namespace {
 
 constexpr char kChild[] = "QVX_KEYPACE_CHILD";
@@ -102,7 +108,7 @@ QString sendAll(XSession &session, const QList<Chord> &chords, const QHash<QStri
         }
         if (chord.wait > 0) {
             session.sync();
-            ::usleep(useconds_t(chord.wait) * 1000);
+            typistPause(chord.wait);
             continue;
         }
         if (chord.click.isEmpty()) {
@@ -118,7 +124,7 @@ QString sendAll(XSession &session, const QList<Chord> &chords, const QHash<QStri
         }
         if (msPerKey > 0) {
             session.sync();
-            ::usleep(useconds_t(msPerKey) * 1000);
+            typistPause(msPerKey);
         }
     }
     session.sync();

@@ -66,6 +66,11 @@ struct Place {
 // keeps it from the program. F18 on a PC keyboard, which no flow types.
 constexpr unsigned kLastKeyCode = 196;
 
+// The typist's own pause: `ms` between two keys, or the "{Wait:ms}" of a
+// flow. Not a wait for the program: a typist goes on typing whatever the
+// program does meanwhile.
+void typistPause(int ms);
+
 // Sends a flow's chords to the display the child runs on, one every
 // `msPerKey` (at once for kQueued or kBurst), and returns once they are sent;
 // `places` are where the controls to click are. Empty when sent, else why

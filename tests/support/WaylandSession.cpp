@@ -93,14 +93,14 @@ keypace::Typist WaylandSession::typist()
                 return QStringLiteral("only keys and pauses on the Wayland desktop");
             if (chord.wait > 0) {
                 m_keyboard.sync();
-                ::usleep(useconds_t(chord.wait) * 1000);
+                keypace::typistPause(chord.wait);
                 continue;
             }
             if (const QString failure = m_keyboard.tap(chord.keysym, chord.held); !failure.isEmpty())
                 return failure;
             if (msPerKey > 0) {
                 m_keyboard.sync();
-                ::usleep(useconds_t(msPerKey) * 1000);
+                keypace::typistPause(msPerKey);
             }
         }
         // Through the same keyboard, behind every key of the flow.
